@@ -1,0 +1,110 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    LogLevel consoleLevel = LogLevel::Info;
+    bool consoleEnabled = true;
+    std::vector<LogCapture*> captures;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+}  // namespace
+
+const char* Log::levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.consoleEnabled && level >= s.consoleLevel) {
+        std::fprintf(stderr, "[%s] %.*s\n", levelName(level), int(text.size()), text.data());
+    }
+    if (s.file) {
+        std::fprintf(s.file, "[%s] %.*s\n", levelName(level), int(text.size()), text.data());
+        std::fflush(s.file);
+    }
+    for (LogCapture* capture : s.captures) capture->add(level, text);
+}
+
+void Log::setFile(const std::string& path) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+}
+
+void Log::setConsoleLevel(LogLevel level) {
+    std::lock_guard lock(state().mutex);
+    state().consoleLevel = level;
+}
+
+void Log::setConsoleEnabled(bool enabled) {
+    std::lock_guard lock(state().mutex);
+    state().consoleEnabled = enabled;
+}
+
+LogCapture::LogCapture() {
+    std::lock_guard lock(state().mutex);
+    state().captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    std::lock_guard lock(state().mutex);
+    auto& c = state().captures;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+void LogCapture::add(LogLevel level, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    entries_.push_back({level, std::string(text)});
+}
+
+std::vector<LogEntry> LogCapture::entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+}
+
+std::vector<std::string> LogCapture::texts() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& e : entries_) out.push_back(e.text);
+    return out;
+}
+
+bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+
+bool LogCapture::contains(LogLevel level, std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const LogEntry& e) { return e.level == level && e.text == text; });
+}
+
+size_t LogCapture::count(std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    return size_t(std::count_if(entries_.begin(), entries_.end(),
+                                [&](const LogEntry& e) { return e.text == text; }));
+}
+
+void LogCapture::clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+}
+
+}  // namespace engine
