@@ -1,0 +1,71 @@
+#include "engine/platform/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        content.remove_prefix(size_t(written));
+    }
+    return true;
+}
+
+// The rename is only durable once the folder's entry is on the disk too.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool AtomicFile::write(const std::string& path, std::string_view content, mode_t mode) {
+    std::string pattern = path + ".tmp-XXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
+    temporary.push_back('\0');
+
+    // mkstemp creates the file owner-only, so a secret is never readable by
+    // others, not even for the moment before fchmod.
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Log::error(format("AtomicFile: cannot create a temporary file for {0}: {1}", path,
+                          std::strerror(errno)));
+        return false;
+    }
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+    int reason = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (ok && ::rename(temporary.data(), path.c_str()) != 0) {
+        ok = false;
+        reason = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.data());
+        Log::error(format("AtomicFile: cannot write {0}: {1}", path, std::strerror(reason)));
+        return false;
+    }
+    syncFolder(std::filesystem::path(path).parent_path().string());
+    return true;
+}
+
+}  // namespace engine

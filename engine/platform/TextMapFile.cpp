@@ -1,0 +1,50 @@
+#include "engine/platform/TextMapFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+
+namespace engine {
+
+TextMapFile::Entries TextMapFile::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& error) {
+        Log::warning(format("TextMapFile: ignoring damaged file {0} (not JSON, byte {1})", path,
+                            error.byte));
+        return {};
+    }
+    if (!json.is_object()) {
+        Log::warning(format("TextMapFile: ignoring damaged file {0} (not a JSON object)", path));
+        return {};
+    }
+    Entries entries;
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_string()) {
+            entries[key] = value.get<std::string>();
+        } else {
+            Log::warning(format("TextMapFile: ignoring entry \"{0}\" of {1} (not a text)", key, path));
+        }
+    }
+    return entries;
+}
+
+bool TextMapFile::save(const std::string& path, const Entries& entries, mode_t mode) {
+    // Invalid UTF-8 is replaced rather than thrown on: a value that cannot be
+    // kept exactly still must not lose every other entry.
+    std::string text =
+        nlohmann::json(entries).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return AtomicFile::write(path, text, mode);
+}
+
+}  // namespace engine
