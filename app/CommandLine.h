@@ -1,0 +1,18 @@
+#pragma once
+// The flags of the cinch binary. parse() prints help or an error itself.
+#include <optional>
+#include <string>
+
+namespace cinch {
+
+struct CommandLine {
+    bool headless = false;
+    std::string dataDir;
+    std::optional<long> frames;
+
+    // -1 to go on, otherwise the exit code (0 after --help, 2 on a bad flag).
+    int parse(int argc, char** argv);
+    static void printHelp();
+};
+
+}  // namespace cinch

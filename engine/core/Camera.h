@@ -1,0 +1,36 @@
+#pragma once
+// A perspective camera. It looks along its transform's forward (+Z) axis.
+// Screen points: x, y in pixels from the bottom left; z is the distance in
+// front of the camera along its view direction. Works without a renderer, so
+// headless picking and dragging use the same maths as the window.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+};
+
+class Camera final : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 500.0f;
+    Color background{0.55f, 0.75f, 0.95f, 1};
+
+    // The camera the pointer and the renderer use: the first active camera
+    // tagged "MainCamera", else the first active camera.
+    static Camera* main();
+
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix() const;
+    float aspect() const;
+
+    Vec3 worldToScreenPoint(const Vec3& world) const;
+    Vec3 screenToWorldPoint(const Vec3& screen) const;
+    Ray screenPointToRay(const Vec2& screen) const;
+};
+
+}  // namespace engine

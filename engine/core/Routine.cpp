@@ -1,0 +1,17 @@
+#include "engine/core/Routine.h"
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds wait) {
+    wakeTime = Time::time() + wait.seconds;
+    waitFrame = false;
+    return {};
+}
+
+Coroutine::~Coroutine() {
+    if (frame_) frame_.destroy();
+}
+
+}  // namespace engine

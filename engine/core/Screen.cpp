@@ -1,0 +1,16 @@
+#include "engine/core/Screen.h"
+
+namespace engine {
+namespace {
+int screenWidth = 1080;
+int screenHeight = 1920;
+}  // namespace
+
+int Screen::width() { return screenWidth; }
+int Screen::height() { return screenHeight; }
+void Screen::setSize(int width, int height) {
+    screenWidth = width > 0 ? width : 1;
+    screenHeight = height > 0 ? height : 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/core/TagsAndLayers.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct Lists {
+    std::vector<std::string> tags{"Untagged", "MainCamera"};
+    std::vector<std::string> layers{"Default"};
+};
+
+Lists& lists() {
+    static Lists l;
+    return l;
+}
+
+}  // namespace
+
+void TagsAndLayers::setTags(const std::vector<std::string>& tags) {
+    Lists& l = lists();
+    l.tags = {"Untagged", "MainCamera"};
+    for (const auto& t : tags) {
+        if (!isTag(t)) l.tags.push_back(t);
+    }
+}
+
+void TagsAndLayers::setLayers(const std::vector<std::string>& layers) {
+    Lists& l = lists();
+    l.layers.assign(layers.begin(), layers.begin() + std::min<size_t>(layers.size(), 32));
+    if (l.layers.empty()) l.layers.push_back("Default");
+}
+
+bool TagsAndLayers::isTag(std::string_view tag) {
+    const auto& t = lists().tags;
+    return std::find(t.begin(), t.end(), tag) != t.end();
+}
+
+int TagsAndLayers::nameToLayer(std::string_view name) {
+    if (name.empty()) return -1;
+    const auto& l = lists().layers;
+    auto it = std::find(l.begin(), l.end(), name);
+    return it == l.end() ? -1 : int(it - l.begin());
+}
+
+std::string TagsAndLayers::layerToName(int layer) {
+    const auto& l = lists().layers;
+    return layer >= 0 && size_t(layer) < l.size() ? l[layer] : std::string();
+}
+
+}  // namespace engine
