@@ -167,8 +167,13 @@ int64_t Util::DateTime2TimeStamp(DateTime time) { return (time.Ticks - LocalEpoc
 std::string Util::SecondsToTimeStr(int sec) {
     const int withinHour = sec % 3600;
     const int seconds = sec % 60;
-    return (sec < 36000 ? "0" : "") + std::to_string(sec / 3600) + ":" + (withinHour < 600 ? "0" : "") +
-           std::to_string(withinHour / 60) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+    std::string text;
+    text += sec < 36000 ? "0" : "";
+    text += std::to_string(sec / 3600) + ":";
+    text += withinHour < 600 ? "0" : "";
+    text += std::to_string(withinHour / 60) + ":";
+    text += seconds < 10 ? "0" : "";
+    return text + std::to_string(seconds);
 }
 
 std::string Util::SecondsToMinutes(int sec) { return padded(sec / 60 % 60, 2) + ":" + padded(sec % 60, 2); }
@@ -235,7 +240,8 @@ bool Util::IsInSameWeek(DateTime start, DateTime end) {
 bool Util::IsSameDay(DateTime last, DateTime now) { return last.DayOfYear() == now.DayOfYear(); }
 
 std::string Util::Vector3ToString(glm::vec3 v) {
-    std::string text = "(" + oneDecimal(v.x) + ", " + oneDecimal(v.y) + ", " + oneDecimal(v.z) + ")";
+    std::string text = "(";
+    text += oneDecimal(v.x) + ", " + oneDecimal(v.y) + ", " + oneDecimal(v.z) + ")";
     replaceAll(text, ",", "*");
     replaceAll(text, "(", "");
     replaceAll(text, ")", "");
