@@ -1,0 +1,10 @@
+#pragma once
+// The one place that picks the GL headers: desktop GL 3.3 core through
+// glvnd's libOpenGL, OpenGL ES 3.0 on Android. The renderer uses only the
+// common subset of the two, so the Android port swaps the context, not code.
+#if defined(__ANDROID__)
+#include <GLES3/gl3.h>
+#else
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#endif

@@ -1,0 +1,98 @@
+#include "engine/render/Window.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/GL.h"
+
+namespace engine {
+namespace {
+
+bool displayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+[[noreturn]] void fail(const std::string& what) {
+    const std::string message = "[render] " + what + ": " + SDL_GetError();
+    Log::error(message);
+    throw std::runtime_error(message);
+}
+
+}  // namespace
+
+Window::Window(const WindowSettings& settings) {
+    headless_ = settings.headless || !displayAvailable();
+    // A normal-priority hint, so SDL_VIDEODRIVER in the environment still wins.
+    if (headless_) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("video init failed");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        settings.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Depth and multisampling live in our own framebuffers; the window's
+    // buffer only receives the resolved frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (headless_) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                               settings.height, flags);
+    if (!window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        fail("cannot create window");
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        fail("cannot create GL context");
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    setSwapInterval(settings.vsync ? 1 : 0);
+    Log::info(std::string("[render] ") + (headless_ ? "off-screen " : "") + "GL " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::size() const {
+    glm::ivec2 size;
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 Window::drawableSize() const {
+    glm::ivec2 size;
+    SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+    return size;
+}
+
+void Window::resize(glm::ivec2 size) { SDL_SetWindowSize(window_, size.x, size.y); }
+
+void Window::setSwapInterval(int interval) {
+    // Off-screen surfaces and some X servers refuse; a refused interval only
+    // changes pacing, never correctness.
+    SDL_GL_SetSwapInterval(interval);
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace engine

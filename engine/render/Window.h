@@ -1,0 +1,56 @@
+#pragma once
+// The SDL window and its OpenGL context. A portrait phone-shaped window on a
+// desktop; with no display (tests, screenshots, CI) the same code runs on
+// SDL's off-screen driver, which gives a real GL context through EGL and a
+// window that is never shown. Rendering always goes to framebuffers we own
+// (RenderTarget); the window only receives the finished frame.
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "cinch";
+    int width = 540;  // window points; the drawable may be larger on high-DPI screens
+    int height = 960;
+    bool resizable = true;
+    // Off-screen even when a display exists. Without one it is chosen anyway.
+    bool headless = false;
+    // Wait for vertical blank on swap; benchmarks turn it off.
+    bool vsync = true;
+    // Ask for OpenGL ES 3.0 instead of GL 3.3 core (what a phone gives us).
+    bool gles = false;
+};
+
+class Window {
+public:
+    // Throws std::runtime_error when no window or context can be made: there
+    // is nothing to draw on and the caller cannot carry on.
+    explicit Window(const WindowSettings& settings = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    glm::ivec2 size() const;
+    // Pixels of the default framebuffer: what a frame must fill.
+    glm::ivec2 drawableSize() const;
+    // Off-screen windows have no real surface, so resizing one only changes
+    // what drawableSize() reports.
+    void resize(glm::ivec2 size);
+
+    bool headless() const { return headless_; }
+    void setSwapInterval(int interval);
+    void swap();
+
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool headless_ = false;
+};
+
+}  // namespace engine
