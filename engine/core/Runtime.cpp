@@ -187,14 +187,17 @@ void Runtime::runFrame(double realSeconds) {
     Clock& c = clock_;
     c.unscaledDeltaTime = float(realSeconds);
     c.unscaledTime += realSeconds;
-    c.deltaTime = float(std::min(realSeconds, Time::maximumDeltaTime) * c.timeScale);
-    c.time += c.deltaTime;
+    // Sum game time in double precision: a float step sum drifts past the
+    // waits' margin within a few seconds.
+    const double scaled = std::min(realSeconds, Time::maximumDeltaTime) * c.timeScale;
+    c.deltaTime = float(scaled);
+    c.time += scaled;
     ++c.frameCount;
 
     processInput();
     startPending();
 
-    c.accumulator += c.deltaTime;
+    c.accumulator += scaled;
     while (c.accumulator + kTimeEpsilon >= Time::fixedDeltaTime) {
         c.accumulator -= Time::fixedDeltaTime;
         c.fixedTime += Time::fixedDeltaTime;

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "game/framework/MonoSingletonBase.h"
+#include "game/framework/SingletonBase.h"
+
+namespace {
+
+struct PlainService : SingletonBase<PlainService> {
+    static inline int constructed = 0;
+    bool initialised = false;
+    PlainService() { ++constructed; }
+    void Init() override { initialised = true; }
+};
+
+struct SceneService : MonoSingletonBase<SceneService> {
+    void Init() override {}
+};
+
+class SingletonTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Runtime::get().reset(); }
+    void TearDown() override { engine::Runtime::get().reset(); }
+};
+
+TEST_F(SingletonTest, PlainSingletonIsConstructedOnceAndNotInitialised) {
+    PlainService::ResetInstance();
+    PlainService::constructed = 0;
+    PlainService* a = PlainService::Instance();
+    EXPECT_EQ(PlainService::Instance(), a);
+    EXPECT_EQ(PlainService::constructed, 1);
+    EXPECT_FALSE(a->initialised);
+}
+
+TEST_F(SingletonTest, ComponentSingletonPrefersTheSceneAndCreatesOneObjectOtherwise) {
+    auto* first = engine::GameObject::create("first")->addComponent<SceneService>();
+    engine::GameObject::create("second")->addComponent<SceneService>();
+    EXPECT_EQ(SceneService::Instance(), first);
+
+    engine::Runtime::get().reset();
+    SceneService* made = SceneService::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject()->name(), "(Singleton)SceneService");
+    EXPECT_EQ(SceneService::Instance(), made);
+    EXPECT_EQ(engine::Runtime::get().scenes().activeScene().rootCount(), 1u);
+}
+
+TEST_F(SingletonTest, DestroyedComponentSingletonIsFoundOrMadeAgain) {
+    SceneService* made = SceneService::Instance();
+    engine::destroyImmediate(made->gameObject());
+    SceneService* again = SceneService::Instance();
+    EXPECT_NE(again, nullptr);
+    EXPECT_TRUE(again->isActiveAndEnabled());
+}
+
+}  // namespace
