@@ -1,16 +1,23 @@
 #include "game/framework/Util.h"
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
 #include <nettle/md5.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/TagsAndLayers.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Storage.h"
 
 namespace {
 
@@ -123,6 +130,47 @@ DateTime DateTime::AddSeconds(double seconds) const {
 }
 
 DateTime Util::LocalEpoch() { return {UnixEpochTicks + localOffsetSeconds(0) * DateTime::TicksPerSecond}; }
+
+void Util::ChangeLayer(engine::Transform* T, int layer) {
+    if (!T) return;
+    T->gameObject()->setLayer(layer);
+    for (size_t i = 0; i < T->childCount(); ++i) ChangeLayer(T->child(i), layer);
+}
+
+void Util::ChangeClashObjLayer(engine::Transform* T, int layer) {
+    if (!T) return;
+    std::string parentName = T->gameObject()->name();
+    for (char& c : parentName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool hull = parentName.find("hull") != std::string::npos;
+    for (size_t i = 0; i < T->childCount(); ++i) {
+        engine::Transform* child = T->child(i);
+        const bool mass = child->gameObject()->name() == "Mass" && !hull;
+        child->gameObject()->setLayer(mass ? engine::TagsAndLayers::nameToLayer("Mass") : layer);
+        ChangeClashObjLayer(child, layer);
+    }
+}
+
+void Util::DoForAllChild(engine::Transform* parent, const std::function<void(engine::Transform*)>& callback) {
+    if (!parent) {
+        engine::Log::error("Parent Is null!");
+        return;
+    }
+    // Counted afresh each turn: the callback may add or move children.
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        engine::Transform* child = parent->child(i);
+        if (callback) callback(child);
+        DoForAllChild(child, callback);
+    }
+}
+
+engine::Transform* Util::GetTransform(engine::Transform* parent, std::string_view childName) {
+    if (!parent) return nullptr;
+    if (parent->gameObject()->name() == childName) return parent;
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        if (engine::Transform* found = GetTransform(parent->child(i), childName)) return found;
+    }
+    return nullptr;
+}
 
 glm::vec3 Util::BezierCurve(glm::vec3 P0, glm::vec3 P1, glm::vec3 P2, float t) {
     const float u = 1.0f - t;
@@ -275,4 +323,18 @@ std::string Util::Md5Func(std::string_view source) {
         text += hex[byte & 0xF];
     }
     return text;
+}
+
+std::string Util::GetUniqueIdentifier() {
+    static std::mt19937 random{std::random_device{}()};
+    const engine::DeviceInfo device = engine::Device::info();
+    const int salt = std::uniform_int_distribution<int>(1, 999999)(random);
+    return Md5Func(device.graphicsDeviceId + device.deviceName + engine::Device::uniqueIdentifier() +
+                   std::to_string(DateTime::Now().Ticks) + std::to_string(salt));
+}
+
+float Util::GetScreenNotch() {
+    const int width = engine::Screen::width();
+    const int height = engine::Screen::height();
+    return static_cast<float>(width) / static_cast<float>(height) > 16.0f / 9.0f && width > 720 ? 50.0f : 0.0f;
 }

@@ -1,12 +1,18 @@
 #pragma once
-// Small general helpers: time stamps and durations, text measures, vectors as
-// text, MD5. Main thread only (the local epoch follows the device's time zone).
+// Small general helpers: walks over a transform's subtree, time stamps and
+// durations, text measures, vectors as text, MD5, device identity. Main
+// thread only (the local epoch follows the device's time zone).
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include <glm/vec3.hpp>
+
+namespace engine {
+class Transform;
+}
 
 class Util {
 public:
@@ -39,6 +45,19 @@ public:
 
     // 1970-01-01 00:00:00 UTC in the device's current local time.
     static DateTime LocalEpoch();
+
+    // Puts T's object and every descendant on `layer`.
+    static void ChangeLayer(engine::Transform* T, int layer);
+    // Puts every descendant of T (not T) on `layer`, except that a child
+    // named exactly "Mass" goes on the layer "Mass" unless its parent's
+    // name, lowered, contains "hull".
+    static void ChangeClashObjLayer(engine::Transform* T, int layer);
+    // Calls `callback` for every descendant, depth first, each child before
+    // its own children. A null parent logs "Parent Is null!".
+    static void DoForAllChild(engine::Transform* parent, const std::function<void(engine::Transform*)>& callback);
+    // `parent` itself or its first descendant, depth first, named `childName`;
+    // nullptr when none is.
+    static engine::Transform* GetTransform(engine::Transform* parent, std::string_view childName);
 
     static glm::vec3 BezierCurve(glm::vec3 P0, glm::vec3 P1, glm::vec3 P2, float t);
 
@@ -100,6 +119,13 @@ public:
 
     // 32 lowercase hexadecimal digits of the MD5 of the UTF-8 bytes.
     static std::string Md5Func(std::string_view source);
+
+    // A fresh identifier on every call: the MD5 of the device's identity, the
+    // local time in ticks and a random number.
+    static std::string GetUniqueIdentifier();
+
+    // Room in pixels for a notch on screens longer than 16:9 and wider than 720.
+    static float GetScreenNotch();
 
 private:
     static DateTime timeStampSecondsToDateTime(int64_t stamp);
