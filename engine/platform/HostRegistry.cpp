@@ -1,0 +1,44 @@
+#include "engine/platform/HostRegistry.h"
+
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+// Host callbacks may arrive on host threads, so lookups are locked.
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<HostClassImplementation>> classes;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+void HostRegistry::registerClass(const std::string& className,
+                                 std::shared_ptr<HostClassImplementation> implementation) {
+    std::lock_guard lock(registry().mutex);
+    registry().classes[className] = std::move(implementation);
+}
+
+void HostRegistry::unregisterClass(const std::string& className) {
+    std::lock_guard lock(registry().mutex);
+    registry().classes.erase(className);
+}
+
+void HostRegistry::clear() {
+    std::lock_guard lock(registry().mutex);
+    registry().classes.clear();
+}
+
+std::shared_ptr<HostClassImplementation> HostRegistry::find(const std::string& className) {
+    std::lock_guard lock(registry().mutex);
+    auto found = registry().classes.find(className);
+    return found == registry().classes.end() ? nullptr : found->second;
+}
+
+}  // namespace engine

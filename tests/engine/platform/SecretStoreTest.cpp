@@ -1,0 +1,99 @@
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "LogLines.h"
+#include "ScopedEnvironment.h"
+#include "TempDataFolder.h"
+#include "engine/platform/SecretService.h"
+#include "engine/platform/Storage.h"
+
+namespace {
+
+using engine::SecretStore;
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+struct BusCase {
+    const char* name;
+    std::optional<std::string> busAddress;
+};
+
+// Without a usable session bus every secret goes to the owner-only file.
+class SecretFallback : public testing::TestWithParam<BusCase> {
+protected:
+    SecretFallback() {
+        environment.set("DBUS_SESSION_BUS_ADDRESS", GetParam().busAddress);
+        SecretStore::reload();
+    }
+    std::string secretFile() const {
+        return folder.path() + "/" + SecretStore::FolderName + "/" + SecretStore::FileName;
+    }
+
+    ScopedEnvironment environment;
+    TempDataFolder folder;
+    engine::LogCapture log;
+};
+
+TEST_P(SecretFallback, KeepsSecretsInAnOwnerOnlyFileApartFromThePreferences) {
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(SecretStore::set("KeyString", "s3cr3tK1"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, engine::SecretService::AnswerLimit * 2);
+    EXPECT_FALSE(SecretStore::usesSecretService());
+
+    EXPECT_EQ(modeOf(secretFile()), mode_t(0600));
+    EXPECT_EQ(modeOf(folder.path() + "/" + SecretStore::FolderName), mode_t(0700));
+    EXPECT_NE(TempDataFolder::read(secretFile()).find("s3cr3tK1"), std::string::npos);
+
+    engine::Preferences::setString("DataPath", "/somewhere");
+    EXPECT_FALSE(engine::Preferences::hasKey("KeyString"));
+    EXPECT_EQ(TempDataFolder::read(folder.file(engine::Preferences::FileName)).find("s3cr3tK1"),
+              std::string::npos);
+
+    SecretStore::reload();
+    EXPECT_EQ(SecretStore::get("KeyString"), "s3cr3tK1");
+    EXPECT_EQ(linesContaining(log, "s3cr3tK1"), 0u) << "a secret must never reach the log";
+}
+
+TEST_P(SecretFallback, RemovesSecretsAndAnswersNothingForUnknownKeys) {
+    SecretStore::set("KeyString", "first");
+    SecretStore::set("Other", "second");
+    SecretStore::remove("KeyString");
+    SecretStore::reload();
+    EXPECT_EQ(SecretStore::get("KeyString"), std::nullopt);
+    EXPECT_EQ(SecretStore::get("Other"), "second");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SecretStore, SecretFallback,
+    testing::Values(BusCase{"NoBus", std::nullopt},
+                    BusCase{"BusThatIsNotThere", "unix:path=/nonexistent/cinch-test-bus"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SecretStore, TightensAFileLeftTooOpenAndNeverLogsADamagedFilesContent) {
+    ScopedEnvironment environment;
+    environment.set("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    TempDataFolder folder;
+    std::string secretFolder = folder.path() + "/" + SecretStore::FolderName;
+    std::string secretFile = secretFolder + "/" + SecretStore::FileName;
+    std::filesystem::create_directories(secretFolder);
+
+    TempDataFolder::write(secretFile, R"({"KeyString": "openK3y1"})");
+    ::chmod(secretFile.c_str(), 0644);
+    EXPECT_EQ(SecretStore::get("KeyString"), "openK3y1");
+    EXPECT_EQ(modeOf(secretFile), mode_t(0600));
+
+    TempDataFolder::write(secretFile, R"({"KeyString": "cutK3y1)");
+    SecretStore::reload();
+    engine::LogCapture log;
+    EXPECT_EQ(SecretStore::get("KeyString"), std::nullopt);
+    EXPECT_EQ(linesContaining(log, secretFile), 1u);
+    EXPECT_EQ(linesContaining(log, "cutK3y1"), 0u);
+}
+
+}  // namespace
