@@ -1,5 +1,6 @@
 #include "engine/platform/SecretService.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -9,6 +10,10 @@
 
 namespace engine {
 namespace {
+
+// Long enough for a keyring that is busy starting up, short enough that
+// a stuck bus only costs a moment at the first access.
+std::atomic<std::chrono::milliseconds> limit{std::chrono::milliseconds(1500)};
 
 const SecretSchema* schema() {
     static const SecretSchema s = [] {
@@ -43,7 +48,7 @@ SecretService::Answer answerInTime(std::function<SecretService::Answer(GCancella
     std::thread([pending, call = std::move(call)] {
         pending->answer.set_value(call(pending->cancellable));
     }).detach();
-    if (answer.wait_for(SecretService::AnswerLimit) == std::future_status::ready) return answer.get();
+    if (answer.wait_for(limit.load()) == std::future_status::ready) return answer.get();
     g_cancellable_cancel(pending->cancellable);
     SecretService::Answer late;
     late.problem = "no answer within the time limit";
@@ -51,6 +56,10 @@ SecretService::Answer answerInTime(std::function<SecretService::Answer(GCancella
 }
 
 }  // namespace
+
+std::chrono::milliseconds SecretService::answerLimit() { return limit.load(); }
+
+void SecretService::setAnswerLimit(std::chrono::milliseconds newLimit) { limit.store(newLimit); }
 
 bool SecretService::busConfigured() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");

@@ -11,7 +11,9 @@ namespace engine {
 
 class SecretService {
 public:
-    static constexpr std::chrono::milliseconds AnswerLimit{1500};
+    // How long a call may take before it counts as unanswered.
+    static std::chrono::milliseconds answerLimit();
+    static void setAnswerLimit(std::chrono::milliseconds limit);
 
     struct Answer {
         bool answered = false;              // false: no service, refused, or too slow

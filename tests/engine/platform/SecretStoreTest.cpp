@@ -1,7 +1,10 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "LogLines.h"
 #include "ScopedEnvironment.h"
@@ -43,7 +46,7 @@ protected:
 TEST_P(SecretFallback, KeepsSecretsInAnOwnerOnlyFileApartFromThePreferences) {
     auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(SecretStore::set("KeyString", "s3cr3tK1"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, engine::SecretService::AnswerLimit * 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, engine::SecretService::answerLimit() * 2);
     EXPECT_FALSE(SecretStore::usesSecretService());
 
     EXPECT_EQ(modeOf(secretFile()), mode_t(0600));
@@ -94,6 +97,44 @@ TEST(SecretStore, TightensAFileLeftTooOpenAndNeverLogsADamagedFilesContent) {
     EXPECT_EQ(SecretStore::get("KeyString"), std::nullopt);
     EXPECT_EQ(linesContaining(log, secretFile), 1u);
     EXPECT_EQ(linesContaining(log, "cutK3y1"), 0u);
+}
+
+// A bus socket that takes connections and never says a word: the case that
+// must not hang the game.
+class SilentBus {
+public:
+    explicit SilentBus(const std::string& path) : socket_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ::listen(socket_, 8);
+    }
+    ~SilentBus() { ::close(socket_); }
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+
+private:
+    int socket_;
+};
+
+TEST(SecretStore, ABusThatNeverAnswersCostsOnlyTheAnswerLimit) {
+    using namespace std::chrono_literals;
+    TempDataFolder folder;
+    SilentBus bus(folder.file("bus"));
+    ScopedEnvironment environment;
+    environment.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.file("bus"));
+    auto savedLimit = engine::SecretService::answerLimit();
+    engine::SecretService::setAnswerLimit(100ms);
+    SecretStore::reload();
+
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(SecretStore::set("KeyString", "quietK3y"));
+    EXPECT_EQ(SecretStore::get("KeyString"), "quietK3y");
+    EXPECT_FALSE(SecretStore::usesSecretService());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+
+    engine::SecretService::setAnswerLimit(savedLimit);
 }
 
 }  // namespace
