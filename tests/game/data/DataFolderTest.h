@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         // Keep the desktop keyring out of the tests: the secret store then
         // uses its file inside the temporary data folder.
+        if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS")) previousBus_ = bus;
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         std::string pattern = (std::filesystem::temp_directory_path() / "cinch-data-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -31,6 +33,7 @@ protected:
     }
 
     void TearDown() override {
+        if (previousBus_) ::setenv("DBUS_SESSION_BUS_ADDRESS", previousBus_->c_str(), 1);
         engine::Device::setPlatform(previousPlatform_);
         engine::Resources::setRoot(previousAssets_);
         engine::Paths::setDataFolder("");
@@ -61,5 +64,6 @@ protected:
 private:
     std::string folder_;
     std::string previousAssets_;
+    std::optional<std::string> previousBus_;
     engine::PlatformKind previousPlatform_ = engine::PlatformKind::LinuxDesktop;
 };

@@ -180,6 +180,13 @@ TEST_F(PlayerDataTest, FailedSaveLogsAndKeepsThePreviousSave) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Could not write " + savePath() + ": Is a directory"));
 }
 
+TEST_F(PlayerDataTest, SavePathTakenByAFolderIsLoggedNotACrash) {
+    std::filesystem::create_directories(savePath());
+    engine::LogCapture log;
+    expectNewRecord(*PlayerData::Instance());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Could not write " + savePath() + ": Is a directory"));
+}
+
 struct DamagedFile {
     const char* what;
     std::string content;
