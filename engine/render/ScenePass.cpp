@@ -142,8 +142,9 @@ void ScenePass::draw(const CameraMatrices& camera, std::span<const MeshDraw> dra
     // Maps light clip space to shadow texture coordinates; without shadows
     // every lookup lands past the far plane and counts as lit.
     const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    const glm::mat4 shadowMatrix = shadow ? toTexture * shadow->lightViewProjection
-                                          : glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 2));
+    glm::mat4 shadowMatrix(0.0f);
+    shadowMatrix[3] = glm::vec4(0, 0, 2, 1);
+    if (shadow) shadowMatrix = toTexture * shadow->lightViewProjection;
     const float texelWorld = shadow ? shadow->texelSize : 0.0f;
 
     const glm::mat4 viewProjection = camera.projection * camera.view;

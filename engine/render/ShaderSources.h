@@ -51,7 +51,8 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 
 float sunVisibility(vec3 coord) {
-    if (coord.z >= 1.0) return 1.0;
+    // Outside the map nothing casts (GLES 3.0 has no border colour).
+    if (coord.z >= 1.0 || any(lessThan(coord.xy, vec2(0.0))) || any(greaterThan(coord.xy, vec2(1.0)))) return 1.0;
     // Four bilinear comparisons: a 3x3-texel soft edge for four fetches.
     float t = uShadowTexel;
     float sum = texture(uShadowMap, coord + vec3(-t, -t, 0.0));

@@ -1,0 +1,103 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/FontFace.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/TextTexture.h"
+#include "engine/render/Utf8.h"
+#include "tests/engine/render/OffscreenGl.h"
+
+namespace engine {
+namespace {
+
+TEST(FontFaceTest, FindsTheSimplifiedChineseFaceOfTheCjkCollection) {
+    const auto face = FontFace::match(FontFace::defaultPattern);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(std::filesystem::path(face->file).filename(), "NotoSansCJK-Bold.ttc");
+    EXPECT_EQ(face->index, 2);
+}
+
+TEST(FontFaceTest, EnvironmentOverrideNamesFileAndFace) {
+    const auto real = FontFace::match(FontFace::defaultPattern);
+    ASSERT_TRUE(real);
+    const std::string overridden = real->file + "#1";
+    setenv("CINCH_FONT", overridden.c_str(), 1);
+    const auto face = FontFace::locate();
+    setenv("CINCH_FONT", "/no/such/font.ttf", 1);
+    const auto fallback = FontFace::locate();
+    unsetenv("CINCH_FONT");
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->file, real->file);
+    EXPECT_EQ(face->index, 1);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->index, real->index);
+}
+
+TEST(Utf8Test, DecodesChineseAndReplacesBrokenBytes) {
+    EXPECT_EQ(decodeUtf8("关a"), std::u32string(U"关a"));
+    EXPECT_EQ(decodeUtf8("\xE5\x85"), std::u32string(U"\uFFFD\uFFFD"));
+}
+
+class TextTextureTest : public test::OffscreenGl {
+protected:
+    FontLibrary fonts{*FontFace::locate()};
+};
+
+TEST_F(TextTextureTest, TheGamesStringsHaveEveryGlyph) {
+    for (const char* text : {"轿车模式-", "货车模式-", "关", "场景加载完成", "失败", "轿车模式", "货车模式", "0123456789"}) {
+        EXPECT_TRUE(fonts.providesAll(text)) << text;
+    }
+    EXPECT_FALSE(fonts.providesAll("\U0001F9FF"));  // far outside the font: a box if drawn
+}
+
+TEST_F(TextTextureTest, RasterisesOnlyWhenTextOrSizeChanges) {
+    TextTexture label(fonts);
+    EXPECT_TRUE(label.set("场景加载完成", 48));
+    const glm::ivec2 size = label.size();
+    EXPECT_GT(size.x, 5 * 48);  // six full-width characters
+    EXPECT_GE(size.y, 48);
+    EXPECT_FALSE(label.set("场景加载完成", 48));
+    EXPECT_TRUE(label.set("场景加载完成", 24));
+    EXPECT_LT(label.size().x, size.x);
+    EXPECT_TRUE(label.set("", 24));
+    EXPECT_TRUE(label.empty());
+}
+
+TEST_F(TextTextureTest, LabelPixelsAreWhiteGlyphsOnTransparent) {
+    TextTexture label(fonts);
+    label.set("关", 64);
+    ASSERT_FALSE(label.empty());
+    // Read the texture back through a framebuffer.
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, label.texture().id(), 0);
+    Image pixels(label.size().x, label.size().y);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+
+    int opaque = 0, clear = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const glm::u8vec4 p = pixels.pixel(x, y);
+            if (p.a == 255) {
+                ++opaque;
+                EXPECT_EQ(p.r, 255);
+            }
+            if (p.a == 0) ++clear;
+        }
+    }
+    const int total = pixels.width() * pixels.height();
+    EXPECT_GT(opaque, total / 10);  // a bold character's strokes
+    EXPECT_GT(clear, total / 3);
+}
+
+}  // namespace
+}  // namespace engine
