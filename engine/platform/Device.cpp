@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nettle/sha2.h>
 #include <pwd.h>

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -29,6 +30,7 @@ public:
     HostValue(float value) : value_(value) {}
     HostValue(const char* value) : value_(std::string(value)) {}
     HostValue(std::string value) : value_(std::move(value)) {}
+    HostValue(std::string_view value) : value_(std::string(value)) {}
     // A null object is the host's null, kind None.
     HostValue(const HostObject& object);
     HostValue(std::shared_ptr<HostProxy> proxy);

@@ -113,7 +113,7 @@ TEST_F(HostBridge, StaticCallsAndFieldsGiveHandlesThatTakeTypedArguments) {
     ASSERT_TRUE(caller);
     EXPECT_EQ(caller.className(), "com.ad.AdCall");
 
-    caller.call("showAd", "RewardVideoAD", std::string("UIWinPanel"), "");
+    caller.call("showAd", "RewardVideoAD", std::string("UIWinPanel"), std::string_view());
     caller.call<int32_t>("level", true, int32_t(-3), 2.5f, currentActivity());
 
     ASSERT_EQ(adCaller->calls.size(), 2u);
@@ -161,6 +161,9 @@ struct FailureCase {
     std::function<void(HostBridge&)> call;
     std::string message;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class HostBridgeFailures : public HostBridge, public testing::WithParamInterface<FailureCase> {};
 
@@ -246,6 +249,9 @@ struct ProxyFailureCase {
     std::vector<HostValue> args;
     std::string message;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const ProxyFailureCase& c, std::ostream* out) { *out << c.name; }
 
 class HostProxyFailures : public testing::TestWithParam<ProxyFailureCase> {};
 

@@ -15,6 +15,9 @@ struct FolderCase {
     std::string expected;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
+
 class DataFolderResolution : public testing::TestWithParam<FolderCase> {};
 
 TEST_P(DataFolderResolution, FollowsTheEnvironmentInOrder) {

@@ -79,6 +79,9 @@ struct DamagedCase {
     const char* content;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
+
 class DamagedPreferences : public PreferencesTest, public testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedPreferences, AreLoggedByNameIgnoredAndReplacedOnTheNextChange) {

@@ -27,6 +27,9 @@ struct BusCase {
     std::optional<std::string> busAddress;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const BusCase& c, std::ostream* out) { *out << c.name; }
+
 // Without a usable session bus every secret goes to the owner-only file.
 class SecretFallback : public testing::TestWithParam<BusCase> {
 protected:
