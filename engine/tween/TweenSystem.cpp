@@ -1,0 +1,67 @@
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+constexpr uint32_t kSeed = 20240601;
+}  // namespace
+
+TweenSystem::TweenSystem() : seeds_(kSeed) {}
+
+TweenSystem& TweenSystem::current() {
+    if (auto* system = Runtime::get().findSystem<TweenSystem>()) return *system;
+    static TweenSystem fallback;
+    Log::warning("Tween: no TweenSystem was added to the runtime; adding one");
+    Runtime::get().addSystem(&fallback);
+    return fallback;
+}
+
+Tween* TweenSystem::add(std::unique_ptr<Tween> tween) {
+    if (!tween->target_) Log::warning("Tween: the target is already destroyed; the tween will not run");
+    tween->system_ = this;
+    tweens_.push_back(std::move(tween));
+    return tweens_.back().get();
+}
+
+void TweenSystem::kill(Tween* tween) {
+    if (tween == running_) {
+        tween->killed_ = true;
+        return;
+    }
+    auto it = std::find_if(tweens_.begin(), tweens_.end(), [&](const auto& t) { return t.get() == tween; });
+    if (it == tweens_.end()) return;
+    if (advancing_) {
+        it->reset();  // the slot is dropped after the pass
+    } else {
+        tweens_.erase(it);
+    }
+}
+
+void TweenSystem::advance(float dt) {
+    const long frame = Time::frameCount();
+    advancing_ = true;
+    // Tweens made by completions during this pass are appended beyond `count`.
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween* tween = tweens_[i].get();
+        if (!tween || tween->createdFrame_ == frame) continue;
+        running_ = tween;
+        const bool goesOn = tween->advance(dt);
+        running_ = nullptr;
+        if (!goesOn || tween->killed_) tweens_[i].reset();
+    }
+    advancing_ = false;
+    std::erase_if(tweens_, [](const auto& t) { return !t; });
+}
+
+void TweenSystem::reset() {
+    tweens_.clear();
+    seeds_.seed(kSeed);
+}
+
+}  // namespace engine

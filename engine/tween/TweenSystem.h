@@ -1,0 +1,46 @@
+#pragma once
+// Owns and advances every tween. It takes part in the frame as an engine
+// system: the app (or a test) adds one with Runtime::get().addSystem() and
+// removes it before destroying it. Tweens advance in game time after the
+// timed routines; a tween made during a frame first advances in the next
+// one, so a tween of d seconds ends exactly d seconds of game time after it
+// was made, in the same frame as a routine's wait of d seconds begun with it.
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class TweenSystem final : public EngineSystem {
+public:
+    TweenSystem();
+
+    // The system added to the runtime. If none was added, a process-wide
+    // one is added (with a warning), so that tweens run rather than vanish.
+    static TweenSystem& current();
+
+    Tween* add(std::unique_ptr<Tween> tween);
+    // The tween ends at once; its handle tests null unless it is the tween
+    // whose value or completion is being set right now, which ends after that.
+    void kill(Tween* tween);
+    size_t activeCount() const { return tweens_.size(); }
+
+    // Seeds for the shakes' random offsets: the same sequence after every
+    // reset, so that a run repeats exactly.
+    uint32_t nextRandomSeed() { return seeds_(); }
+
+    void advance(float dt) override;
+    void reset() override;
+
+private:
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    Tween* running_ = nullptr;
+    bool advancing_ = false;
+    std::mt19937 seeds_;
+};
+
+}  // namespace engine
