@@ -16,7 +16,7 @@ glm::vec3 anyPerpendicular(glm::vec3 direction) {
 
 }  // namespace
 
-TubeMesh::TubeMesh(int sides) : sides_(sides), mesh_(MeshData{}, Mesh::Usage::Dynamic) { assert(sides >= 3); }
+TubeMesh::TubeMesh(int sides) : sides_(sides) { assert(sides >= 3); }
 
 void TubeMesh::update(std::span<const glm::vec3> points, float radius) {
     if (points.size() < 2) {
@@ -100,13 +100,15 @@ void TubeMesh::buildIndices(size_t pointCount) {
 }
 
 const Mesh& TubeMesh::mesh() {
-    if (topologyChanged_) {
-        mesh_.update(data_);
+    if (!mesh_) {
+        mesh_ = std::make_unique<Mesh>(data_, Mesh::Usage::Dynamic);
+    } else if (topologyChanged_) {
+        mesh_->update(data_);
     } else if (verticesChanged_) {
-        mesh_.updateVertices(data_);
+        mesh_->updateVertices(data_);
     }
     topologyChanged_ = verticesChanged_ = false;
-    return mesh_;
+    return *mesh_;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // tube never twists; both ends are closed with flat caps. Re-meshed whenever
 // the points move; while the point count stays the same only the vertex
 // buffer is overwritten.
+#include <memory>
 #include <span>
 
 #include <glm/vec3.hpp>
@@ -23,7 +24,8 @@ public:
     int sides() const { return sides_; }
     // The triangles as last built (the source of a rope's convex collider).
     const MeshData& data() const { return data_; }
-    // The GPU copy, uploaded on the first use after each update.
+    // The GPU copy, made and uploaded on the first use after each update
+    // (so a tube needs no GL context until it is drawn).
     const Mesh& mesh();
 
 private:
@@ -32,7 +34,7 @@ private:
     int sides_;
     size_t pointCount_ = 0;
     MeshData data_;
-    Mesh mesh_;
+    std::unique_ptr<Mesh> mesh_;
     bool topologyChanged_ = false;
     bool verticesChanged_ = false;
 };

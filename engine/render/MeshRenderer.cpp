@@ -1,0 +1,45 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+std::vector<MeshRenderer*>& registry() {
+    static std::vector<MeshRenderer*> renderers;
+    return renderers;
+}
+
+void unregister(MeshRenderer* renderer) {
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), renderer), all.end());
+}
+
+}  // namespace
+
+MeshRenderer::~MeshRenderer() { unregister(this); }
+
+Handle<Material> MeshRenderer::material() {
+    if (!ownMaterial_) ownMaterial_ = std::make_unique<Material>(color);
+    return ownMaterial_.get();
+}
+
+const MeshData& MeshRenderer::meshData() {
+    if (!built_ || !(builtShape_ == shape)) {
+        meshData_ = shape.build();
+        builtShape_ = shape;
+        built_ = true;
+    }
+    return meshData_;
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() { return registry(); }
+
+void MeshRenderer::onEnable() {
+    auto& all = registry();
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+}
+
+void MeshRenderer::onDisable() { unregister(this); }
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Shows a primitive mesh on its object, lit, in a material colour. The
+// public fields are what scenes and templates set. Renderers share their
+// authored colour; material() gives this renderer a copy of its own, so a
+// tween can change one buckle's colour and leave the others alone.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshShape.h"
+
+namespace engine {
+
+class MeshRenderer final : public Component {
+public:
+    MeshShape shape;
+    Color color{1, 1, 1, 1};  // the shared colour, until material() is taken
+    bool castShadows = true;
+
+    ~MeshRenderer() override;
+
+    // This renderer's own material, made on the first call from `color`;
+    // from then on it alone decides the colour drawn.
+    Handle<Material> material();
+    // The own material if one was taken, else nothing.
+    Material* ownMaterial() const { return ownMaterial_.get(); }
+    Color drawnColor() const { return ownMaterial_ ? ownMaterial_->color() : color; }
+
+    // The triangles shown, in the object's local space (the source of a
+    // convex mesh collider). Built on demand; needs no GL context.
+    const MeshData& meshData();
+
+    // Every renderer that is enabled on an active object, in enabling order.
+    static const std::vector<MeshRenderer*>& enabledRenderers();
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    std::unique_ptr<Material> ownMaterial_;
+    MeshShape builtShape_;
+    MeshData meshData_;
+    bool built_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayDrawer.h"
+#include "engine/render/RopeRenderer.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+
+glm::vec4 toVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+Renderer::Renderer(Window& window, glm::ivec2 frameSize, int samples)
+    : window_(window),
+      fixedFrameSize_(frameSize),
+      target_(frameSize.x > 0 ? frameSize : window.drawableSize(), samples) {
+    Screen::setSize(target_.size().x, target_.size().y);
+}
+
+Renderer::~Renderer() = default;
+
+glm::ivec2 Renderer::wantedFrameSize() const {
+    return fixedFrameSize_.x > 0 ? fixedFrameSize_ : glm::max(window_.drawableSize(), glm::ivec2(1));
+}
+
+glm::vec2 Renderer::canvasSize() const { return canvasSize_.x > 0 ? canvasSize_ : glm::vec2(target_.size()); }
+
+void Renderer::addOverlayDrawer(OverlayDrawer* drawer) {
+    if (std::find(overlayDrawers_.begin(), overlayDrawers_.end(), drawer) == overlayDrawers_.end()) {
+        overlayDrawers_.push_back(drawer);
+    }
+}
+
+void Renderer::removeOverlayDrawer(OverlayDrawer* drawer) {
+    overlayDrawers_.erase(std::remove(overlayDrawers_.begin(), overlayDrawers_.end(), drawer), overlayDrawers_.end());
+}
+
+const Mesh& Renderer::meshFor(const MeshShape& shape) {
+    std::unique_ptr<Mesh>& mesh = meshes_[shape];
+    if (!mesh) mesh = std::make_unique<Mesh>(shape.build());
+    return *mesh;
+}
+
+void Renderer::collectDraws() {
+    draws_.clear();
+    for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
+        draws_.push_back({&meshFor(renderer->shape), renderer->transform()->localToWorldMatrix(),
+                          toVec4(renderer->drawnColor()), renderer->castShadows});
+    }
+    for (RopeRenderer* rope : RopeRenderer::enabledRenderers()) {
+        if (rope->tube().data().indices.empty()) continue;
+        draws_.push_back({&rope->tube().mesh(), rope->transform()->localToWorldMatrix(), toVec4(rope->color),
+                          rope->castShadows});
+    }
+}
+
+void Renderer::render() {
+    const glm::ivec2 size = wantedFrameSize();
+    if (size != target_.size()) {
+        target_.resize(size);
+        Screen::setSize(size.x, size.y);
+    }
+    target_.bind();
+
+    if (Camera* camera = Camera::main()) {
+        collectDraws();
+        CameraMatrices matrices{camera->viewMatrix(), camera->projectionMatrix(), camera->transform()->position()};
+        scene_.draw(matrices, draws_, lighting_);
+    } else {
+        draws_.clear();
+        glClearColor(lighting_.skyHorizon.r, lighting_.skyHorizon.g, lighting_.skyHorizon.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    for (OverlayDrawer* drawer : overlayDrawers_) drawer->drawOverlay(overlay_);
+    overlay_.flush(canvasSize());
+
+    if (!window_.headless()) {
+        target_.present(window_.drawableSize());
+        window_.swap();
+    }
+}
+
+bool Renderer::saveScreenshot(const std::string& path) { return readFrame().writePng(path); }
+
+}  // namespace engine

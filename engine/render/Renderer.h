@@ -1,0 +1,73 @@
+#pragma once
+// The frame's rendering step (an engine system): draws every enabled
+// MeshRenderer and RopeRenderer on an active object as the main Camera sees
+// them, then the 2D overlay (queued quads first, then the overlay drawers),
+// into its own multisampled target; then shows the frame in the window, if
+// there is a visible one. Headless it renders all the same, for tests and
+// screenshots.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/Image.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshShape.h"
+#include "engine/render/OverlayPass.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/render/ScenePass.h"
+
+namespace engine {
+
+class OverlayDrawer;
+class Window;
+
+class Renderer final : public EngineSystem {
+public:
+    // Renders at the window's drawable size, or at `frameSize` when given
+    // (a fixed-size off-screen frame: screenshots at phone resolution). The
+    // window's GL context must be current and outlive the renderer.
+    explicit Renderer(Window& window, glm::ivec2 frameSize = {0, 0}, int samples = 4);
+    ~Renderer() override;
+
+    void render() override;
+
+    SceneLighting& lighting() { return lighting_; }
+    // Queue quads for this frame's overlay (drawn before the drawers').
+    OverlayPass& overlay() { return overlay_; }
+    void addOverlayDrawer(OverlayDrawer* drawer);
+    void removeOverlayDrawer(OverlayDrawer* drawer);
+    // The overlay's coordinate space; by default the frame's pixels.
+    void setCanvasSize(glm::vec2 size) { canvasSize_ = size; }
+    glm::vec2 canvasSize() const;
+
+    glm::ivec2 frameSize() const { return target_.size(); }
+    // The last rendered frame, rows from the top.
+    Image readFrame() { return target_.readPixels(); }
+    bool saveScreenshot(const std::string& path);
+
+    // Draw calls issued by the last frame's 3D part (meshes and ropes).
+    size_t lastDrawCount() const { return draws_.size(); }
+
+private:
+    glm::ivec2 wantedFrameSize() const;
+    const Mesh& meshFor(const MeshShape& shape);
+    void collectDraws();
+
+    Window& window_;
+    glm::ivec2 fixedFrameSize_;
+    RenderTarget target_;
+    ScenePass scene_;
+    OverlayPass overlay_;
+    SceneLighting lighting_;
+    glm::vec2 canvasSize_{0.0f};
+    std::vector<OverlayDrawer*> overlayDrawers_;
+    std::unordered_map<MeshShape, std::unique_ptr<Mesh>, MeshShapeHash> meshes_;
+    std::vector<MeshDraw> draws_;
+};
+
+}  // namespace engine

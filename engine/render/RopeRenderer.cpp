@@ -1,0 +1,45 @@
+#include "engine/render/RopeRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+std::vector<RopeRenderer*>& registry() {
+    static std::vector<RopeRenderer*> renderers;
+    return renderers;
+}
+
+void unregister(RopeRenderer* renderer) {
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), renderer), all.end());
+}
+
+}  // namespace
+
+RopeRenderer::~RopeRenderer() { unregister(this); }
+
+void RopeRenderer::setLocalPoints(std::span<const Vec3> points) {
+    points_.assign(points.begin(), points.end());
+    tube_.update(points_, radius);
+}
+
+void RopeRenderer::setWorldPoints(std::span<const Vec3> points) {
+    const Mat4 toLocal = transform()->worldToLocalMatrix();
+    scratch_.clear();
+    for (const Vec3& p : points) scratch_.push_back(Vec3(toLocal * Vec4(p, 1.0f)));
+    setLocalPoints(scratch_);
+}
+
+const std::vector<RopeRenderer*>& RopeRenderer::enabledRenderers() { return registry(); }
+
+void RopeRenderer::onEnable() {
+    auto& all = registry();
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+}
+
+void RopeRenderer::onDisable() { unregister(this); }
+
+}  // namespace engine

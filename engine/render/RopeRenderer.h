@@ -1,0 +1,44 @@
+#pragma once
+// Shows a rope as a tube along the points the rope package feeds it each
+// frame. Points are kept in the object's local space, so a frozen belt
+// that is no longer fed still moves with the object it belongs to.
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/TubeMesh.h"
+
+namespace engine {
+
+class RopeRenderer final : public Component {
+public:
+    float radius = 0.025f;
+    Color color{0.15f, 0.15f, 0.18f, 1};
+    bool castShadows = true;
+
+    ~RopeRenderer() override;
+
+    // Re-meshes the tube around these points (the object's local space).
+    void setLocalPoints(std::span<const Vec3> points);
+    // The same for points in world space, as a solver simulating in world
+    // space has them.
+    void setWorldPoints(std::span<const Vec3> points);
+    const std::vector<Vec3>& localPoints() const { return points_; }
+
+    // The tube as last built, in local space: what a rope collider is made of.
+    const MeshData& meshData() const { return tube_.data(); }
+    TubeMesh& tube() { return tube_; }
+
+    static const std::vector<RopeRenderer*>& enabledRenderers();
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    std::vector<Vec3> points_;
+    std::vector<Vec3> scratch_;
+    TubeMesh tube_{8};
+};
+
+}  // namespace engine
