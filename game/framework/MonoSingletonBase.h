@@ -17,7 +17,7 @@ public:
     static T* Instance() {
         if (!instance) instance = engine::findObjectOfType<T>();
         if (!instance) {
-            auto* object = engine::GameObject::create("(Singleton)" + TypeName<T>());
+            engine::GameObject* object = engine::GameObject::create("(Singleton)" + TypeName<T>());
             instance = object->addComponent<T>();
         }
         return instance.get();
