@@ -2,7 +2,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
+#include <unordered_map>
+
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -29,6 +35,20 @@ std::optional<std::string> readFile(const std::string& path) {
     return content.str();
 }
 
+using AssetKey = std::pair<std::type_index, std::string>;
+
+struct Cache {
+    std::unordered_map<std::type_index, Resources::Loader> loaders{{typeid(Template), &Template::load}};
+    std::map<AssetKey, std::unique_ptr<Asset>> assets;
+    // Loads under way, so that an asset that needs itself is refused, not recursed into.
+    std::set<AssetKey> loading;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
 }  // namespace
 
 void Resources::setRoot(std::string folder) { rootFolder() = std::move(folder); }
@@ -40,6 +60,53 @@ std::optional<std::string> Resources::loadText(std::string_view path) {
         if (auto text = readFile(root() + "/" + std::string(path) + extension)) return text;
     }
     return std::nullopt;
+}
+
+Asset* Resources::loadAsset(std::type_index type, std::string_view path) {
+    Cache& c = cache();
+    AssetKey key{type, std::string(path)};
+    if (auto it = c.assets.find(key); it != c.assets.end()) return it->second.get();
+    auto loader = c.loaders.find(type);
+    if (loader == c.loaders.end()) {
+        Log::error("Resources: no loader for the asset type asked for at '" + key.second + "'");
+        return nullptr;
+    }
+    if (c.loading.count(key)) {
+        Log::error(key.second + ".json: refers to itself (through nested templates or asset fields)");
+        return nullptr;
+    }
+    c.loading.insert(key);
+    std::unique_ptr<Asset> asset = loader->second(key.second);
+    c.loading.erase(key);
+    if (!asset) return nullptr;
+    asset->resourcePath_ = key.second;
+    Asset* raw = asset.get();
+    c.assets[key] = std::move(asset);
+    return raw;
+}
+
+void Resources::setLoader(std::type_index type, Loader loader) { cache().loaders[type] = std::move(loader); }
+
+std::optional<nlohmann::json> Resources::loadJson(std::string_view path) {
+    const std::string file = std::string(path) + ".json";
+    auto text = readFile(root() + "/" + file);
+    if (!text) {
+        Log::error(file + ": no such asset under " + root());
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(*text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::error(file + ": malformed JSON: " + e.what());
+        return std::nullopt;
+    }
+}
+
+void Resources::unloadAll() {
+    // Move the assets out first: destroying one must not touch a half-cleared map.
+    auto assets = std::move(cache().assets);
+    cache().assets.clear();
+    assets.clear();
 }
 
 }  // namespace engine

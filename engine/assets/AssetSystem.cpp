@@ -1,0 +1,93 @@
+#include "engine/assets/AssetSystem.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TemplateBuilder.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TagsAndLayers.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kSettingsFile = "ProjectSettings.json";
+
+// The settings hold texts only; nothing in them refers to objects.
+class SettingsContext final : public ReadContext {
+public:
+    FieldResult findObject(const std::string&, GameObject*&) const override {
+        return fieldError("the project settings cannot refer to objects");
+    }
+};
+
+bool readTexts(const nlohmann::json& settings, const char* key, std::vector<std::string>& texts) {
+    auto it = settings.find(key);
+    if (it == settings.end()) {
+        Log::error(std::string(kSettingsFile) + ": " + key + ": missing");
+        return false;
+    }
+    if (auto error = readValue(*it, texts, SettingsContext())) {
+        Log::error(std::string(kSettingsFile) + ": " + key + error->where + ": " + error->message);
+        return false;
+    }
+    return true;
+}
+
+bool loadProjectSettings() {
+    auto settings = Resources::loadJson("ProjectSettings");
+    if (!settings) return false;
+    if (!settings->is_object()) {
+        Log::error(std::string(kSettingsFile) + ": expected an object with \"buildOrder\", \"tags\" and \"layers\"");
+        return false;
+    }
+    bool ok = true;
+    for (const auto& [key, value] : settings->items()) {
+        if (key != "buildOrder" && key != "tags" && key != "layers") {
+            Log::error(std::string(kSettingsFile) + ": " + key + ": unknown key");
+            ok = false;
+        }
+    }
+    std::vector<std::string> buildOrder, tags, layers;
+    const bool read = readTexts(*settings, "buildOrder", buildOrder) & readTexts(*settings, "tags", tags) &
+                      readTexts(*settings, "layers", layers);
+    if (!read) return false;
+    if (layers.size() > 32) {
+        Log::error(std::string(kSettingsFile) + ": layers: at most 32 layers, got " + std::to_string(layers.size()));
+        return false;
+    }
+    TagsAndLayers::setTags(tags);
+    TagsAndLayers::setLayers(layers);
+    Runtime::get().scenes().setBuildOrder(buildOrder);
+    return ok;
+}
+
+}  // namespace
+
+bool AssetSystem::initialise() {
+    registerCoreComponents();
+    Runtime::get().scenes().setSceneBuilder(&AssetSystem::buildScene);
+    return loadProjectSettings();
+}
+
+void AssetSystem::registerCoreComponents() {
+    ComponentRegistry::add<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("background", &Camera::background);
+}
+
+bool AssetSystem::buildScene(Scene& scene, const std::string& path) {
+    // New roots go to the active scene, which is the one being loaded.
+    if (&Runtime::get().scenes().activeScene() != &scene) {
+        Log::error("Scene '" + path + "': the scene being built is not the active scene");
+        return false;
+    }
+    const Handle<Template> file = Resources::load<Template>(path);
+    if (!file) return false;
+    return TemplateBuilder(*file).buildScene();
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/assets/ComponentRegistry.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Entries are never removed: templates keep pointers to them.
+std::vector<std::unique_ptr<ComponentType>>& types() {
+    static std::vector<std::unique_ptr<ComponentType>> all;
+    return all;
+}
+
+}  // namespace
+
+ComponentType& ComponentRegistry::addType(std::string name, std::type_index type, ComponentType::Adder adder,
+                                          ComponentType::FieldOwner owner) {
+    for (auto& existing : types()) {
+        if (existing->type_ != type && existing->name_ != name) continue;
+        if (existing->type_ != type || existing->name_ != name) {
+            Log::error("ComponentRegistry: '" + name + "' replaces the registration of '" + existing->name_ + "'");
+        }
+        existing->name_ = std::move(name);
+        existing->type_ = type;
+        existing->adder_ = std::move(adder);
+        existing->owner_ = std::move(owner);
+        existing->fields_.clear();
+        return *existing;
+    }
+    types().push_back(std::make_unique<ComponentType>(std::move(name), type, std::move(adder), std::move(owner)));
+    return *types().back();
+}
+
+const ComponentType* ComponentRegistry::find(std::string_view name) {
+    for (const auto& type : types()) {
+        if (type->name() == name) return type.get();
+    }
+    return nullptr;
+}
+
+const ComponentType* ComponentRegistry::find(std::type_index type) {
+    for (const auto& entry : types()) {
+        if (entry->type() == type) return entry.get();
+    }
+    return nullptr;
+}
+
+std::string componentTypeName(std::type_index type) {
+    if (const ComponentType* entry = ComponentRegistry::find(type)) return entry->name();
+    if (type == typeid(Transform)) return "Transform";
+    return type.name();
+}
+
+}  // namespace engine
