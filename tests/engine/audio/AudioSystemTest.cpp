@@ -15,33 +15,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "tests/engine/audio/SilentWav.h"
 
 using namespace engine;
 
 namespace {
-
-// Ten seconds of silence: long enough that nothing ends on its own while a
-// test runs, since the mixer plays in real time even with the dummy driver.
-void writeSilentWav(const std::filesystem::path& path) {
-    const uint32_t rate = 8000, samples = rate * 10;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(rate);
-    u32(rate);  // bytes per second
-    u16(1);     // block size
-    u16(8);     // bits, unsigned
-    out.write("data", 4);
-    u32(samples);
-    const std::string silence(samples, static_cast<char>(128));
-    out.write(silence.data(), samples);
-}
 
 class AudioSystemTest : public ::testing::Test {
 protected:
