@@ -121,11 +121,6 @@ private:
         static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active",
                                                       "position", "rotation", "scale",    "components",
                                                       "children", "template", "overrides"};
-        for (const auto& [key, value] : json.items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                fail(join(entryLocation, key), "unknown key");
-            }
-        }
         const Template::Outline* nestedRoot = nullptr;
         if (auto path = json.find("template"); path != json.end()) {
             if (!path->is_string()) {
@@ -148,6 +143,9 @@ private:
         std::string name = nestedRoot ? nestedRoot->name : "GameObject";
         if (auto n = json.find("name"); n != json.end() && n->is_string()) name = n->get<std::string>();
         node.location = parentLocation.empty() ? name : parentLocation + "/" + name;
+        for (const auto& [key, value] : json.items()) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) fail(join(node.location, key), "unknown key");
+        }
         parseProperties(json, node.properties, node.location, nestedRoot);
 
         if (auto overrides = json.find("overrides"); overrides != json.end()) {
