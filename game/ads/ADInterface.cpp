@@ -1,0 +1,192 @@
+#include "game/ads/ADInterface.h"
+
+#include <memory>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/HostRegistry.h"
+#include "engine/platform/HostRunnable.h"
+#include "game/ads/AdChannelsType.h"
+#include "game/ads/AdConfigData.h"
+#include "game/ads/AdEventInterface.h"
+#include "game/ads/AdEventPump.h"
+#include "game/ads/BuildSetting.h"
+#include "game/analytics/NumberText.h"
+
+ADInterface::ADInterface() {
+    acceptMessage("FinishAdvertisement", [this](const std::string&) { FinishAdvertisement(); });
+    acceptMessage("FailAdvertisement", [this](const std::string&) { FailAdvertisement(); });
+    acceptMessage("AdGamePause", [this](const std::string&) { AdGamePause(); });
+    acceptMessage("AdGameResume", [this](const std::string&) { AdGameResume(); });
+    acceptMessage("ResetNativeLTimer", [this](const std::string&) { ResetNativeLTimer(); });
+}
+
+void ADInterface::Init() {
+    isInit = true;
+    engine::dontDestroyOnLoad(gameObject());
+    gameObject()->setName(ObjectName);
+    AdConfigData::Instance()->JustInit();
+    if (!gameObject()->getComponent<AdEventPump>()) gameObject()->addComponent<AdEventPump>();
+    try {
+        AdEventInterface::Instance()->Init();
+    } catch (const std::exception&) {
+        // The game runs without host ad callbacks then.
+    }
+}
+
+void ADInterface::EnsureActivity() {
+    if (!androidJC) androidJC = engine::HostClass(engine::HostRegistry::PlayerClassName);
+    if (!androidJO) androidJO = androidJC.getStatic<engine::HostObject>("currentActivity");
+}
+
+engine::HostObject& ADInterface::AdCaller() {
+    if (!adAndroidJC) adAndroidJC = engine::HostClass(AdCallClassName);
+    if (!adAndroidJO) adAndroidJO = adAndroidJC.callStatic<engine::HostObject>("getInstance");
+    return adAndroidJO;
+}
+
+void ADInterface::ResetHostHandles() {
+    androidJC = engine::HostClass();
+    androidJO = engine::HostObject();
+    adAndroidJC = engine::HostClass();
+    adAndroidJO = engine::HostObject();
+    Toast = engine::HostClass();
+}
+
+bool ADInterface::IsADEnable(ADSpot adSpot) {
+    try {
+        EnsureActivity();
+        return androidJO.call<bool>("IsADEnable", ToString(adSpot));
+    } catch (const std::exception& error) {
+        engine::Log::error(error.what());
+        return true;
+    }
+}
+
+void ADInterface::ShowAd(ADType adType, ADSpot adSpot, const std::string& mark) {
+    const AdChannelsType channel = BuildSetting::Instance()->adChannel;
+    if (channel == AdChannelsType::VIVO && adType == ADType::NativeAD_S) return;
+
+    switch (adType) {
+        case ADType::NativeStartAD:
+        case ADType::NativeAD_L:
+            CloseAd(ADType::NativeAD_M_End, adSpot, mark);
+            CloseAd(ADType::NativeAD_S_End, adSpot, mark);
+            CloseAd(ADType::BannerEndAD, adSpot, mark);
+            break;
+        case ADType::BannerStartAD:
+            CloseAd(ADType::NativeAD_M_End, adSpot, mark);
+            CloseAd(ADType::NativeAD_S_End, adSpot, mark);
+            break;
+        case ADType::NativeAD_M:
+            CloseAd(ADType::NativeAD_L_End, adSpot, mark);
+            CloseAd(ADType::NativeAD_S_End, adSpot, mark);
+            CloseAd(ADType::BannerEndAD, adSpot, mark);
+            break;
+        case ADType::NativeAD_S:
+            CloseAd(ADType::NativeAD_L_End, adSpot, mark);
+            CloseAd(ADType::NativeAD_M_End, adSpot, mark);
+            CloseAd(ADType::BannerEndAD, adSpot, mark);
+            break;
+        default:
+            break;
+    }
+
+    if (channel == AdChannelsType::XIAOMI && IsLimitedKind(adType)) {
+        if (_timerLimit < kLimitSeconds) {
+            engine::Log::info(engine::format("<color=red>展示失败 {0}  未达30秒 {1}/30</color>", ToString(adType),
+                                             NumberText::general(_timerLimit)));
+            return;
+        }
+        _timerLimit = 0;
+    }
+    if (IsLimitedKind(adType)) _timerNativeL = 0;
+
+    engine::Log::info(
+        engine::format("<color=#00FF00>展示广告-{0}-{1}-{2}</color>", ToString(adType), ToString(adSpot), mark));
+    try {
+        AdCaller().call("showAd", ToString(adType), ToString(adSpot), mark);
+    } catch (const std::exception& error) {
+        engine::Log::error(error.what());
+    }
+}
+
+void ADInterface::CloseAd(ADType adType, ADSpot adSpot, const std::string& mark) {
+    engine::Log::info(
+        engine::format("<color=#FF0033>关闭广告-{0}-{1}-{2}</color>", ToString(adType), ToString(adSpot), mark));
+    try {
+        AdCaller().call("closeAd", ToString(adType), ToString(adSpot), mark);
+    } catch (const std::exception& error) {
+        engine::Log::error(error.what());
+    }
+}
+
+void ADInterface::ShowToast(const std::string& info) {
+    engine::Log::info(info);
+    if (!BuildSetting::Instance()->isVeltoShowToast) return;
+    EnsureActivity();
+    if (!Toast) Toast = engine::HostClass(ToastClassName);
+    // The runnable runs on the host's UI thread, so it gets its own copies of
+    // everything it reads.
+    auto runnable = std::make_shared<engine::HostRunnable>([activity = androidJO, toast = Toast, info] {
+        const auto duration = toast.getStatic<int32_t>("LENGTH_LONG");
+        toast.callStatic<engine::HostObject>("makeText", activity, info, duration).call("show");
+    });
+    androidJO.call("runOnUiThread", std::shared_ptr<engine::HostProxy>(runnable));
+}
+
+void ADInterface::SetCallBack(std::function<void(bool)> callback) { adFinishCallBack = std::move(callback); }
+
+void ADInterface::FinishAdvertisement() {
+    engine::Log::info("FinishAdvertisement");
+    Answer(true, "FinishAdvertisement end");
+}
+
+void ADInterface::FailAdvertisement() {
+    engine::Log::info("FailAdvertisement");
+    Answer(false, "FailAdvertisement end");
+}
+
+// The callback is cleared after it ran, so one it stored itself is dropped.
+void ADInterface::Answer(bool result, const char* endLine) {
+    if (!adFinishCallBack) return;
+    const std::function<void(bool)> callback = adFinishCallBack;
+    callback(result);
+    adFinishCallBack = nullptr;
+    engine::Log::info(endLine);
+}
+
+bool ADInterface::IsLimitAd(ADType adType) {
+    if (!IsLimitedKind(adType)) return false;
+    if (_timerLimit < kLimitSeconds) return true;
+    _timerLimit = 0;
+    return false;
+}
+
+void ADInterface::Update_AdLimit() { _timerLimit += engine::Time::deltaTime(); }
+
+void ADInterface::onLateUpdate() {
+    if (!isInit) return;
+    const float deltaTime = engine::Time::deltaTime();
+    _timerLimit += deltaTime;
+    LoopNativeSUpdate(deltaTime);
+    LoopNativeLUpdate(deltaTime);
+}
+
+void ADInterface::LoopNativeSUpdate(float deltaTime) {
+    if (!canLoopBanner) return;
+    bannerCT += deltaTime;
+    if (bannerCT >= bannerTime) {
+        bannerCT = 0;
+        ShowAd(ADType::NativeAD_S, ADSpot::Banner, "");
+    }
+}
+
+void ADInterface::LoopNativeLUpdate(float deltaTime) {
+    _timerNativeL += deltaTime;
+    if (_timerNativeL >= kNativeLSeconds) {
+        _timerNativeL = 0;
+        ShowAd(ADType::NativeAD_L, ADSpot::LoopNativeL, "");
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The bridge between the game and the host's ad SDK: turns a request for an
+// ad kind at a placement into host calls, closing what must not stay on
+// screen beside it, applies the XIAOMI 30-second rule, drives the two
+// periodic native ads from the after-frame call, and holds the one pending
+// answer for the request AdManager.ShowAD handed over. The host answers by
+// the messages "FinishAdvertisement" / "FailAdvertisement" to the object
+// named "ADInterface".
+#include <functional>
+#include <string>
+
+#include "engine/platform/HostClass.h"
+#include "engine/platform/HostObject.h"
+#include "game/ads/ADSpot.h"
+#include "game/ads/ADType.h"
+#include "game/framework/MonoSingletonBase.h"
+
+class ADInterface : public MonoSingletonBase<ADInterface> {
+public:
+    static constexpr const char* ObjectName = "ADInterface";
+    static constexpr const char* AdCallClassName = "com.ad.AdCall";
+    static constexpr const char* ToastClassName = "android.widget.Toast";
+
+    ADInterface();
+
+    // Keeps the object across scene loads as "ADInterface", loads the ad
+    // table and registers the ad callbacks with the host.
+    void Init() override;
+
+    // The host activity's answer; true when the host cannot be asked.
+    bool IsADEnable(ADSpot adSpot);
+    void ShowAd(ADType adType, ADSpot adSpot, const std::string& mark);
+    void CloseAd(ADType adType, ADSpot adSpot, const std::string& mark);
+    // A long host toast when BuildSetting allows it. Host failures raise HostError.
+    static void ShowToast(const std::string& info);
+    void SetCallBack(std::function<void(bool)> callback);
+
+    // Host messages.
+    void FinishAdvertisement();
+    void FailAdvertisement();
+    void AdGamePause() {}
+    void AdGameResume() {}
+    void ResetNativeLTimer() { _timerNativeL = 0; }
+
+    // The XIAOMI rule's check on its own: refuses a limited kind within 30 s
+    // of the last one let through.
+    bool IsLimitAd(ADType adType);
+    void Update_AdLimit();
+
+    void onLateUpdate() override;
+
+    // Forgets the cached host handles (tests install a fresh host each time;
+    // the game keeps them for the life of the process).
+    static void ResetHostHandles();
+
+    bool isInit = false;
+    std::function<void(bool)> adFinishCallBack;
+    // The home panel sets it while it is shown.
+    bool canLoopBanner = false;
+    static constexpr float bannerTime = 37.0f;
+    float bannerCT = 37.0f;
+
+private:
+    static constexpr float kLimitSeconds = 30.0f;
+    static constexpr float kNativeLSeconds = 43.0f;
+
+    void LoopNativeSUpdate(float deltaTime);
+    void LoopNativeLUpdate(float deltaTime);
+    void Answer(bool result, const char* endLine);
+
+    static void EnsureActivity();
+    static engine::HostObject& AdCaller();
+
+    float _timerLimit = 100.0f;
+    float _timerNativeL = 0.0f;
+
+    static inline engine::HostClass androidJC;
+    static inline engine::HostObject androidJO;
+    static inline engine::HostClass adAndroidJC;
+    static inline engine::HostObject adAndroidJO;
+    static inline engine::HostClass Toast;
+};

@@ -1,0 +1,16 @@
+#include "game/ads/ADSpot.h"
+
+#include <array>
+
+#include "game/ads/EnumText.h"
+
+namespace {
+constexpr std::array<std::string_view, 11> kNames = {
+    "SkipCurLevel", "SkipLevelWhenFail", "RestartLevel", "UIWinPanel",  "UIFailPanel", "UIHomePanel",
+    "UIOpenTipPanel", "UIOpenSkipPanel", "UseTip",       "LoopNativeL", "Banner",
+};
+}
+
+std::string ToString(ADSpot spot) { return EnumText::name(kNames, int32_t(spot)); }
+
+ADSpot ParseADSpot(std::string_view text) { return ADSpot(EnumText::parse(kNames, text, "ADSpot")); }

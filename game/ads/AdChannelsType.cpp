@@ -1,0 +1,15 @@
+#include "game/ads/AdChannelsType.h"
+
+#include <array>
+
+#include "game/ads/EnumText.h"
+
+namespace {
+constexpr std::array<std::string_view, 5> kNames = {"", "VIVO", "OPPO", "DOUYIN", "XIAOMI"};
+}
+
+std::string ToString(AdChannelsType channel) { return EnumText::name(kNames, int32_t(channel)); }
+
+AdChannelsType ParseAdChannelsType(std::string_view text) {
+    return AdChannelsType(EnumText::parse(kNames, text, "AdChannelsType"));
+}

@@ -1,0 +1,47 @@
+#include "game/ads/AdManager.h"
+
+#include "engine/core/Log.h"
+#include "game/ads/ADInterface.h"
+#include "game/ads/AdConfigData.h"
+#include "game/ads/BuildSetting.h"
+#include "game/ads/ConfigValueError.h"
+#include "game/analytics/CollectInfoEvent.h"
+#include "game/data/PlayerData.h"
+
+bool AdManager::IsEnable(ADSpot adSpot) {
+    if (!BuildSetting::Instance()->adEnable) return false;
+    return ADInterface::Instance()->IsADEnable(adSpot);
+}
+
+void AdManager::ShowAD(ADSpot adSpot, std::function<void(bool)> callback, bool) {
+    ADType adType;
+    try {
+        adType = AdConfigData::Instance()->GetADType(adSpot);
+    } catch (const ConfigValueError& error) {
+        engine::Log::error(error.what());
+        return;
+    }
+    const std::string spotName = ToString(adSpot);
+    const std::string typeName = ToString(adType);
+    CollectInfoEvent::SendEvent(CollectInfoEvent::EventType::ADEvent, {"adSpot_adType", spotName + "_" + typeName});
+    CollectInfoEvent::GameEvent(CollectInfoEvent::EventType::ADEvent, {spotName, typeName});
+
+    if (adType == ADType::NoAd) {
+        if (callback) callback(false);
+        return;
+    }
+    if (BuildSetting::Instance()->adDefaultEnable) {
+        if (callback) callback(true);
+        return;
+    }
+    ADInterface* ads = ADInterface::Instance();
+    ads->adFinishCallBack = std::move(callback);
+    ads->ShowAd(adType, adSpot, "");
+}
+
+void AdManager::CloseAD(ADType adType, ADSpot adSpot) { ADInterface::Instance()->CloseAd(adType, adSpot, ""); }
+
+ADType AdManager::ChangeAdTypeByNeed(ADSpot adSpot) {
+    if (PlayerData::Instance()->CurLevel() > 9 && adSpot == ADSpot::UIWinPanel) return ADType::SceneVideoAD;
+    return ADType::NoAd;
+}
