@@ -8,13 +8,13 @@
 
 namespace engine {
 namespace {
-// Game time is summed from float steps; the same margin as the runtime's
-// waits lets 50 steps of 0.02 s complete a 1 s tween.
+// The runtime's margin for waits: a tween ends in the same frame as a wait
+// of the same length begun with it, also when game time sums to a hair less.
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
 Tween::Tween(Handle<Object> target, float duration)
-    : target_(target), duration_(duration), createdFrame_(Time::frameCount()) {}
+    : target_(target), duration_(duration), createdTime_(Time::time()) {}
 
 Tween* Tween::setEase(Ease ease) {
     ease_ = ease;
@@ -36,19 +36,18 @@ void Tween::kill() {
     if (system_) system_->kill(this);
 }
 
-bool Tween::advance(double dt) {
+bool Tween::advance(double now) {
     if (!target_) return false;
-    if (dt <= 0) return true;  // a time scale of 0 holds the tween as it is
     if (!started_) {
         started_ = true;
         begin();
         if (!target_) return false;
     }
-    elapsed_ += dt;
+    const double elapsed = now - createdTime_;
 
     // A tween without duration lands on its end value at once, loops or not.
     const bool finished =
-        duration_ <= 0 || (loops_ > 0 && elapsed_ + kTimeEpsilon >= double(duration_) * loops_);
+        duration_ <= 0 || (loops_ > 0 && elapsed + kTimeEpsilon >= double(duration_) * loops_);
     if (finished) {
         const bool endsBackward = duration_ > 0 && loopType_ == LoopType::Yoyo && loops_ % 2 == 0;
         apply(endsBackward ? 0.0f : 1.0f);
@@ -58,7 +57,7 @@ bool Tween::advance(double dt) {
         return false;
     }
 
-    const double position = elapsed_ / duration_;
+    const double position = elapsed / duration_;
     const double loop = std::floor(position);
     float progress = float(position - loop);
     if (loopType_ == LoopType::Yoyo && std::fmod(loop, 2.0) == 1.0) progress = 1 - progress;

@@ -40,7 +40,7 @@ protected:
 
     // begin() and apply() run only while the target lives.
     // Reads the start value. It runs at the tween's first advance, not at
-    // its creation, so that a tween made in the frame in which another
+    // its creation, so that a tween made in the frame in which an older
     // tween completes starts from what that completion left behind.
     virtual void begin() = 0;
     // Sets the value for `progress` (0 to 1, linear) within the current
@@ -50,8 +50,8 @@ protected:
 
 private:
     friend class TweenSystem;
-    // Moves on by `dt` seconds of game time; false once the tween has ended.
-    bool advance(double dt);
+    // Moves on to the game time `now`; false once the tween has ended.
+    bool advance(double now);
 
     Handle<Object> target_;
     float duration_;
@@ -60,9 +60,8 @@ private:
     LoopType loopType_ = LoopType::Restart;
     std::function<void()> onComplete_;
     TweenSystem* system_ = nullptr;
-    // Tweens made during a frame first advance in the next frame; see TweenSystem.
-    long createdFrame_;
-    double elapsed_ = 0;
+    // The tween's time counts from its creation, like a routine's wait.
+    double createdTime_;
     bool started_ = false;
     bool killed_ = false;
 };

@@ -43,15 +43,20 @@ void TweenSystem::kill(Tween* tween) {
 }
 
 void TweenSystem::advance(float dt) {
-    const long frame = Time::frameCount();
+    // A time scale of 0 holds every tween as it is; only orphans go.
+    if (dt <= 0) {
+        std::erase_if(tweens_, [](const auto& t) { return !t->target_; });
+        return;
+    }
+    const double now = Time::time();
     advancing_ = true;
-    // Tweens made by completions during this pass are appended beyond `count`.
+    // Tweens made by completions during this pass wait for the next frame.
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         Tween* tween = tweens_[i].get();
-        if (!tween || tween->createdFrame_ == frame) continue;
+        if (!tween) continue;
         running_ = tween;
-        const bool goesOn = tween->advance(dt);
+        const bool goesOn = tween->advance(now);
         running_ = nullptr;
         if (!goesOn || tween->killed_) tweens_[i].reset();
     }

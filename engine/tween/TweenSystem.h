@@ -2,9 +2,10 @@
 // Owns and advances every tween. It takes part in the frame as an engine
 // system: the app (or a test) adds one with Runtime::get().addSystem() and
 // removes it before destroying it. Tweens advance in game time after the
-// timed routines; a tween made during a frame first advances in the next
-// one, so a tween of d seconds ends exactly d seconds of game time after it
-// was made, in the same frame as a routine's wait of d seconds begun with it.
+// timed routines, oldest first. A tween of d seconds ends d seconds of game
+// time after it was made, in the same frame as a routine's wait of d seconds
+// begun with it, and after older tweens in that frame: a tween made as
+// another completes starts from what that completion left.
 #include <cstdint>
 #include <memory>
 #include <random>
