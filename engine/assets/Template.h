@@ -43,7 +43,7 @@ public:
         // A nested template: its root stands here, changed by `properties`
         // (components by type) and by `overrides` of deeper objects by path.
         Handle<Template> nested;
-        std::string nestedPath;  // kept to load it again if it was unloaded since
+        std::string nestedPath;  // set with `nested`, for messages
         std::vector<std::pair<std::string, Properties>> overrides;
         std::string location;  // the object's path in this file, for messages
     };

@@ -2,7 +2,6 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ObjectPath.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -70,8 +69,8 @@ bool TemplateBuilder::buildScene() {
 GameObject* TemplateBuilder::build(const Template::Node& node, Transform* parent, Scope& scope, bool scopeRoot) {
     GameObject* object = nullptr;
     if (!node.nestedPath.empty()) {
-        const Handle<Template> nested = node.nested ? node.nested : Resources::load<Template>(node.nestedPath);
-        if (!nested) {
+        const Handle<Template> nested = node.nested;
+        if (!nested) {  // unloaded since this file was loaded
             Log::error(scope.file->fileName() + ": " + node.location + ": template '" + node.nestedPath +
                        "' could not be loaded");
             return nullptr;
@@ -79,6 +78,10 @@ GameObject* TemplateBuilder::build(const Template::Node& node, Transform* parent
         Scope& inner = scopes_.emplace_back(Scope{nested.get(), {}});
         object = build(nested->roots().front(), parent, inner, true);
         if (!object) return nullptr;
+        // The nested file's paths name its objects as that file has them,
+        // before the overrides below rename any; its values come first, so
+        // the overrides' values win.
+        assignFields(&inner);
         // Find every override's object before any renames it.
         std::vector<GameObject*> targets;
         for (const auto& [path, properties] : node.overrides) targets.push_back(findChildByPath(object, path));
@@ -133,8 +136,13 @@ void TemplateBuilder::apply(GameObject* object, const Template::Properties& prop
     }
 }
 
-void TemplateBuilder::assignFields() {
+void TemplateBuilder::assignFields(const Scope* only) {
+    std::vector<Assignment> later;
     for (const Assignment& a : assignments_) {
+        if (only && a.scope != only) {
+            later.push_back(a);
+            continue;
+        }
         const ObjectsContext context(a.scope->roots, a.scope->file->isScene());
         std::vector<FieldError> errors;
         const ComponentType& type = *a.entry->type;
@@ -145,7 +153,7 @@ void TemplateBuilder::assignFields() {
                        error.message);
         }
     }
-    assignments_.clear();
+    assignments_ = std::move(later);
 }
 
 }  // namespace engine

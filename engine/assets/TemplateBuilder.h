@@ -1,8 +1,9 @@
 #pragma once
 // Makes the objects of a loaded template or scene file inside one creation
-// batch: first the whole tree with its components, then every field (so
-// object paths find the copies just made), then the batch ends and the
-// components are created with their fields set.
+// batch: first a file's whole tree with its components, then that file's
+// fields (so object paths find the copies just made; a nested template's
+// fields before the overrides of the file that nests it), and last the batch
+// ends and the components are created with their fields set.
 #include <deque>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ private:
     GameObject* build(const Template::Node& node, Transform* parent, Scope& scope, bool scopeRoot);
     void apply(GameObject* object, const Template::Properties& properties, const Scope& scope,
                const std::string& location, bool addComponents);
-    void assignFields();
+    // Reads the pending fields (of one scope's file only, when given).
+    void assignFields(const Scope* only = nullptr);
 
     const Template& file_;
     std::deque<Scope> scopes_;  // a deque: assignments point into it
