@@ -17,9 +17,11 @@ struct SlotTable {
     std::size_t live = 0;
 };
 
+// Never destroyed: objects held by other statics (the runtime's scenes) may
+// be deleted during exit, after a destroyed table would be gone.
 SlotTable& table() {
-    static SlotTable t;
-    return t;
+    static SlotTable* t = new SlotTable;
+    return *t;
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// A belt end the player drags. It follows the pointer in a plane of constant
+// depth, learns from the buckles which one it is over, and on release snaps
+// into that buckle or glides back to where it started. Shortly after it is
+// plugged in, its rope gets a solid collider that holds what lies under it
+// once the rope simulation stops.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+class BucklesTrigger;
+class CameraController;
+namespace engine {
+class MeshCollider;
+}
+
+class BeltDrag : public engine::Component {
+public:
+    void onStart() override;
+    void onPointerDown() override;
+    void onPointerDrag() override;
+    void onPointerUp() override;
+
+    // True while a buckle has recorded this end; when none has, reading it
+    // also forgets the buckle position.
+    bool IsInBuckles();
+    const std::vector<bool>& IsInBucklesList() const { return _isInBucklesList; }
+    BucklesTrigger* CurBucklesTrigger() const { return _curBucklesTrigger.get(); }
+    void SetCurBucklesTrigger(BucklesTrigger* buckle) { _curBucklesTrigger = buckle; }
+    void SetBucklePos(const engine::Vec3& position, const engine::Vec3& euler);
+    void Move();
+    engine::Routine AddCollider();
+
+    engine::Handle<engine::GameObject> _riloRope;
+    std::vector<bool> _isInBucklesList;
+
+private:
+    engine::Handle<CameraController> _cameraController;
+    engine::Handle<engine::MeshCollider> _riloRopeCollider;
+    engine::Vec3 _originalPos{0};
+    engine::Vec3 _bucklePos{0};
+    engine::Vec3 _buckleEuler{0};
+    engine::Handle<BucklesTrigger> _curBucklesTrigger;
+    engine::Handle<engine::Coroutine> _addColliderRoutine;
+};

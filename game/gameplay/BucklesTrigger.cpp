@@ -1,0 +1,41 @@
+#include "game/gameplay/BucklesTrigger.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "game/gameplay/BeltDrag.h"
+#include "game/gameplay/TXColor.h"
+
+void BucklesTrigger::onTriggerEnter(engine::Collider* other) {
+    if (_isUsed || _isEnter || !other->gameObject()->compareTag("Belt")) return;
+    BeltDrag* belt = other->gameObject()->getComponent<BeltDrag>();
+    if (!belt || belt->CurBucklesTrigger()) return;
+    belt->SetBucklePos(transform()->position(), transform()->eulerAngles());
+    belt->_isInBucklesList.push_back(true);
+    belt->SetCurBucklesTrigger(this);
+    _isEnter = true;
+}
+
+void BucklesTrigger::onTriggerExit(engine::Collider* other) {
+    if (_isUsed || !_isEnter || !other->gameObject()->compareTag("Belt")) return;
+    BeltDrag* belt = other->gameObject()->getComponent<BeltDrag>();
+    if (!belt) return;
+    // The exit does not ask which end leaves: a second end passing through
+    // clears the buckle's record while the first end keeps its own.
+    if (!belt->_isInBucklesList.empty()) belt->_isInBucklesList.erase(belt->_isInBucklesList.begin());
+    belt->SetCurBucklesTrigger(nullptr);
+    _isEnter = false;
+}
+
+void BucklesTrigger::ChangeColor() {
+    engine::MeshRenderer* renderer = Header ? Header->getComponent<engine::MeshRenderer>() : nullptr;
+    TXColor* hint = TX ? TX->getComponent<TXColor>() : nullptr;
+    if (!renderer || !hint) return;
+    // The renderer's own copy, so other buckles keep their colour.
+    engine::Handle<engine::Material> material = renderer->material();
+    engine::Tweens::colorTo(
+        material, [material] { return material->color(); }, [material](engine::Color c) { material->setColor(c); },
+        hint->Color, 1)
+        ->setEase(engine::Ease::Linear)
+        ->setLoops(-1, engine::LoopType::Yoyo);
+}

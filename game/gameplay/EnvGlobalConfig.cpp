@@ -1,0 +1,12 @@
+#include "game/gameplay/EnvGlobalConfig.h"
+
+#include "engine/assets/Resources.h"
+
+EnvGlobalConfig* EnvGlobalConfig::Instance() {
+    if (!_instance) _instance = engine::Resources::load<EnvGlobalConfig>("ConfigData/EnvGlobalConfig");
+    if (!_instance) {
+        static EnvGlobalConfig defaults;
+        return &defaults;
+    }
+    return _instance.get();
+}

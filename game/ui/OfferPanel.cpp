@@ -1,0 +1,47 @@
+#include "game/ui/OfferPanel.h"
+
+#include <string>
+
+#include "game/ads/AdManager.h"
+#include "game/analytics/SendEventService.h"
+#include "game/gameplay/LevelKey.h"
+
+void OfferPanel::RegisterButtons(engine::ui::Button* offerButton) {
+    if (offerButton) offerButton->addClickListener([this] { TakeOffer(); });
+    if (Btn_Close) Btn_Close->addClickListener([this] { BtnOnClick_Close(); });
+}
+
+void OfferPanel::Count(const Counter& counter) {
+    counter.set(counter.get() + 1);
+    EventHelperData data;
+    data.val1 = std::to_string(counter.get());
+    data.val2 = CurrentLevelKey();
+    SendEventService::Instance()->TriggerEvent(counter.event, data);
+}
+
+void OfferPanel::OpenPanel() {
+    BasePanel::OpenPanel();
+    Count(offer().shown);
+    AdManager::Instance()->ShowAD(offer().openSpot, nullptr, false);
+}
+
+void OfferPanel::ClosePanel() {
+    BasePanel::ClosePanel();
+    AdManager::Instance()->CloseAD(ADType::NativeAD_M_End, offer().openSpot);
+}
+
+void OfferPanel::TakeOffer() {
+    Count(offer().taken);
+    // The request keeps the panel for its answer, which may come at once or
+    // with a later host message; closing the panel does not cancel it.
+    engine::Handle<OfferPanel> self = this;
+    AdManager::Instance()->ShowAD(
+        offer().rewardSpot,
+        [self](bool isSuccess) {
+            if (!isSuccess || !self) return;
+            Count(self->offer().granted);
+            self->GiveReward();
+            self->ClosePanel();
+        },
+        false);
+}

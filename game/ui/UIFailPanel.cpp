@@ -1,0 +1,62 @@
+#include "game/ui/UIFailPanel.h"
+
+#include <string>
+
+#include "game/ads/AdManager.h"
+#include "game/analytics/SendEventService.h"
+#include "game/data/PlayerData.h"
+#include "game/gameplay/LevelKey.h"
+#include "game/gameplay/LevelService.h"
+#include "game/ui/UIManage.h"
+
+void UIFailPanel::onCreate() {
+    if (Btn_Retry) Btn_Retry->addClickListener([this] { BtnOnClick_Retry(); });
+    if (Btn_Next) Btn_Next->addClickListener([this] { BtnOnClick_Next(); });
+}
+
+void UIFailPanel::OpenPanel() {
+    BasePanel::OpenPanel();
+    AdManager::Instance()->ShowAD(ADSpot::UIFailPanel, nullptr, false);
+}
+
+void UIFailPanel::ClosePanel() {
+    BasePanel::ClosePanel();
+    AdManager::Instance()->CloseAD(ADType::NativeAD_M_End, ADSpot::UIFailPanel);
+}
+
+void UIFailPanel::BtnOnClick_Retry() {
+    ClosePanel();
+    UIManage::Instance->HomePanel->OpenPanel();
+    LevelService::Instance()->LoadLevel(PlayerData::Instance()->IsInCar());
+}
+
+void UIFailPanel::BtnOnClick_Next() {
+    PlayerData* player = PlayerData::Instance();
+    player->SetADSkipLevelWhenFailClick(player->ADSkipLevelWhenFailClick() + 1);
+    EventHelperData click;
+    click.val1 = std::to_string(player->ADSkipLevelWhenFailClick());
+    click.val2 = CurrentLevelKey();
+    SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::ADSkipLevelWhenFailClick, click);
+
+    engine::Handle<UIFailPanel> self = this;
+    AdManager::Instance()->ShowAD(
+        ADSpot::SkipLevelWhenFail,
+        [self](bool isSuccess) {
+            if (!isSuccess || !self) return;
+            PlayerData* player = PlayerData::Instance();
+            LevelService::Instance()->_isSucceed = true;
+            EventHelperData success;
+            success.val1 = CurrentLevelKey();
+            SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, success);
+            LevelService::Instance()->AddLevel();
+            self->ClosePanel();
+            UIManage::Instance->WinPanel->OpenPanel();
+            player->SetADSkipLevelWhenFailFinish(player->ADSkipLevelWhenFailFinish() + 1);
+            EventHelperData finish;
+            finish.val1 = std::to_string(player->ADSkipLevelWhenFailFinish());
+            finish.val2 = CurrentLevelKey();
+            SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::ADSkipLevelWhenFailFinish,
+                                                       finish);
+        },
+        false);
+}
