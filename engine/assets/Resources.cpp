@@ -38,6 +38,10 @@ std::optional<std::string> readFile(const std::string& path) {
 using AssetKey = std::pair<std::type_index, std::string>;
 
 struct Cache {
+    // The cached assets are Objects, destroyed with this cache at exit; making
+    // sure the Object slot table exists first makes it outlive the cache.
+    Cache() { Object::liveCount(); }
+
     std::unordered_map<std::type_index, Resources::Loader> loaders{{typeid(Template), &Template::load}};
     std::map<AssetKey, std::unique_ptr<Asset>> assets;
     // Loads under way, so that an asset that needs itself is refused, not recursed into.
