@@ -1,29 +1,131 @@
 #include "app/GameApp.h"
 
-#include <cstdio>
+#include <SDL.h>
 
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/GameSetup.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Storage.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 
 namespace cinch {
+namespace {
+
+bool displayAvailable() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    const bool any = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return any;
+}
+
+// Pointer positions arrive in window points from the top left; the engine
+// wants drawable pixels from the bottom left.
+engine::Vec2 toScreen(const engine::Window& window, float x, float y) {
+    const auto points = window.size();
+    const auto pixels = window.drawableSize();
+    const float sx = float(pixels.x) / float(points.x), sy = float(pixels.y) / float(points.y);
+    return {x * sx, float(pixels.y) - y * sy};
+}
+
+// Returns false when the player closed the window.
+bool pumpEvents(const engine::Window& window) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    engine::Input::queuePointer(engine::PointerEvent::Type::Press, toScreen(window, e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                    engine::Input::queuePointer(engine::PointerEvent::Type::Move, toScreen(window, e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    engine::Input::queuePointer(engine::PointerEvent::Type::Release, toScreen(window, e.button.x, e.button.y));
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    engine::Input::queueKeyDown(engine::Key::Escape);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Runtime::get().applicationFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::Runtime::get().applicationFocus(false);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 int GameApp::run() {
+    if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
     if (options_.headless) return runHeadless();
-    std::fprintf(stderr,
-                 "cinch: no display could be opened here; use --headless (see --help for the flags that work "
-                 "without a display)\n");
-    return 3;
+    if (!displayAvailable()) {
+        std::fprintf(stderr,
+                     "cinch: no display could be opened here; use --headless (see --help for the flags that work "
+                     "without a display)\n");
+        return 3;
+    }
+    return runWindowed();
 }
 
 int GameApp::runHeadless() {
+    engine::Screen::setSize(1080, 1920);
+    setUpGame(true);
     engine::Runtime& runtime = engine::Runtime::get();
+    runtime.scenes().loadScene(0);
     const long frames = options_.frames.value_or(-1);
     for (long frame = 0; frames < 0 || frame < frames; ++frame) {
         runtime.runFrame(engine::Time::fixedDeltaTime);
         if (runtime.quitRequested()) break;
     }
-    runtime.quit();
+    tearDownGame();
+    return 0;
+}
+
+int GameApp::runWindowed() {
+    std::unique_ptr<engine::Window> window;
+    try {
+        window = std::make_unique<engine::Window>(engine::WindowSettings{});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cinch: the window could not be opened (%s); --headless works without one\n", e.what());
+        return 3;
+    }
+    const auto pixels = window->drawableSize();
+    engine::Screen::setSize(pixels.x, pixels.y);
+    setUpGame(false);
+    engine::Runtime& runtime = engine::Runtime::get();
+    {
+        engine::Renderer renderer(*window);
+        runtime.addSystem(&renderer);
+        runtime.scenes().loadScene(0);
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = double(SDL_GetPerformanceFrequency());
+        for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
+            if (!pumpEvents(*window)) break;
+            const auto size = window->drawableSize();
+            engine::Screen::setSize(size.x, size.y);
+            const Uint64 now = SDL_GetPerformanceCounter();
+            runtime.runFrame(double(now - last) / frequency);
+            last = now;
+            if (runtime.quitRequested()) break;
+        }
+        tearDownGame();
+        runtime.removeSystem(&renderer);
+    }
     return 0;
 }
 

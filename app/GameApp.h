@@ -11,6 +11,7 @@ public:
 
 private:
     int runHeadless();
+    int runWindowed();
     const CommandLine& options_;
 };
 

@@ -1,0 +1,60 @@
+#include "app/GameSetup.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/assets/AssetSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Storage.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/ui/PanelTypes.h"
+
+namespace cinch {
+namespace {
+
+struct Systems {
+    engine::TweenSystem tweens;
+    engine::AudioSystem audio;
+};
+
+std::unique_ptr<Systems>& systems() {
+    static std::unique_ptr<Systems> s;
+    return s;
+}
+
+}  // namespace
+
+void setUpGame(bool headless) {
+    // Headless runs have no sound device; SDL's dummy driver plays silently.
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::Log::setFile(engine::Paths::dataFolder() + "/cinch.log");
+    engine::Device::setPlatform(headless ? engine::PlatformKind::Headless : engine::PlatformKind::LinuxDesktop);
+
+    engine::AssetSystem::initialise();
+    registerGameplayTypes();
+    registerPanelTypes();
+
+    engine::Runtime& runtime = engine::Runtime::get();
+    systems() = std::make_unique<Systems>();
+    runtime.addSystem(&systems()->tweens);
+    engine::PhysicsWorld::get();
+    runtime.addSystem(&systems()->audio);
+    systems()->audio.loadCatalog();
+}
+
+void tearDownGame() {
+    engine::Runtime& runtime = engine::Runtime::get();
+    runtime.quit();
+    if (systems()) {
+        runtime.removeSystem(&systems()->tweens);
+        runtime.removeSystem(&systems()->audio);
+        systems().reset();
+    }
+    engine::Log::setFile("");
+}
+
+}  // namespace cinch

@@ -1,0 +1,11 @@
+#pragma once
+// Everything a run of the game needs before its first frame: the data
+// folder and log file, the asset side (project settings, component types),
+// the engine systems and the host. The window and renderer are the app's.
+namespace cinch {
+
+void setUpGame(bool headless);
+// Ends the run: quit notifications (which save), then everything destroyed.
+void tearDownGame();
+
+}  // namespace cinch
