@@ -1,0 +1,122 @@
+#pragma once
+// A game scene built in code around the real gameplay: data and assets in
+// temporary folders, the physics and tween systems, the camera with its
+// controller, both anchors, UIManage with its five panels, and the recording
+// test host. Level lists and templates are written per test.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetSystem.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Camera.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Storage.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/analytics/SendEventService.h"
+#include "game/data/PlayerData.h"
+#include "game/gameplay/CameraController.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/LevelService.h"
+#include "game/host/TestHost.h"
+#include "game/ui/PanelTypes.h"
+#include "game/ui/UIManage.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
+
+class GameplayFixture : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Paths::setDataFolder(data.string());
+        engine::Resources::unloadAll();
+        engine::Resources::setRoot(assets.string());
+        assets.write("ProjectSettings.json", R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],
+            "layers": ["Default", "", "", "", "", "", "", "", "DummyBody"]})");
+        engine::AssetSystem::initialise();
+        registerGameplayTypes();
+        registerPanelTypes();
+        PlayerData::ResetInstance();
+        LevelService::ResetInstance();
+        SendEventService::ResetInstance();
+        host = TestHost::install();
+
+        runtime().addSystem(&tweens);
+        engine::PhysicsWorld::get();
+        buildScene();
+    }
+
+    void TearDown() override {
+        EngineTest::TearDown();
+        runtime().removeSystem(&tweens);
+        TestHost::uninstall();
+        host.reset();
+        engine::Resources::unloadAll();
+        engine::Paths::setDataFolder("");
+    }
+
+    static engine::Runtime& runtime() { return engine::Runtime::get(); }
+
+    void buildScene() {
+        auto* cameraObject = engine::GameObject::create("Main Camera");
+        cameraObject->setTag("MainCamera");
+        cameraObject->addComponent<engine::Camera>();
+        cameraObject->transform()->setPosition({0, 2, -10});
+        camera = cameraObject->addComponent<CameraController>();
+        carRoot = engine::GameObject::create("CarRoot");
+        carRoot->setTag("CarPos");
+        carInsideRoot = engine::GameObject::create("CarInsideRoot");
+        carInsideRoot->setTag("CarInsidePos");
+        carInsideRoot->transform()->setPosition({0, 0, 50});
+
+        auto* ui = engine::GameObject::create("UI");
+        auto panel = [&](const char* name) {
+            auto* o = engine::GameObject::create(name, ui->transform());
+            o->setActive(false);
+            return o;
+        };
+        runtime().beginCreationBatch();
+        UIManage* manage = ui->addComponent<UIManage>();
+        manage->HomePanel = panel("Home")->addComponent<UIHomePanel>();
+        manage->WinPanel = panel("Win")->addComponent<UIWinPanel>();
+        manage->FailPanel = panel("Fail")->addComponent<UIFailPanel>();
+        manage->UINextTipPanel = panel("Skip")->addComponent<UINextTipPanel>();
+        manage->UIBulbPanel = panel("Hint")->addComponent<UIBulbPanel>();
+        runtime().endCreationBatch();
+    }
+
+    static std::string levelListJson(const std::vector<std::string>& names) {
+        std::string list;
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (i) list += ", ";
+            list += "{\"id\": " + std::to_string(i + 1) + ", \"name\": \"" + names[i] + "\"}";
+        }
+        return R"({"type": "LevelConfig_DataConfig", "fields": {"LevelConfig_DefaultConfigList": [)" + list + "]}}";
+    }
+
+    // A list of `count` entries E1..En, each with an empty template of its name.
+    void writeLevelList(int count) {
+        std::vector<std::string> names;
+        for (int i = 1; i <= count; ++i) {
+            names.push_back("E" + std::to_string(i));
+            assets.write("Prefabs/Level/" + names.back() + ".json", "{\"name\": \"" + names.back() + "\"}");
+        }
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson(names));
+        engine::Resources::unloadAll();
+    }
+
+    bool logged(const std::string& part) const {
+        for (const auto& text : log.texts()) {
+            if (text.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    TempFolder data;
+    TempFolder assets;
+    std::shared_ptr<TestHost> host;
+    engine::TweenSystem tweens;
+    CameraController* camera = nullptr;
+    engine::GameObject* carRoot = nullptr;
+    engine::GameObject* carInsideRoot = nullptr;
+};
