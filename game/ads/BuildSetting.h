@@ -1,28 +1,28 @@
 #pragma once
-// The build's ad and host settings, shipped as the data asset "BuildSetting"
+// The build's ad and host settings, the data asset "BuildSetting"
 // (assets/BuildSetting.json). The host's setting messages change the loaded
 // copy in memory only, so every start begins with the shipped values.
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
+#include "engine/assets/Asset.h"
+#include "engine/core/Object.h"
 #include "game/ads/AdChannelsType.h"
 
-class BuildSetting {
+class BuildSetting : public engine::Asset {
 public:
     static constexpr const char* ResourcePath = "BuildSetting";
 
-    // Loads the asset at the first use. A missing or malformed asset is logged
-    // by name and the game runs on the defaults below; it is not read again.
+    // Loads the asset at the first use (and again only if the resource system
+    // unloaded it). A missing or malformed asset is logged by name and the
+    // game runs on the defaults below, without retrying the file.
     static BuildSetting* Instance();
-    // Forgets the loaded settings so the next Instance() reads the asset again
-    // (tests; the game never unloads them).
+    // Forgets the settings so the next Instance() loads again (tests; pair it
+    // with engine::Resources::unloadAll() to read a changed file).
     static void ResetInstance();
-
-    // The asset's JSON text. Raises ConfigValueError naming the field that is
-    // of the wrong type or unknown; fields the text leaves out keep their defaults.
-    static BuildSetting FromJson(std::string_view text);
+    // Makes the type and AdChannelsType known to the asset loader; Instance() does it.
+    static void RegisterAssetType();
 
     // Calls the change listeners in the order they were added.
     void EventChange();
@@ -45,6 +45,7 @@ public:
     std::vector<ChangeListener> eventChange;
 
 private:
-    static BuildSetting Load();
-    static inline std::unique_ptr<BuildSetting> _instance;
+    static inline engine::Handle<BuildSetting> _instance;
+    // The defaults the game runs on when the asset could not be loaded.
+    static inline std::unique_ptr<BuildSetting> fallback_;
 };

@@ -213,7 +213,7 @@ void TestHost::clearCalls() {
     calls_.clear();
 }
 
-void TestHost::setAdEnable(std::function<bool(const std::string&)> answer) {
+void TestHost::setAdEnableAnswer(std::function<bool(const std::string&)> answer) {
     std::lock_guard lock(mutex_);
     adEnable_ = std::move(answer);
 }

@@ -56,9 +56,10 @@ public:
     void clearCalls();
 
     // Scripting.
-    void setAdEnable(std::function<bool(const std::string& adSpot)> answer);
+    // The activity's "IsADEnable" answer for a placement name (true until set).
+    void setAdEnableAnswer(std::function<bool(const std::string& adSpot)> answer);
     void setAdEnable(bool enabled) {
-        setAdEnable([enabled](const std::string&) { return enabled; });
+        setAdEnableAnswer([enabled](const std::string&) { return enabled; });
     }
     // Every later call of `member` (a method or static field) on `className` throws.
     void failCall(const std::string& className, const std::string& member,
