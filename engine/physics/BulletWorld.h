@@ -1,0 +1,56 @@
+#pragma once
+// Bullet's dynamics world with everything it needs, stepped one substep at a
+// time: the caller places the kinematic bodies itself before each substep
+// (at the pose of that moment, with the velocity of their motion), so
+// Bullet's own kinematic bookkeeping and motion states are not used.
+// Internal to engine/physics; the benchmark builds its plain scene on it too.
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+// Which pairs Bullet looks at: a dynamic body meets everything, a trigger
+// volume meets every body, kinematic and static bodies do not meet each other.
+namespace CollisionGroup {
+constexpr int Dynamic = 1;
+constexpr int Kinematic = 2;
+constexpr int Trigger = 4;
+constexpr int maskFor(int group) {
+    return group == Dynamic ? (Dynamic | Kinematic | Trigger) : group == Kinematic ? (Dynamic | Trigger)
+                                                                                   : (Dynamic | Kinematic);
+}
+}  // namespace CollisionGroup
+
+class BulletWorld {
+public:
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    btDiscreteDynamicsWorld& world() { return *world_; }
+    // One substep of `seconds`: gravity, collisions, the solver, integration.
+    void substep(btScalar seconds);
+
+    void add(btRigidBody& body, int group) { world_->addRigidBody(&body, group, CollisionGroup::maskFor(group)); }
+    void remove(btRigidBody& body) { world_->removeRigidBody(&body); }
+
+private:
+    class SteppedWorld final : public btDiscreteDynamicsWorld {
+    public:
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void substep(btScalar seconds) {
+            applyGravity();
+            internalSingleStepSimulation(seconds);
+            clearForces();
+        }
+    };
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    std::unique_ptr<SteppedWorld> world_;
+};
+
+}  // namespace engine

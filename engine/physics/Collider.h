@@ -1,0 +1,59 @@
+#pragma once
+// Base of the colliders. A solid collider on an object that has a Rigidbody,
+// or on a descendant of one (without a Rigidbody of its own in between),
+// is a piece of that body's compound shape. Every other collider, and every
+// trigger volume, is a collider-only object: it follows its frame's transform
+// (including the parent moving) and moves as a kinematic body with the
+// velocity of that motion. Shapes are built at the next physics step after
+// the collider is enabled; call rebuild() after changing its dimensions.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsMaterial.h"
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsBody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{0};  // offset in the object's own axes (scaled with it)
+    PhysicsMaterial material;
+
+    // Tag and layer are the object's.
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const;
+    int layer() const;
+
+    // The body this collider is a piece of, or nullptr for collider-only objects and triggers.
+    Rigidbody* attachedRigidbody() const;
+    // Builds the shape again at the next physics step.
+    void rebuild();
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // The pieces of the shape in frame() space.
+    virtual void describeShape(std::vector<ColliderShape>& out) const = 0;
+    // The transform the shape is fixed to (the object's own, except for a rope's collider).
+    virtual Transform* frame() const;
+
+    // Registration order in the physics world: the stable order of events.
+    uint64_t serial() const { return serial_; }
+
+protected:
+    // The object's scale in world axes, as far as a rotation-free scale describes it.
+    Vec3 worldScale() const;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsBody* body_ = nullptr;
+    uint64_t serial_ = 0;
+};
+
+}  // namespace engine

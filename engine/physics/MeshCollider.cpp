@@ -1,0 +1,63 @@
+#include "engine/physics/MeshCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rope.h"
+
+namespace engine {
+namespace {
+MeshCollider::MeshProvider& provider() {
+    static MeshCollider::MeshProvider p;
+    return p;
+}
+}  // namespace
+
+void MeshCollider::setMeshProvider(MeshProvider p) { provider() = std::move(p); }
+
+void MeshCollider::setVertices(std::vector<Vec3> vertices) {
+    vertices_ = std::move(vertices);
+    rebuild();
+}
+
+Rope* MeshCollider::rope() const { return gameObject()->getComponent<Rope>(); }
+
+Transform* MeshCollider::frame() const {
+    if (Rope* r = rope()) return r->frame();
+    return transform();
+}
+
+void MeshCollider::describeShape(std::vector<ColliderShape>& out) const {
+    if (Rope* r = rope()) {
+        // One capsule per segment, in the rope's frame, at the tube's radius.
+        r->refreshPoints();
+        const Transform* f = r->frame();
+        const Quat toFrame = glm::inverse(f->rotation());
+        const Vec3 origin = f->position();
+        const std::vector<Vec3>& points = r->points();
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const Vec3 a = toFrame * (points[i] - origin);
+            const Vec3 b = toFrame * (points[i + 1] - origin);
+            const float length = glm::length(b - a);
+            if (length < 1e-5f) continue;
+            ColliderShape s;
+            s.kind = ColliderShape::Kind::Capsule;
+            s.axis = 1;
+            s.radius = r->radius;
+            s.halfHeight = length * 0.5f;
+            s.local.position = (a + b) * 0.5f;
+            s.local.rotation = rotationBetween(Vec3(0, 1, 0), (b - a) / length);
+            out.push_back(s);
+        }
+        return;
+    }
+    std::vector<Vec3> vertices = vertices_;
+    if (vertices.empty() && provider()) vertices = provider()(*gameObject());
+    if (vertices.empty()) return;
+    const Vec3 scale = worldScale();
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Hull;
+    s.points.reserve(vertices.size());
+    for (const Vec3& v : vertices) s.points.push_back((v + center) * scale);
+    out.push_back(std::move(s));
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// The physics system: Bullet behind the engine's components. Each fixed step
+// of 0.02 s is simulated as kSubsteps manual substeps; before each, every
+// kinematic body (kinematic Rigidbodies, collider-only objects, triggers) is
+// placed at the pose of that moment, interpolated between its pose at the
+// last step and its transform's (or movePosition's) pose now, with the
+// velocity of that motion. So contacts are found with all bodies at the same
+// time, and a fast vehicle carries (and, stopping, throws) what lies on it.
+// After the substeps dynamic bodies write their pose to their transforms,
+// the enabled rope solvers step their ropes, and the step's trigger and
+// collision events are gathered for deliverPhysicsEvents().
+//
+// Components register themselves when enabled; Bullet objects are built at
+// the next step (or pick) after a change. Runs are deterministic: the same
+// scene built in the same order from an empty physics world, with the same
+// inputs, gives bit-identical results. The Bullet world is made afresh
+// whenever it becomes empty (a level unloaded) and at Runtime::reset().
+#include <memory>
+#include <vector>
+
+#include "engine/core/Camera.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
+#include "engine/physics/RopeChain.h"
+
+namespace engine {
+
+class BulletWorld;
+class CableConstraint;
+class Collider;
+class ContactTracker;
+class Joint;
+class MeshCollider;
+class PhysicsBody;
+class Rigidbody;
+class Rope;
+class RopeSolver;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point{0};
+    Vec3 normal{0};
+    float distance = 0;
+};
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    static constexpr int kSubsteps = 4;
+
+    // The process's world; made and added to the runtime on first use.
+    static PhysicsWorld& get();
+    // The world if it exists (nullptr during process exit).
+    static PhysicsWorld* instance();
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The first solid collider along the pointer ray from Camera::main().
+    GameObject* pickObject(Vec2 screen) override;
+    void stepPhysics(double dt) override;
+    void deliverPhysicsEvents() override;
+    void reset() override;
+
+    // The first solid collider along the ray (trigger volumes are not hit).
+    bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
+    Vec3 gravity() const;
+    void setGravity(const Vec3& gravity);
+    // Whether two colliders touched (or overlapped) in the last step.
+    bool touching(const Collider* a, const Collider* b) const;
+
+    // The convex pieces of solid colliders whose bounds meet the box, except
+    // those on the rope's own object and on its two end objects.
+    void gatherRopeObstacles(const Rope& rope, const Vec3& boundsMin, const Vec3& boundsMax,
+                             std::vector<RopeObstacle>& out);
+
+    // Registration by the components (enabled / disabled / shape changed).
+    void addRigidbody(Rigidbody* body);
+    void removeRigidbody(Rigidbody* body);
+    void addCollider(Collider* collider);
+    void removeCollider(Collider* collider);
+    void rebuildCollider(Collider* collider);
+    void addJoint(Joint* joint);
+    void removeJoint(Joint* joint);
+    void addSolver(RopeSolver* solver);
+    void removeSolver(RopeSolver* solver);
+    void addRope(Rope* rope);
+    void removeRope(Rope* rope);
+
+    // Builds whatever changed since the last step (also done by each step).
+    void sync();
+
+private:
+    struct JointRecord;
+    struct CableRecord;
+
+    PhysicsBody* createBody(Rigidbody* rigidbody, Collider* collider);
+    void destroyBody(PhysicsBody* body);
+    void buildShape(PhysicsBody& body);
+    void addToWorld(PhysicsBody& body);
+    void applyFields(PhysicsBody& body);
+    void switchKinematic(PhysicsBody& body, bool kinematic);
+    void prepareMotion(PhysicsBody& body, float dt);
+    void writeBack();
+    void buildCable(PhysicsBody& ropeBody, MeshCollider& collider);
+    void removeConstraintsOf(const PhysicsBody* body);
+    void wakeAround(const PhysicsBody& body);
+    void renewBulletWorldIfEmpty();
+
+    std::unique_ptr<BulletWorld> bullet_;
+    std::unique_ptr<ContactTracker> contacts_;
+    std::vector<Handle<Rigidbody>> rigidbodies_;
+    std::vector<Handle<Collider>> colliders_;
+    std::vector<std::unique_ptr<JointRecord>> joints_;
+    std::vector<std::unique_ptr<CableRecord>> cables_;
+    std::vector<Handle<RopeSolver>> solvers_;
+    std::vector<Handle<Rope>> ropes_;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    std::vector<PhysicsBody*> movingKinematic_;
+    std::vector<PhysicsBody*> writeOrder_;
+    uint64_t nextSerial_ = 1;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/physics/Rope.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RopeSolver.h"
+
+namespace engine {
+namespace {
+// How far beyond the rope the colliders it may touch in one step are looked for.
+constexpr float kObstacleReach = 0.3f;
+
+struct RigidFrame {
+    Vec3 origin;
+    Quat rotation;
+    Quat inverse;
+    explicit RigidFrame(const Transform* t)
+        : origin(t->position()), rotation(t->rotation()), inverse(glm::inverse(rotation)) {}
+    Vec3 toWorld(const Vec3& p) const { return origin + rotation * p; }
+    Vec3 toLocal(const Vec3& p) const { return inverse * (p - origin); }
+};
+
+bool allFinite(const std::vector<Vec3>& points) {
+    for (const Vec3& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+RopeSolver* Rope::solver() const { return solver_.get(); }
+
+Transform* Rope::frame() const {
+    if (RopeSolver* s = solver_.get()) return s->transform();
+    return transform();
+}
+
+void Rope::lay() {
+    const RigidFrame f(frame());
+    const Vec3 start = anchor ? anchor->position() : transform()->position();
+    const Vec3 end = freeEnd ? freeEnd->position() : start;
+    const float restLength = length > 0 ? length : glm::length(end - start);
+    chain_.lay(f.toLocal(start), f.toLocal(end), segmentCount, restLength);
+    lastStart_ = chain_.positions().front();
+    lastEnd_ = chain_.positions().back();
+    computePoints();
+}
+
+void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
+    if (chain_.empty()) lay();
+    const RigidFrame f(frame());
+    std::vector<Vec3>& positions = chain_.positions();
+    std::vector<Vec3>& previous = chain_.previous();
+    for (size_t i = 0; i < positions.size(); ++i) {
+        positions[i] = f.toWorld(positions[i]);
+        previous[i] = f.toWorld(previous[i]);
+    }
+    const Vec3 startTo = anchor ? anchor->position() : positions.front();
+    const Vec3 endTo = freeEnd ? freeEnd->position() : positions.back();
+
+    Vec3 lo = glm::min(startTo, endTo), hi = glm::max(startTo, endTo);
+    for (const Vec3& p : positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    obstacles_.clear();
+    if (PhysicsWorld* world = PhysicsWorld::instance()) {
+        world->gatherRopeObstacles(*this, lo - Vec3(radius + kObstacleReach), hi + Vec3(radius + kObstacleReach),
+                                   obstacles_);
+    }
+    chain_.radius = radius;
+    chain_.iterations = iterations;
+    chain_.step(dt, gravity, f.toWorld(lastStart_), startTo, f.toWorld(lastEnd_), endTo, obstacles_);
+
+    for (size_t i = 0; i < positions.size(); ++i) {
+        positions[i] = f.toLocal(positions[i]);
+        previous[i] = f.toLocal(previous[i]);
+    }
+    lastStart_ = f.toLocal(startTo);
+    lastEnd_ = f.toLocal(endTo);
+    if (!allFinite(positions) || !allFinite(previous)) {
+        Log::warning(format("Rope: '{0}' left the numeric range and was laid straight again", gameObject()->name()));
+        lay();
+    }
+}
+
+void Rope::refreshPoints() {
+    if (chain_.empty()) {
+        lay();
+        return;
+    }
+    computePoints();
+}
+
+void Rope::computePoints() {
+    const RigidFrame f(frame());
+    const std::vector<Vec3>& positions = chain_.positions();
+    points_.resize(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) points_[i] = f.toWorld(positions[i]);
+}
+
+void Rope::onEnable() {
+    for (Transform* t = transform(); t; t = t->parent()) {
+        if (auto* s = t->gameObject()->getComponent<RopeSolver>()) {
+            s->adopt(this);
+            break;
+        }
+    }
+    PhysicsWorld::get().addRope(this);
+}
+
+void Rope::onDisable() {
+    if (RopeSolver* s = solver_.get()) s->release(this);
+    if (PhysicsWorld* world = PhysicsWorld::instance()) world->removeRope(this);
+}
+
+void Rope::onLateUpdate() { refreshPoints(); }
+
+}  // namespace engine

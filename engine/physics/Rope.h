@@ -1,0 +1,55 @@
+#pragma once
+// A belt: a chain of particles from `anchor` (a seat, a truck bed) to
+// `freeEnd` (the end the player drags), simulated by the nearest RopeSolver
+// among the rope object's ancestors, in that solver's space. While the
+// solver is off the rope lies frozen in the solver's space and moves rigidly
+// with it. points() is the tube's centre line in world space, refreshed
+// after every physics step and every frame, for the renderer and for the
+// convex collider a MeshCollider builds from it.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/RopeChain.h"
+
+namespace engine {
+
+class RopeSolver;
+
+class Rope final : public Component {
+public:
+    Handle<Transform> anchor;
+    Handle<Transform> freeEnd;
+    int segmentCount = 20;
+    float radius = 0.025f;
+    float length = 0;  // rest length; 0 takes the distance between the ends when the rope is laid
+
+    const std::vector<Vec3>& points() const { return points_; }
+    // Lays the rope straight from the anchor to the free end again.
+    void lay();
+
+    RopeSolver* solver() const;
+    // The space the particles live in: the solver's transform, else the rope's own.
+    Transform* frame() const;
+
+    // One step of the simulation (the solver calls it).
+    void simulate(float dt, const Vec3& gravity, int iterations);
+    // Recomputes points() from the particles and the frame's pose.
+    void refreshPoints();
+
+    void onEnable() override;
+    void onDisable() override;
+    void onLateUpdate() override;
+
+private:
+    friend class RopeSolver;
+    void computePoints();
+
+    Handle<RopeSolver> solver_;
+    RopeChain chain_;  // in frame() space
+    Vec3 lastStart_{0}, lastEnd_{0};  // the pinned ends at the last step, in frame() space
+    std::vector<RopeObstacle> obstacles_;
+    std::vector<Vec3> points_;
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/physics/RopeChain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include "engine/physics/BulletMath.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMinSubsteps = 2;
+constexpr int kMaxSubsteps = 16;
+constexpr int kMaxNearby = 6;
+// Velocity kept per substep: a little air drag so a swinging belt settles.
+constexpr float kDamping = 0.995f;
+// The farthest a free particle may move in one substep; bounds any blow-up.
+constexpr float kMaxMove = 0.25f;
+
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+
+bool distanceInShapeSpace(const btCollisionShape* shape, const btVector3& p, float& distance, btVector3& normal) {
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape*>(shape)->getRadius();
+            const float len = p.length();
+            normal = len > 1e-6f ? p / len : btVector3(0, 1, 0);
+            distance = len - r;
+            return true;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 e = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            const btVector3 q(std::clamp(p.x(), -e.x(), e.x()), std::clamp(p.y(), -e.y(), e.y()),
+                              std::clamp(p.z(), -e.z(), e.z()));
+            const btVector3 out = p - q;
+            const float len = out.length();
+            if (len > 0) {
+                normal = out / len;
+                distance = len;
+                return true;
+            }
+            // Inside: leave through the nearest face.
+            int axis = 0;
+            float best = e.x() - std::abs(p.x());
+            for (int i = 1; i < 3; ++i) {
+                const float d = e[i] - std::abs(p[i]);
+                if (d < best) {
+                    best = d;
+                    axis = i;
+                }
+            }
+            normal = btVector3(0, 0, 0);
+            normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
+            distance = -best;
+            return true;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const int up = capsule->getUpAxis();
+            const float hh = capsule->getHalfHeight();
+            btVector3 c(0, 0, 0);
+            c[up] = std::clamp(p[up], -hh, hh);
+            const btVector3 v = p - c;
+            const float len = v.length();
+            if (len > 1e-6f) {
+                normal = v / len;
+            } else {
+                normal = btVector3(0, 0, 0);
+                normal[(up + 1) % 3] = 1;
+            }
+            distance = len - capsule->getRadius();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal) {
+    const btVector3 local = obstacle.world.invXform(toBt(point));
+    btVector3 n;
+    if (!distanceInShapeSpace(obstacle.shape, local, distance, n)) return false;
+    normal = toVec3(obstacle.world.getBasis() * n);
+    return true;
+}
+
+void RopeChain::lay(const Vec3& start, const Vec3& end, int segments, float length) {
+    segments = std::max(segments, 1);
+    positions_.resize(size_t(segments) + 1);
+    for (int i = 0; i <= segments; ++i) positions_[size_t(i)] = lerp(start, end, float(i) / float(segments));
+    previous_ = positions_;
+    segmentLength_ = std::max(length, 1e-3f) / float(segments);
+}
+
+void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const Vec3& startTo, const Vec3& endFrom,
+                     const Vec3& endTo, std::span<const RopeObstacle> obstacles) {
+    if (positions_.size() < 2 || dt <= 0) return;
+    // Substeps short enough that the dragged end moves at most a rope radius in each.
+    const float endMove = std::max(glm::length(endTo - endFrom), glm::length(startTo - startFrom));
+    const int substeps =
+        std::clamp(int(std::ceil(endMove / std::max(radius, 1e-3f))), kMinSubsteps, kMaxSubsteps);
+    const float h = dt / float(substeps);
+    const Vec3 fall = gravity * (h * h);
+    const size_t last = positions_.size() - 1;
+
+    nearbyStride_ = kMaxNearby + 1;
+    nearby_.assign(positions_.size() * size_t(nearbyStride_), -1);
+
+    for (int s = 1; s <= substeps; ++s) {
+        const float t = float(s) / float(substeps);
+        for (size_t i = 1; i < last; ++i) {
+            Vec3 move = (positions_[i] - previous_[i]) * kDamping;
+            const float len = glm::length(move);
+            if (!(len <= kMaxMove)) move = len > 0 && std::isfinite(len) ? move * (kMaxMove / len) : Vec3(0);
+            previous_[i] = positions_[i];
+            positions_[i] += move + fall;
+        }
+        previous_[0] = positions_[0];
+        previous_[last] = positions_[last];
+        positions_[0] = lerp(startFrom, startTo, t);
+        positions_[last] = lerp(endFrom, endTo, t);
+
+        // The obstacles each particle may reach in this substep.
+        const btVector3 reach(radius + kMaxMove, radius + kMaxMove, radius + kMaxMove);
+        for (size_t i = 0; i <= last; ++i) {
+            int* list = &nearby_[i * size_t(nearbyStride_)];
+            int count = 0;
+            const btVector3 p = toBt(positions_[i]);
+            const btVector3 lo = p - reach, hi = p + reach;
+            for (size_t o = 0; o < obstacles.size() && count < kMaxNearby; ++o) {
+                if (TestAabbAgainstAabb2(lo, hi, obstacles[o].aabbMin, obstacles[o].aabbMax)) list[count++] = int(o);
+            }
+            list[count] = -1;
+        }
+
+        for (int it = 0; it < iterations; ++it) {
+            for (size_t i = 0; i < last; ++i) {
+                Vec3 d = positions_[i + 1] - positions_[i];
+                const float len = glm::length(d);
+                if (len <= segmentLength_ || len <= 0) continue;  // a rope goes slack, it never pushes
+                const float wa = i == 0 ? 0.0f : 1.0f;
+                const float wb = i + 1 == last ? 0.0f : 1.0f;
+                if (wa + wb == 0) continue;
+                const Vec3 correction = d * ((len - segmentLength_) / (len * (wa + wb)));
+                positions_[i] += correction * wa;
+                positions_[i + 1] -= correction * wb;
+            }
+            solveCollisions(obstacles, it + 1 == iterations);
+        }
+    }
+}
+
+void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles, bool applyFriction) {
+    const size_t last = positions_.size() - 1;
+    for (size_t i = 1; i < last; ++i) {
+        const int* list = &nearby_[i * size_t(nearbyStride_)];
+        for (int k = 0; list[k] >= 0; ++k) {
+            float distance;
+            Vec3 normal;
+            if (!distanceToObstacle(obstacles[size_t(list[k])], positions_[i], distance, normal)) continue;
+            if (distance >= radius) continue;
+            positions_[i] += normal * (radius - distance);
+            if (applyFriction) {
+                const Vec3 move = positions_[i] - previous_[i];
+                const Vec3 sliding = move - normal * glm::dot(move, normal);
+                positions_[i] -= sliding * friction;
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The rope simulation itself, free of scene objects: particles joined by
+// distance limits (position based, Verlet integrated), both ends pinned, the
+// particles pushed out of the convex pieces of nearby colliders. The pinned
+// ends move in small substeps so a fast drag never jumps a particle through
+// a thin collider, and every step is bounded so the chain cannot explode.
+// Positions are in whatever space the caller steps it in.
+#include <span>
+#include <vector>
+
+#include <LinearMath/btTransform.h>
+
+#include "engine/core/Math.h"
+
+class btCollisionShape;
+
+namespace engine {
+
+// A convex piece of a collider in world space.
+struct RopeObstacle {
+    const btCollisionShape* shape;
+    btTransform world;
+    btVector3 aabbMin, aabbMax;
+};
+
+// Distance from a point to the surface of a convex piece (negative inside),
+// with the outward normal there. False for shapes the rope does not collide with.
+bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal);
+
+class RopeChain {
+public:
+    // A straight chain of `segments` segments from `start` to `end` whose rest length is `length`.
+    void lay(const Vec3& start, const Vec3& end, int segments, float length);
+    bool empty() const { return positions_.empty(); }
+
+    // One step of `dt` seconds while the ends move linearly from their old to their new places.
+    void step(float dt, const Vec3& gravity, const Vec3& startFrom, const Vec3& startTo, const Vec3& endFrom,
+              const Vec3& endTo, std::span<const RopeObstacle> obstacles);
+
+    std::vector<Vec3>& positions() { return positions_; }
+    const std::vector<Vec3>& positions() const { return positions_; }
+    std::vector<Vec3>& previous() { return previous_; }
+    float segmentLength() const { return segmentLength_; }
+
+    float radius = 0.025f;
+    int iterations = 12;
+    float friction = 0.3f;  // share of the sliding motion a touching particle loses per substep
+
+private:
+    void solveCollisions(std::span<const RopeObstacle> obstacles, bool applyFriction);
+
+    std::vector<Vec3> positions_;
+    std::vector<Vec3> previous_;
+    // Per particle, the obstacles near it in this substep (indices, -1 ends the list).
+    std::vector<int> nearby_;
+    int nearbyStride_ = 0;
+    float segmentLength_ = 0.1f;
+};
+
+}  // namespace engine

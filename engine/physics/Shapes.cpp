@@ -1,0 +1,42 @@
+// The primitive colliders' shapes.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+void BoxCollider::describeShape(std::vector<ColliderShape>& out) const {
+    const Vec3 scale = worldScale();
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.halfExtents = glm::abs(size * scale) * 0.5f;
+    s.local.position = center * scale;
+    out.push_back(s);
+}
+
+void SphereCollider::describeShape(std::vector<ColliderShape>& out) const {
+    const Vec3 scale = worldScale();
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    s.local.position = center * scale;
+    out.push_back(s);
+}
+
+void CapsuleCollider::describeShape(std::vector<ColliderShape>& out) const {
+    const Vec3 scale = worldScale();
+    const int axis = std::clamp(direction, 0, 2);
+    const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.axis = axis;
+    s.radius = std::abs(radius) * across;
+    s.halfHeight = std::max(std::abs(height) * scale[axis] * 0.5f - s.radius, 0.0f);
+    s.local.position = center * scale;
+    out.push_back(s);
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider final : public Collider {
+public:
+    float radius = 0.5f;
+
+    void describeShape(std::vector<ColliderShape>& out) const override;
+};
+
+}  // namespace engine

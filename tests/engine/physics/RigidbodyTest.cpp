@@ -1,0 +1,107 @@
+#include "engine/core/Time.h"
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using RigidbodyTest = PhysicsFixture;
+
+// Drives its kinematic body the way the out-car vehicle does.
+class BodyMover : public engine::Component {
+public:
+    float speed = 2;
+    std::vector<Vec3> requested;
+    void onFixedUpdate() override {
+        auto* rb = gameObject()->getComponent<engine::Rigidbody>();
+        requested.push_back(transform()->position() + transform()->forward() * speed * float(engine::Time::deltaTime()));
+        rb->movePosition(requested.back());
+    }
+};
+
+TEST_F(RigidbodyTest, MovePositionAdvancesExactlySpeedTimesStepEachStep) {
+    GameObject* truck = box("Truck", {0, 1, 0}, {2, 0.5f, 4});
+    body(truck, 1000, true);
+    auto* mover = truck->addComponent<BodyMover>();
+    for (int i = 0; i < 20; ++i) {
+        const Vec3 before = truck->transform()->position();
+        steps(1);
+        const Vec3 after = truck->transform()->position();
+        EXPECT_EQ(after, mover->requested.back());
+        EXPECT_NEAR(after.z - before.z, 2 * 0.02f, 1e-6f);
+    }
+}
+
+TEST_F(RigidbodyTest, DynamicBodyFallsAndWritesItsPoseToItsTransform) {
+    box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* crate = box("Crate", {0, 2, 0}, {0.5f, 0.5f, 0.5f});
+    body(crate, 10);
+    steps(10);
+    EXPECT_LT(crate->transform()->position().y, 2.0f);
+    steps(100);
+    EXPECT_NEAR(crate->transform()->position().y, 0.25f, 0.02f);
+    EXPECT_EQ(crate->transform()->position(), crate->getComponent<engine::Rigidbody>()->position());
+}
+
+// A body carried kinematically inside a moving vehicle and then released goes
+// on with the vehicle's velocity from where it was, and the vehicle (its
+// parent) moving on does not drag it along.
+TEST_F(RigidbodyTest, ReleasedKinematicBodyKeepsPoseAndVelocity) {
+    GameObject* car = GameObject::create("Car");
+    auto* drive = car->addComponent<TransformMover>();
+    drive->velocity = {0, 0, 10};
+    GameObject* cargo = box("Cargo", {0, 1, 0}, {0.4f, 0.4f, 0.4f}, car->transform());
+    auto* rb = body(cargo, 20, true);
+    rb->useGravity = false;
+    steps(10);
+    const Vec3 atRelease = cargo->transform()->position();
+    EXPECT_NEAR(atRelease.z, 10 * 0.2f, 1e-4f);
+
+    rb->isKinematic = false;
+    drive->velocity = {0, 0, 30};  // the parent speeds off; the body must not follow
+    steps(1);
+    EXPECT_NEAR(rb->velocity().z, 10, 1e-3f);
+    EXPECT_NEAR(cargo->transform()->position().z - atRelease.z, 0.2f, 1e-3f);
+    EXPECT_NEAR(cargo->transform()->position().y, atRelease.y, 1e-5f);
+    steps(4);
+    EXPECT_NEAR(cargo->transform()->position().z - atRelease.z, 1.0f, 1e-3f);
+}
+
+// The vehicle moved through its transform starts at 10 m/s at once and
+// shoves the seated body back against an 8 cm backrest; fed at the pose of
+// each substep's own moment, the backrest never passes through the body.
+TEST_F(RigidbodyTest, FastVehicleDoesNotPushSeatedBodyThroughThinBackrest) {
+    GameObject* car = GameObject::create("Car");
+    box("Floor", {0, 0.25f, 0}, {1.5f, 0.5f, 2}, car->transform());
+    GameObject* backrest = box("Backrest", {0, 1.0f, -0.44f}, {1.5f, 1, 0.08f}, car->transform());
+    GameObject* dummy = box("Dummy", {0, 0.701f, -0.19f}, {0.4f, 0.4f, 0.4f}, car->transform());
+    body(dummy, 50);
+    steps(25);  // settle
+    auto* drive = car->addComponent<TransformMover>();
+    drive->velocity = {0, 0, 10};
+    for (int i = 0; i < 100; ++i) {
+        steps(1);
+        const float gap = (dummy->transform()->position().z - 0.2f) - (backrest->transform()->position().z + 0.04f);
+        ASSERT_GT(gap, -0.03f) << "step " << i;
+    }
+}
+
+TEST_F(RigidbodyTest, BodyOnMovingKinematicPlatformIsCarriedByFriction) {
+    GameObject* truck = box("Truck", {0, 0.5f, 0}, {3, 0.2f, 6});
+    body(truck, 1000, true);
+    auto* mover = truck->addComponent<BodyMover>();
+    mover->speed = 0;
+    GameObject* crate = box("Crate", {0, 0.85f, 0}, {0.5f, 0.5f, 0.5f});
+    body(crate, 30);
+    steps(150);  // at rest, asleep
+    EXPECT_TRUE(crate->getComponent<engine::Rigidbody>()->isSleeping());
+    mover->speed = 1;  // a sudden start: it slips a little, then rides along
+    steps(50);
+    const float offset = crate->transform()->position().z - truck->transform()->position().z;
+    EXPECT_LT(offset, 0.0f);
+    steps(50);
+    EXPECT_NEAR(crate->getComponent<engine::Rigidbody>()->velocity().z, 1, 0.01f);
+    EXPECT_NEAR(crate->transform()->position().z - truck->transform()->position().z, offset, 0.01f);
+}
+
+}  // namespace
+}  // namespace physics_test
