@@ -13,6 +13,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/ads/ADInterface.h"
+#include "game/ads/BuildSetting.h"
+#include "game/analytics/CollectInfoEvent.h"
 #include "game/analytics/SendEventService.h"
 #include "game/data/PlayerData.h"
 #include "game/gameplay/CameraController.h"
@@ -40,6 +43,9 @@ protected:
         LevelService::ResetInstance();
         SendEventService::ResetInstance();
         host = TestHost::install();
+        ADInterface::ResetHostHandles();
+        CollectInfoEvent::ResetHostHandles();
+        BuildSetting::ResetInstance();
 
         runtime().addSystem(&tweens);
         engine::PhysicsWorld::get();
