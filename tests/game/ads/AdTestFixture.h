@@ -88,6 +88,7 @@ protected:
     }
 
     std::string dataFolder() const { return folder_ + "/data"; }
+    std::string assetsFolder() const { return folder_ + "/assets"; }
 
     // The ad caller's calls ("showAd(RewardVideoAD,UseTip,)"), in order.
     std::vector<std::string> adCalls() const { return host->objectCalls("com.ad.AdCall"); }
