@@ -4,6 +4,11 @@
 #include "game/framework/MonoSingletonBase.h"
 #include "game/framework/SingletonBase.h"
 
+// At global scope, like the game's services, so its full name has no namespace.
+struct SceneService : MonoSingletonBase<SceneService> {
+    void Init() override {}
+};
+
 namespace {
 
 struct PlainService : SingletonBase<PlainService> {
@@ -11,10 +16,6 @@ struct PlainService : SingletonBase<PlainService> {
     bool initialised = false;
     PlainService() { ++constructed; }
     void Init() override { initialised = true; }
-};
-
-struct SceneService : MonoSingletonBase<SceneService> {
-    void Init() override {}
 };
 
 class SingletonTest : public ::testing::Test {
