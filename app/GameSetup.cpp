@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/framework/FrameworkTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/ui/PanelTypes.h"
 
@@ -35,6 +36,7 @@ void setUpGame(bool headless) {
     engine::Device::setPlatform(headless ? engine::PlatformKind::Headless : engine::PlatformKind::LinuxDesktop);
 
     engine::AssetSystem::initialise();
+    registerFrameworkTypes();
     registerGameplayTypes();
     registerPanelTypes();
 

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the general services' components (pools, audio facade, event
+// marker) with the asset loader, under the names scenes use.
+void registerFrameworkTypes();
