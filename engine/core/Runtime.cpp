@@ -109,7 +109,11 @@ void Runtime::objectActivated(GameObject* object, bool active) {
             if (!c || c->destroying_ || c == o->transform_) continue;
             if (active) {
                 if (!c->created_) {
-                    if (batchDepth_ == 0) create(c);
+                    if (batchDepth_ == 0) {
+                        create(c);
+                    } else {
+                        batch_.push_back(c);  // created with the rest of the batch
+                    }
                 } else if (c->enabled_) {
                     enable(c);
                 }
