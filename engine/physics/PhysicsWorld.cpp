@@ -186,6 +186,11 @@ void PhysicsWorld::removeCollider(Collider* collider) {
 }
 
 void PhysicsWorld::rebuildCollider(Collider* collider) {
+    std::erase_if(cables_, [&](const std::unique_ptr<CableRecord>& c) {
+        if (c->collider && c->collider.get() != collider) return false;
+        bullet_->world().removeConstraint(c->constraint.get());
+        return true;
+    });
     if (PhysicsBody* body = collider->body_) {
         if (body->rigidbody) {
             body->reshape = true;
@@ -238,7 +243,7 @@ void PhysicsWorld::sync() {
     }
 
     // Each solid collider joins the nearest Rigidbody above it; the rest stand alone.
-    std::vector<PhysicsBody*> newRopeBodies;
+    std::vector<Handle<MeshCollider>> newRopeColliders;
     for (const auto& handle : colliders_) {
         Collider* c = handle.get();
         PhysicsBody* home = nullptr;
@@ -263,10 +268,9 @@ void PhysicsWorld::sync() {
             home->reshape = true;
         } else {
             c->body_ = createBody(nullptr, c);
-            if (c->body_ && dynamic_cast<MeshCollider*>(c) && static_cast<MeshCollider*>(c)->rope()) {
-                newRopeBodies.push_back(c->body_);
-            }
         }
+        auto* mesh = dynamic_cast<MeshCollider*>(c);
+        if (c->body_ && mesh && mesh->rope()) newRopeColliders.emplace_back(mesh);
     }
 
     for (auto& body : bodies_) {
@@ -298,8 +302,9 @@ void PhysicsWorld::sync() {
         bullet_->world().addConstraint(record->constraint.get(), !joint->enableCollision);
     }
 
-    for (PhysicsBody* ropeBody : newRopeBodies) {
-        if (auto* collider = static_cast<MeshCollider*>(ropeBody->colliderAt(0))) buildCable(*ropeBody, *collider);
+    // After the compounds, so the belt's cable sees the bodies it holds.
+    for (const auto& collider : newRopeColliders) {
+        if (collider && collider->body_ && collider->body_->body) buildCable(*collider->body_, *collider);
     }
 }
 

@@ -126,7 +126,8 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
         positions_[last] = lerp(endFrom, endTo, t);
 
         // The obstacles each particle may reach in this substep.
-        const btVector3 reach(radius + kMaxMove, radius + kMaxMove, radius + kMaxMove);
+        const float r = radius + skin + kMaxMove;
+        const btVector3 reach(r, r, r);
         for (size_t i = 0; i <= last; ++i) {
             int* list = &nearby_[i * size_t(nearbyStride_)];
             int count = 0;
@@ -163,8 +164,9 @@ void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles, bool ap
             float distance;
             Vec3 normal;
             if (!distanceToObstacle(obstacles[size_t(list[k])], positions_[i], distance, normal)) continue;
-            if (distance >= radius) continue;
-            positions_[i] += normal * (radius - distance);
+            const float clearance = radius + skin;
+            if (distance >= clearance) continue;
+            positions_[i] += normal * (clearance - distance);
             if (applyFriction) {
                 const Vec3 move = positions_[i] - previous_[i];
                 const Vec3 sliding = move - normal * glm::dot(move, normal);

@@ -43,6 +43,9 @@ public:
     float segmentLength() const { return segmentLength_; }
 
     float radius = 0.025f;
+    // Particles keep this much clear of surfaces beyond their radius, so a
+    // frozen belt's collider (at the radius) never starts inside what it holds.
+    float skin = 0.015f;
     int iterations = 12;
     float friction = 0.3f;  // share of the sliding motion a touching particle loses per substep
 
