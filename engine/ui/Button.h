@@ -1,6 +1,12 @@
 #pragma once
 // A pressable widget. Click handlers run, in the order they were added, when
 // a press that began on the button is released on it while it is interactable.
+// The press lands on the button when the topmost raycast target under the
+// pointer is the button's object or lies inside it (its picture, its label
+// if that is a target); the button's own rectangle is a target even without
+// a picture. A non-interactable button still takes the press: nothing under
+// it sees one. A cover that must block a button (a lock mark) is therefore a
+// raycast target beside it, drawn above it, not its child.
 #include <functional>
 #include <vector>
 
@@ -11,6 +17,9 @@ namespace engine::ui {
 class Button : public Component {
 public:
     bool interactable = true;
+    // The pressed look: the button and its contents drawn at this scale
+    // about its pivot while the pointer holds it.
+    float pressedScale = 0.94f;
 
     void addClickListener(std::function<void()> handler) { listeners_.push_back(std::move(handler)); }
     void removeAllListeners() { listeners_.clear(); }
