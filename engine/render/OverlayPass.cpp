@@ -9,20 +9,23 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/ShaderSources.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
-
-const uint8_t whitePixel[4] = {255, 255, 255, 255};
 
 glm::u8vec4 toBytes(glm::vec4 color) { return glm::u8vec4(glm::round(glm::clamp(color, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
 
+OverlayPass::Program::Program(std::string_view name, std::string_view fragment)
+    : shader(name, ShaderSources::overlayVertex, fragment),
+      canvasSize(shader.uniform("uCanvasSize")),
+      screenPixelsPerCanvasPixel(shader.uniform("uScreenPixelsPerCanvasPixel")) {}
+
 OverlayPass::OverlayPass()
-    : program_("overlay", ShaderSources::overlayVertex, ShaderSources::overlayFragment),
-      canvasSizeUniform_(program_.uniform("uCanvasSize")),
-      white_({1, 1}, whitePixel) {
+    : solid_("overlay solid", ShaderSources::overlaySolidFragment),
+      textured_("overlay textured", ShaderSources::overlayTexturedFragment) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
@@ -92,8 +95,9 @@ void OverlayPass::flush(glm::vec2 canvasSize) {
     if (quads_.empty()) return;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
+    const float screenPerCanvas = float(std::max(1, viewport[2])) / canvasSize.x;
     // One screen pixel of fringe, measured in canvas pixels.
-    buildVertices(std::max(1.0f, canvasSize.x / std::max(1, viewport[2])));
+    buildVertices(std::max(1.0f, 1.0f / screenPerCanvas));
 
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -108,15 +112,23 @@ void OverlayPass::flush(glm::vec2 canvasSize) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    glUniform2f(canvasSizeUniform_, canvasSize.x, canvasSize.y);
+    for (const Program* program : {&solid_, &textured_}) {
+        program->shader.use();
+        glUniform2f(program->canvasSize, canvasSize.x, canvasSize.y);
+        glUniform1f(program->screenPixelsPerCanvasPixel, screenPerCanvas);
+    }
     glActiveTexture(GL_TEXTURE0);
 
     size_t runStart = 0;
     for (size_t i = 1; i <= quads_.size(); ++i) {
         if (i < quads_.size() && quads_[i].texture == quads_[runStart].texture) continue;
         const Texture* texture = quads_[runStart].texture;
-        glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : white_.id());
+        if (texture) {
+            textured_.shader.use();
+            glBindTexture(GL_TEXTURE_2D, texture->id());
+        } else {
+            solid_.shader.use();
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((i - runStart) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(runStart * 6 * sizeof(uint32_t)));
         runStart = i;

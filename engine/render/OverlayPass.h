@@ -1,7 +1,8 @@
 #pragma once
 // The 2D pass drawn over the 3D scene: quads queued during the frame are
 // drawn in submission order (later on top), then the queue empties. Runs of
-// quads with the same texture go out in one draw call.
+// quads with the same texture (or none) go out in one draw call.
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -11,7 +12,6 @@
 #include "engine/render/GL.h"
 #include "engine/render/OverlayQuad.h"
 #include "engine/render/ShaderProgram.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -40,9 +40,15 @@ private:
     void buildVertices(float fringe);
     void reserveIndices(size_t quadCount);
 
-    ShaderProgram program_;
-    GLint canvasSizeUniform_ = -1;
-    Texture white_;
+    // Plain rectangles and textured ones, each with its two uniforms.
+    struct Program {
+        Program(std::string_view name, std::string_view fragment);
+        ShaderProgram shader;
+        GLint canvasSize;
+        GLint screenPixelsPerCanvasPixel;
+    };
+    Program solid_;
+    Program textured_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The framebuffer a frame is drawn into: multisampled colour and depth
-// renderbuffers, resolved into a plain colour texture before anything reads
+// The framebuffer a frame is drawn into: multisampled colour and
+// depth-stencil renderbuffers, resolved into a plain colour texture before anything reads
 // the frame (read-back, screenshot, presentation). Owning it keeps the gamma
 // policy ours: it holds sRGB-encoded RGBA8 written by our shaders, whatever
 // the window's default framebuffer claims to be.

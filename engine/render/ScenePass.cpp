@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Mesh.h"
@@ -13,146 +12,74 @@
 namespace engine {
 namespace {
 
-glm::vec3 toLinear(glm::vec3 srgb) { return glm::pow(srgb, glm::vec3(2.2f)); }
+// The inverse of the lit shader's encoding (gamma 2).
+glm::vec3 toLinear(glm::vec3 srgb) { return srgb * srgb; }
 
-// World-space box of a mesh's bounds under a model matrix.
-Bounds transformed(const Bounds& local, const glm::mat4& model) {
-    const glm::vec3 center = glm::vec3(model * glm::vec4(local.center(), 1.0f));
-    const glm::vec3 e = local.extents();
-    const glm::mat3 m(model);
-    const glm::vec3 extents = glm::abs(m[0]) * e.x + glm::abs(m[1]) * e.y + glm::abs(m[2]) * e.z;
-    return {center - extents, center + extents};
+// Moves every point along the sunlight onto the plane y = height.
+glm::mat4 flattenOntoGround(glm::vec3 travel, float height) {
+    // A sun at the horizon would throw shadows to infinity.
+    travel.y = std::min(travel.y, -0.2f);
+    const float sx = travel.x / travel.y, sz = travel.z / travel.y;
+    glm::mat4 m(1.0f);
+    m[1] = glm::vec4(-sx, 0.0f, -sz, 0.0f);
+    m[3] = glm::vec4(sx * height, height, sz * height, 1.0f);
+    return m;
+}
+
+// The lowest screen height (NDC) at which the sky can show: the horizon
+// line of a camera without roll, the lower of its two ends otherwise.
+float horizonOnScreen(const CameraMatrices& camera) {
+    const glm::mat4 inverseView = glm::inverse(camera.view);
+    const glm::vec3 right(inverseView[0]), up(inverseView[1]), forward = -glm::vec3(inverseView[2]);
+    const float tanHalfY = 1.0f / camera.projection[1][1];
+    const float tanHalfX = 1.0f / camera.projection[0][0];
+    // A view ray through (x, y) points along forward + x tanX right + y tanY up;
+    // it is level where its world y is zero.
+    if (up.y * tanHalfY <= 1e-4f) return -1.0f;
+    float lowest = 1.0f;
+    for (const float x : {-1.0f, 1.0f}) {
+        lowest = std::min(lowest, -(forward.y + x * tanHalfX * right.y) / (tanHalfY * up.y));
+    }
+    return std::clamp(lowest, -1.0f, 1.0f);
 }
 
 }  // namespace
 
-ScenePass::ScenePass(int shadowMapSize)
+ScenePass::ScenePass()
     : lit_("lit", ShaderSources::litVertex, ShaderSources::litFragment),
       shadow_("shadow", ShaderSources::shadowVertex, ShaderSources::shadowFragment),
-      sky_("sky", ShaderSources::skyVertex, ShaderSources::skyFragment),
-      shadowMapSize_(shadowMapSize) {
-    litUniforms_ = {lit_.uniform("uModel"),          lit_.uniform("uNormalMatrix"),  lit_.uniform("uViewProjection"),
-                    lit_.uniform("uShadowMatrix"),   lit_.uniform("uShadowNormalOffset"), lit_.uniform("uColor"),
-                    lit_.uniform("uToSun"),          lit_.uniform("uSunColor"),      lit_.uniform("uSkyAmbient"),
-                    lit_.uniform("uGroundAmbient"),  lit_.uniform("uCameraPosition"), lit_.uniform("uFogColor"),
-                    lit_.uniform("uFogRange"),       lit_.uniform("uShadowMap"),     lit_.uniform("uShadowTexel")};
-    shadowModel_ = shadow_.uniform("uModel");
-    shadowLightViewProjection_ = shadow_.uniform("uLightViewProjection");
-    skyInverseViewProjection_ = sky_.uniform("uInverseViewProjection");
-    skyTop_ = sky_.uniform("uSkyTop");
-    skyHorizon_ = sky_.uniform("uSkyHorizon");
-
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
+      sky_("sky", ShaderSources::skyVertex, ShaderSources::skyFragment) {
+    litUniforms_ = {lit_.uniform("uModel"),         lit_.uniform("uNormalMatrix"), lit_.uniform("uViewProjection"),
+                    lit_.uniform("uColor"),         lit_.uniform("uToSun"),        lit_.uniform("uSunColor"),
+                    lit_.uniform("uSkyAmbient"),    lit_.uniform("uGroundAmbient"), lit_.uniform("uCameraPosition"),
+                    lit_.uniform("uFogColor"),      lit_.uniform("uFogRange")};
+    shadowUniforms_ = {shadow_.uniform("uModel"),          shadow_.uniform("uFlatten"),
+                       shadow_.uniform("uViewProjection"), shadow_.uniform("uShadowColor"),
+                       shadow_.uniform("uCameraPosition"), shadow_.uniform("uFogRange")};
+    skyUniforms_ = {sky_.uniform("uInverseViewProjection"), sky_.uniform("uSkyTop"), sky_.uniform("uSkyHorizon"),
+                    sky_.uniform("uRows"), sky_.uniform("uBottom")};
     // The core profile draws nothing without a bound vertex array, even for
-    // the sky's buffer-less triangle.
+    // the sky's buffer-less strip.
     glGenVertexArrays(1, &emptyVertexArray_);
 }
 
-ScenePass::~ScenePass() {
-    glDeleteFramebuffers(1, &shadowFramebuffer_);
-    glDeleteTextures(1, &shadowTexture_);
-    glDeleteVertexArrays(1, &emptyVertexArray_);
-}
-
-std::optional<ScenePass::ShadowView> ScenePass::fitShadow(std::span<const MeshDraw> draws,
-                                                          const SceneLighting& lighting) const {
-    bool any = false;
-    Bounds casters;
-    for (const MeshDraw& draw : draws) {
-        if (!draw.castsShadow || draw.color.a < 1.0f || draw.mesh->indexCount() == 0) continue;
-        const Bounds world = transformed(draw.mesh->bounds(), draw.model);
-        casters = any ? Bounds{glm::min(casters.min, world.min), glm::max(casters.max, world.max)} : world;
-        any = true;
-    }
-    if (!any) return std::nullopt;
-
-    // Quantised radius and a texel-snapped centre keep the shadow edges from
-    // crawling while ropes and vehicles move the casters' bounds.
-    const float radius = std::max(0.5f, std::ceil(glm::length(casters.extents()) * 2.0f) * 0.5f);
-    const glm::vec3 travel = glm::normalize(lighting.sunDirection);
-    const glm::vec3 up = std::abs(travel.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), travel, up);
-    glm::vec3 center = glm::vec3(lightView * glm::vec4(casters.center(), 1.0f));
-    const float texel = 2.0f * radius / shadowMapSize_;
-    center.x = std::floor(center.x / texel) * texel;
-    center.y = std::floor(center.y / texel) * texel;
-    // Light space looks down -Z; receivers may lie well past the casters
-    // (long shadows on the ground), so the far plane reaches further.
-    const glm::mat4 projection = glm::ortho(center.x - radius, center.x + radius, center.y - radius,
-                                            center.y + radius, -center.z - radius, -center.z + 6.0f * radius);
-    return ShadowView{projection * lightView, texel};
-}
-
-void ScenePass::renderShadowMap(std::span<const MeshDraw> draws, const glm::mat4& lightViewProjection) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Back faces into the map plus a small slope bias: lit faces then sit
-    // well in front of the depth they are compared with.
-    glCullFace(GL_FRONT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    shadow_.use();
-    glUniformMatrix4fv(shadowLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    for (const MeshDraw& draw : draws) {
-        if (!draw.castsShadow || draw.color.a < 1.0f) continue;
-        glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, glm::value_ptr(draw.model));
-        draw.mesh->draw();
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glCullFace(GL_BACK);
-}
+ScenePass::~ScenePass() { glDeleteVertexArrays(1, &emptyVertexArray_); }
 
 void ScenePass::draw(const CameraMatrices& camera, std::span<const MeshDraw> draws, const SceneLighting& lighting) {
-    GLint targetFramebuffer = 0;
-    GLint viewport[4];
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFramebuffer);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-
+    const glm::mat4 viewProjection = camera.projection * camera.view;
+    // Below the horizon the sky is its horizon colour: a clear is free.
+    glClearColor(lighting.skyHorizon.r, lighting.skyHorizon.g, lighting.skyHorizon.b, 1.0f);
+    glClearStencil(0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    const std::optional<ShadowView> shadow =
-        lighting.shadows ? fitShadow(draws, lighting) : std::optional<ShadowView>();
-    if (shadow) renderShadowMap(draws, shadow->lightViewProjection);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFramebuffer));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glClear(GL_DEPTH_BUFFER_BIT);
-
-    // Maps light clip space to shadow texture coordinates; without shadows
-    // every lookup lands past the far plane and counts as lit.
-    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    glm::mat4 shadowMatrix(0.0f);
-    shadowMatrix[3] = glm::vec4(0, 0, 2, 1);
-    if (shadow) shadowMatrix = toTexture * shadow->lightViewProjection;
-    const float texelWorld = shadow ? shadow->texelSize : 0.0f;
-
-    const glm::mat4 viewProjection = camera.projection * camera.view;
-    const glm::vec3 fogColor = toLinear(lighting.skyHorizon);
     lit_.use();
     glUniformMatrix4fv(litUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(litUniforms_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(litUniforms_.shadowNormalOffset, 1.5f * texelWorld);
     glUniform3fv(litUniforms_.toSun, 1, glm::value_ptr(-glm::normalize(lighting.sunDirection)));
     glUniform3fv(litUniforms_.sunColor, 1, glm::value_ptr(toLinear(lighting.sunColor) * lighting.sunIntensity));
     glUniform3fv(litUniforms_.skyAmbient, 1,
@@ -160,12 +87,8 @@ void ScenePass::draw(const CameraMatrices& camera, std::span<const MeshDraw> dra
     glUniform3fv(litUniforms_.groundAmbient, 1,
                  glm::value_ptr(toLinear(lighting.groundAmbient) * lighting.ambientIntensity));
     glUniform3fv(litUniforms_.cameraPosition, 1, glm::value_ptr(camera.position));
-    glUniform3fv(litUniforms_.fogColor, 1, glm::value_ptr(fogColor));
+    glUniform3fv(litUniforms_.fogColor, 1, glm::value_ptr(toLinear(lighting.skyHorizon)));
     glUniform2f(litUniforms_.fogRange, lighting.fogStart, lighting.fogEnd);
-    glUniform1f(litUniforms_.shadowTexel, 0.5f / shadowMapSize_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glUniform1i(litUniforms_.shadowMap, 0);
 
     blended_.clear();
     for (const MeshDraw& draw : draws) {
@@ -177,12 +100,14 @@ void ScenePass::draw(const CameraMatrices& camera, std::span<const MeshDraw> dra
     }
 
     glDepthMask(GL_FALSE);
-    sky_.use();
-    glUniformMatrix4fv(skyInverseViewProjection_, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
-    glUniform3fv(skyTop_, 1, glm::value_ptr(lighting.skyTop));
-    glUniform3fv(skyHorizon_, 1, glm::value_ptr(lighting.skyHorizon));
-    glBindVertexArray(emptyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (lighting.shadows) {
+        shadow_.use();
+        glUniformMatrix4fv(shadowUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(shadowUniforms_.cameraPosition, 1, glm::value_ptr(camera.position));
+        glUniform2f(shadowUniforms_.fogRange, lighting.fogStart, lighting.fogEnd);
+        drawShadows(draws, lighting);
+    }
+    drawSky(camera, lighting);
 
     if (!blended_.empty()) {
         const auto distance = [&](const MeshDraw* draw) {
@@ -208,6 +133,47 @@ void ScenePass::drawLit(const MeshDraw& draw) {
     glUniformMatrix3fv(litUniforms_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(litUniforms_.color, 1, glm::value_ptr(color));
     draw.mesh->draw();
+}
+
+void ScenePass::drawShadows(std::span<const MeshDraw> draws, const SceneLighting& lighting) {
+    const glm::mat4 flatten = flattenOntoGround(glm::normalize(lighting.sunDirection), lighting.groundHeight);
+    glUniformMatrix4fv(shadowUniforms_.flatten, 1, GL_FALSE, glm::value_ptr(flatten));
+    glUniform4fv(shadowUniforms_.shadowColor, 1, glm::value_ptr(lighting.shadowColor));
+    // Flattening keeps the winding of the triangles facing the sun (seen
+    // from above, as the camera sees the ground) and flips the others, so
+    // back-face culling leaves each caster's shadow covered once. Casters
+    // still overlap each other: the stencil lets each pixel take one shadow.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    // Lifted off the ground towards the camera, so the shadow wins the
+    // depth test against the ground it lies on and loses against the rest.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    for (const MeshDraw& draw : draws) {
+        if (!draw.castsShadow || draw.color.a < 1.0f) continue;
+        glUniformMatrix4fv(shadowUniforms_.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+        draw.mesh->draw();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void ScenePass::drawSky(const CameraMatrices& camera, const SceneLighting& lighting) {
+    const float bottom = horizonOnScreen(camera);
+    if (bottom >= 1.0f) return;
+    sky_.use();
+    glUniformMatrix4fv(skyUniforms_.inverseViewProjection, 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(camera.projection * camera.view)));
+    glUniform3fv(skyUniforms_.top, 1, glm::value_ptr(lighting.skyTop));
+    glUniform3fv(skyUniforms_.horizon, 1, glm::value_ptr(lighting.skyHorizon));
+    glUniform1f(skyUniforms_.rows, float(ShaderSources::skyRows));
+    glUniform1f(skyUniforms_.bottom, bottom);
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (ShaderSources::skyRows + 1));
 }
 
 }  // namespace engine

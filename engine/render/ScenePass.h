@@ -1,10 +1,14 @@
 #pragma once
-// Draws the 3D part of a frame into the bound target: a sun shadow map of
-// the shadow casters, the lit meshes (opaque first, then see-through ones far
-// to near), and the sky gradient in whatever no mesh covered. Knows nothing
-// of scene objects: the scene Renderer, the benchmarks and the tests hand it
-// plain draw lists.
-#include <optional>
+// Draws the 3D part of a frame into the bound target: the lit meshes
+// (opaque first), the casters' shadows flattened onto the ground, the sky
+// gradient in whatever no mesh covered, then see-through meshes far to
+// near. Knows nothing of scene objects: the scene Renderer, the benchmarks
+// and the tests hand it plain draw lists.
+//
+// Why flattened shadows and not a shadow map: on llvmpipe every shadow-map
+// lookup is paid on every lit pixel (two filtered lookups cost more than the
+// rest of the frame), while flattened casters touch only the pixels in
+// shadow. The ground of every level is flat, and that is where shadows read.
 #include <span>
 #include <vector>
 
@@ -35,43 +39,36 @@ struct CameraMatrices {
 
 class ScenePass {
 public:
-    explicit ScenePass(int shadowMapSize = 2048);
+    ScenePass();
     ~ScenePass();
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    // Clears depth and draws; the caller has bound the target and viewport.
+    // Clears and draws the whole 3D frame; the caller has bound the target
+    // (with a stencil buffer) and set the viewport.
     void draw(const CameraMatrices& camera, std::span<const MeshDraw> draws, const SceneLighting& lighting);
 
 private:
-    struct ShadowView {
-        glm::mat4 lightViewProjection;
-        float texelSize;  // world units per shadow map texel
-    };
-    // Fits the sun's orthographic view around the casters; nothing when there
-    // is nothing to cast a shadow.
-    std::optional<ShadowView> fitShadow(std::span<const MeshDraw> draws, const SceneLighting& lighting) const;
-    void renderShadowMap(std::span<const MeshDraw> draws, const glm::mat4& lightViewProjection);
     void drawLit(const MeshDraw& draw);
+    void drawShadows(std::span<const MeshDraw> draws, const SceneLighting& lighting);
+    void drawSky(const CameraMatrices& camera, const SceneLighting& lighting);
 
     ShaderProgram lit_;
     ShaderProgram shadow_;
     ShaderProgram sky_;
-    int shadowMapSize_;
-    GLuint shadowTexture_ = 0;
-    GLuint shadowFramebuffer_ = 0;
     GLuint emptyVertexArray_ = 0;
     std::vector<const MeshDraw*> blended_;
 
     struct LitUniforms {
-        GLint model, normalMatrix, viewProjection, shadowMatrix, shadowNormalOffset, color, toSun, sunColor,
-            skyAmbient, groundAmbient, cameraPosition, fogColor, fogRange, shadowMap, shadowTexel;
+        GLint model, normalMatrix, viewProjection, color, toSun, sunColor, skyAmbient, groundAmbient, cameraPosition,
+            fogColor, fogRange;
     } litUniforms_{};
-    GLint shadowModel_ = -1;
-    GLint shadowLightViewProjection_ = -1;
-    GLint skyInverseViewProjection_ = -1;
-    GLint skyTop_ = -1;
-    GLint skyHorizon_ = -1;
+    struct ShadowUniforms {
+        GLint model, flatten, viewProjection, shadowColor, cameraPosition, fogRange;
+    } shadowUniforms_{};
+    struct SkyUniforms {
+        GLint inverseViewProjection, top, horizon, rows, bottom;
+    } skyUniforms_{};
 };
 
 }  // namespace engine

@@ -64,13 +64,12 @@ GlslDialect ShaderProgram::currentDialect() {
 
 std::string ShaderProgram::header(GlslDialect dialect) {
     if (dialect == GlslDialect::Desktop330) return "#version 330 core\n";
-    // highp everywhere: phones of our target class all have it in fragments,
-    // and mediump depth comparisons band the shadows.
+    // highp everywhere: phones of our target class all have it in
+    // fragments, and mediump world positions band the fog far away.
     return "#version 300 es\n"
            "precision highp float;\n"
            "precision highp int;\n"
-           "precision highp sampler2D;\n"
-           "precision highp sampler2DShadow;\n";
+           "precision highp sampler2D;\n";
 }
 
 }  // namespace engine

@@ -4,10 +4,12 @@
 // together so one test compiles every program in both dialects.
 //
 // Gamma: colours are authored in sRGB. Uniform colours of lit surfaces
-// arrive linear (converted on the CPU), lighting runs in linear space and the
+// arrive linear (squared on the CPU: gamma 2, near enough to sRGB and cheap
+// to undo on a software rasteriser), lighting runs in linear space and the
 // lit and sky shaders write sRGB-encoded values into plain RGBA8 targets.
 // The overlay works in sRGB throughout, as UI art is drawn.
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace engine::ShaderSources {
@@ -18,26 +20,22 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
 out vec3 vNormal;
-out vec3 vShadowCoord;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vNormal = uNormalMatrix * aNormal;
     vWorldPosition = world.xyz;
-    // Looking the shadow up a little off the surface keeps lit faces from
-    // shadowing themselves (acne) without a large depth bias.
-    vShadowCoord = (uShadowMatrix * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Every term is paid on every pixel by a software rasteriser, so powers are
+// taken by squaring and there is no shadow lookup (shadows are drawn onto
+// the ground as flattened geometry instead).
 inline constexpr std::string_view litFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
-in vec3 vShadowCoord;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uToSun;
@@ -47,76 +45,84 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-
-float sunVisibility(vec3 coord) {
-    // Outside the map nothing casts (GLES 3.0 has no border colour).
-    if (coord.z >= 1.0 || any(lessThan(coord.xy, vec2(0.0))) || any(greaterThan(coord.xy, vec2(1.0)))) return 1.0;
-    // Four bilinear comparisons: a 3x3-texel soft edge for four fetches.
-    float t = uShadowTexel;
-    float sum = texture(uShadowMap, coord + vec3(-t, -t, 0.0));
-    sum += texture(uShadowMap, coord + vec3(t, -t, 0.0));
-    sum += texture(uShadowMap, coord + vec3(-t, t, 0.0));
-    sum += texture(uShadowMap, coord + vec3(t, t, 0.0));
-    return sum * 0.25;
-}
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 toCamera = normalize(uCameraPosition - vWorldPosition);
-    float facing = dot(n, uToSun);
-    float direct = max(facing, 0.0);
-    float visibility = direct > 0.0 ? sunVisibility(vShadowCoord) : 1.0;
+    vec3 toCamera = uCameraPosition - vWorldPosition;
+    float distanceToCamera = length(toCamera);
+    toCamera /= distanceToCamera;
+    float direct = max(dot(n, uToSun), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 halfway = normalize(toCamera + uToSun);
     // A soft plastic highlight and a faint sky-coloured rim: the toy look.
-    float highlight = pow(max(dot(n, halfway), 0.0), 40.0) * 0.18 * visibility * direct;
-    float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 4.0) * 0.12;
-    vec3 colour = uColor.rgb * (ambient + uSunColor * direct * visibility) + uSunColor * highlight
-                + uSkyAmbient * rim;
-    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uCameraPosition, vWorldPosition));
-    colour = mix(colour, uFogColor, fog);
-    fragColor = vec4(pow(clamp(colour, 0.0, 1.0), vec3(1.0 / 2.2)), uColor.a);
+    float highlight = max(dot(n, normalize(toCamera + uToSun)), 0.0);
+    highlight *= highlight; highlight *= highlight; highlight *= highlight; highlight *= highlight; highlight *= highlight;
+    float rim = 1.0 - max(dot(n, toCamera), 0.0);
+    rim *= rim;
+    vec3 colour = uColor.rgb * (ambient + uSunColor * direct) + uSunColor * (highlight * 0.18 * direct)
+                + uSkyAmbient * (rim * rim * 0.12);
+    float fog = clamp((distanceToCamera - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    colour = mix(colour, uFogColor, fog * fog);
+    // Gamma 2: the sRGB curve closely enough, for a square root.
+    fragColor = vec4(sqrt(clamp(colour, 0.0, 1.0)), uColor.a);
 }
 )";
 
+// Shadow casters flattened onto the ground along the sunlight: a
+// translucent dark shape per caster, each pixel darkened once (stencil),
+// fading into the fog with the ground.
 inline constexpr std::string_view shadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
-uniform mat4 uLightViewProjection;
+uniform mat4 uFlatten;
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
 void main() {
-    gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0));
+    vec4 world = uFlatten * (uModel * vec4(aPosition, 1.0));
+    vWorldPosition = world.xyz / world.w;
+    gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr std::string_view shadowFragment = R"(
-void main() {}
+in vec3 vWorldPosition;
+out vec4 fragColor;
+uniform vec4 uShadowColor;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;
+void main() {
+    float fog = clamp((distance(uCameraPosition, vWorldPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    fragColor = vec4(uShadowColor.rgb, uShadowColor.a * (1.0 - fog));
+}
 )";
 
-// One triangle over the whole screen, placed on the far plane so it only
-// fills pixels no mesh covered.
+// A strip of rows from the horizon up to the top of the screen (drawn from
+// gl_VertexID alone), on the far plane so it only fills pixels no mesh
+// covered; below the horizon the cleared horizon colour shows. The gradient
+// is worked out per vertex: per pixel only the colour is written.
+inline constexpr int skyRows = 16;
 inline constexpr std::string_view skyVertex = R"(
 uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform float uRows;
+uniform float uBottom;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 p = vec2(float(gl_VertexID % 2) * 2.0 - 1.0, mix(uBottom, 1.0, float(gl_VertexID / 2) / uRows));
     vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
     vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    // sRGB in, sRGB out: a gradient mixed the way it was picked.
+    vColor = mix(uSkyHorizon, uSkyTop, pow(clamp(direction.y, 0.0, 1.0), 0.55));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr std::string_view skyFragment = R"(
-in vec3 vDirection;
+in vec3 vColor;
 out vec4 fragColor;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
 void main() {
-    float up = clamp(normalize(vDirection).y, 0.0, 1.0);
-    // sRGB in, sRGB out: a gradient mixed the way it was picked.
-    fragColor = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.55)), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -141,23 +147,40 @@ void main() {
 }
 )";
 
-inline constexpr std::string_view overlayFragment = R"(
+// Signed distance to the rounded rectangle (x, y: half size; z: corner
+// radius) in canvas pixels, antialiased over one screen pixel. Plain
+// rectangles and textured ones are separate programs: a texture lookup is
+// the dearest thing a software rasteriser does per pixel.
+inline constexpr std::string_view overlayCoverage = R"(
 in vec2 vTexCoord;
 in vec2 vLocal;
 in vec3 vShape;
 in vec4 vColor;
 out vec4 fragColor;
-uniform sampler2D uTexture;
-void main() {
-    // Signed distance to the rounded rectangle (x, y: half size; z: corner
-    // radius), antialiased over one screen pixel.
+uniform float uScreenPixelsPerCanvasPixel;
+float coverage() {
     vec2 q = abs(vLocal) - vShape.xy + vShape.z;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-    float coverage = clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
-    vec4 colour = texture(uTexture, vTexCoord) * vColor;
-    fragColor = vec4(colour.rgb, colour.a * coverage);
+    return clamp(0.5 - d * uScreenPixelsPerCanvasPixel, 0.0, 1.0);
 }
 )";
+
+inline constexpr std::string_view overlaySolidMain = R"(
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * coverage());
+}
+)";
+
+inline constexpr std::string_view overlayTexturedMain = R"(
+uniform sampler2D uTexture;
+void main() {
+    vec4 colour = texture(uTexture, vTexCoord) * vColor;
+    fragColor = vec4(colour.rgb, colour.a * coverage());
+}
+)";
+
+inline const std::string overlaySolidFragment = std::string(overlayCoverage) + std::string(overlaySolidMain);
+inline const std::string overlayTexturedFragment = std::string(overlayCoverage) + std::string(overlayTexturedMain);
 
 struct ProgramSource {
     std::string_view name;
@@ -165,11 +188,12 @@ struct ProgramSource {
     std::string_view fragment;
 };
 
-inline constexpr std::array<ProgramSource, 4> allPrograms = {{
+inline const std::array<ProgramSource, 5> allPrograms = {{
     {"lit", litVertex, litFragment},
     {"shadow", shadowVertex, shadowFragment},
     {"sky", skyVertex, skyFragment},
-    {"overlay", overlayVertex, overlayFragment},
+    {"overlay solid", overlayVertex, overlaySolidFragment},
+    {"overlay textured", overlayVertex, overlayTexturedFragment},
 }};
 
 }  // namespace engine::ShaderSources

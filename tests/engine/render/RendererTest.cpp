@@ -64,41 +64,41 @@ protected:
 };
 
 TEST_F(RendererTest, DrawsEveryActiveMeshRendererAsTheMainCameraSeesIt) {
-    addBox("Red", {-1.5f, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
-    addBox("Blue", {1.5f, 0, 0}, {0.1f, 0.2f, 0.9f, 1});
+    addBox("Red", {-1.5f, 0.75f, 0}, {0.9f, 0.1f, 0.1f, 1});
+    addBox("Blue", {1.5f, 0.75f, 0}, {0.1f, 0.2f, 0.9f, 1});
     const Image image = frame();
     EXPECT_EQ(Screen::width(), frameSize.x);
     EXPECT_TRUE(isSky(image.pixel(frameSize.x / 2, 5)));
-    EXPECT_TRUE(isRed(pixelAt(image, {-1.5f, 0, 0.75f})));
-    EXPECT_TRUE(isBlue(pixelAt(image, {1.5f, 0, 0.75f})));
+    EXPECT_TRUE(isRed(pixelAt(image, {-1.5f, 0.75f, 0.75f})));
+    EXPECT_TRUE(isBlue(pixelAt(image, {1.5f, 0.75f, 0.75f})));
     EXPECT_EQ(renderer->lastDrawCount(), 2u);
 }
 
 TEST_F(RendererTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
-    MeshRenderer* hidden = addBox("Hidden", {-1.5f, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
-    MeshRenderer* disabled = addBox("Disabled", {1.5f, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
+    MeshRenderer* hidden = addBox("Hidden", {-1.5f, 0.75f, 0}, {0.9f, 0.1f, 0.1f, 1});
+    MeshRenderer* disabled = addBox("Disabled", {1.5f, 0.75f, 0}, {0.9f, 0.1f, 0.1f, 1});
     hidden->gameObject()->setActive(false);
     disabled->setEnabled(false);
     Image image = frame();
-    EXPECT_TRUE(isSky(pixelAt(image, {-1.5f, 0, 0.75f})));
-    EXPECT_TRUE(isSky(pixelAt(image, {1.5f, 0, 0.75f})));
+    EXPECT_TRUE(isSky(pixelAt(image, {-1.5f, 0.75f, 0.75f})));
+    EXPECT_TRUE(isSky(pixelAt(image, {1.5f, 0.75f, 0.75f})));
     hidden->gameObject()->setActive(true);
     image = frame();
-    EXPECT_TRUE(isRed(pixelAt(image, {-1.5f, 0, 0.75f})));
+    EXPECT_TRUE(isRed(pixelAt(image, {-1.5f, 0.75f, 0.75f})));
 }
 
 TEST_F(RendererTest, OwnMaterialChangesOneRendererOnly) {
     const Color red{0.9f, 0.1f, 0.1f, 1};
-    MeshRenderer* left = addBox("Left", {-1.5f, 0, 0}, red);
-    addBox("Right", {1.5f, 0, 0}, red);
+    MeshRenderer* left = addBox("Left", {-1.5f, 0.75f, 0}, red);
+    addBox("Right", {1.5f, 0.75f, 0}, red);
     Handle<Material> material = left->material();
     ASSERT_TRUE(material);
     EXPECT_EQ(material->color(), red);
     EXPECT_EQ(left->material(), material);  // one copy, taken once
     material->setColor({0.1f, 0.2f, 0.9f, 1});
     const Image image = frame();
-    EXPECT_TRUE(isBlue(pixelAt(image, {-1.5f, 0, 0.75f})));
-    EXPECT_TRUE(isRed(pixelAt(image, {1.5f, 0, 0.75f})));
+    EXPECT_TRUE(isBlue(pixelAt(image, {-1.5f, 0.75f, 0.75f})));
+    EXPECT_TRUE(isRed(pixelAt(image, {1.5f, 0.75f, 0.75f})));
 
     destroyImmediate(left->gameObject());
     EXPECT_FALSE(material);  // a colour tween on it would end here
@@ -131,10 +131,10 @@ struct CornerSquare : OverlayDrawer {
 };
 
 TEST_F(RendererTest, OverlayDrawsOverTheSceneQueuedQuadsBeforeDrawers) {
-    addBox("Box", {0, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
+    addBox("Box", {0, 0.75f, 0}, {0.9f, 0.1f, 0.1f, 1});
     CornerSquare drawer;
     renderer->addOverlayDrawer(&drawer);
-    const Vec3 center = Camera::main()->worldToScreenPoint({0, 0, 0.75f});
+    const Vec3 center = Camera::main()->worldToScreenPoint({0, 0.75f, 0.75f});
     const glm::vec2 boxPixel(center.x, frameSize.y - center.y);
     renderer->overlay().add({.position = boxPixel - 5.0f, .size = {10, 10}, .color = {1, 1, 1, 1}});
     renderer->overlay().add({.position = {20, 20}, .size = {40, 40}, .color = {1, 0, 1, 1}});
@@ -147,7 +147,7 @@ TEST_F(RendererTest, OverlayDrawsOverTheSceneQueuedQuadsBeforeDrawers) {
 
 TEST_F(RendererTest, WithoutACameraTheFrameIsTheSkyColour) {
     destroyImmediate(Camera::main()->gameObject());
-    addBox("Box", {0, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
+    addBox("Box", {0, 0.75f, 0}, {0.9f, 0.1f, 0.1f, 1});
     const Image image = frame();
     EXPECT_TRUE(isSky(image.pixel(frameSize.x / 2, frameSize.y / 2)));
     EXPECT_EQ(renderer->lastDrawCount(), 0u);
