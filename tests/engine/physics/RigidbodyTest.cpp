@@ -1,4 +1,5 @@
 #include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "PhysicsFixture.h"
 
 namespace physics_test {
@@ -67,22 +68,30 @@ TEST_F(RigidbodyTest, ReleasedKinematicBodyKeepsPoseAndVelocity) {
 }
 
 // The vehicle moved through its transform starts at 10 m/s at once and
-// shoves the seated body back against an 8 cm backrest; fed at the pose of
-// each substep's own moment, the backrest never passes through the body.
+// shoves a seated limb (7 cm radius) back against an 8 cm backrest. At 0.2 m
+// per step a backrest placed at the step's end pose before the collision
+// pass would jump past the limb; fed at each substep's own moment it holds.
 TEST_F(RigidbodyTest, FastVehicleDoesNotPushSeatedBodyThroughThinBackrest) {
     GameObject* car = GameObject::create("Car");
     box("Floor", {0, 0.25f, 0}, {1.5f, 0.5f, 2}, car->transform());
     GameObject* backrest = box("Backrest", {0, 1.0f, -0.44f}, {1.5f, 1, 0.08f}, car->transform());
-    GameObject* dummy = box("Dummy", {0, 0.701f, -0.19f}, {0.4f, 0.4f, 0.4f}, car->transform());
-    body(dummy, 50);
+    GameObject* limb = GameObject::create("Limb", car->transform());
+    limb->transform()->setPosition({0, 0.571f, -0.329f});
+    auto* capsule = limb->addComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.07f;
+    capsule->height = 0.6f;
+    capsule->direction = 0;
+    body(limb, 8);
     steps(25);  // settle
     auto* drive = car->addComponent<TransformMover>();
     drive->velocity = {0, 0, 10};
     for (int i = 0; i < 100; ++i) {
         steps(1);
-        const float gap = (dummy->transform()->position().z - 0.2f) - (backrest->transform()->position().z + 0.04f);
-        ASSERT_GT(gap, -0.03f) << "step " << i;
+        const float gap = (limb->transform()->position().z - 0.07f) - (backrest->transform()->position().z + 0.04f);
+        // A touch of give as the limb is struck, never through (that would be below -0.11).
+        ASSERT_GT(gap, -0.06f) << "step " << i;
     }
+    EXPECT_GT(limb->transform()->position().z, backrest->transform()->position().z);
 }
 
 TEST_F(RigidbodyTest, BodyOnMovingKinematicPlatformIsCarriedByFriction) {
