@@ -14,6 +14,7 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UISystem.h"
 
 namespace cinch {
 namespace {
@@ -111,6 +112,7 @@ int GameApp::runWindowed() {
     {
         engine::Renderer renderer(*window);
         runtime.addSystem(&renderer);
+        uiSystem().attachRenderer(renderer);
         runtime.scenes().loadScene(0);
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = double(SDL_GetPerformanceFrequency());
@@ -123,6 +125,7 @@ int GameApp::runWindowed() {
             last = now;
             if (runtime.quitRequested()) break;
         }
+        uiSystem().detachRenderer();
         tearDownGame();
         runtime.removeSystem(&renderer);
     }

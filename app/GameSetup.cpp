@@ -10,6 +10,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UiComponents.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/ui/PanelTypes.h"
@@ -20,6 +22,7 @@ namespace {
 struct Systems {
     engine::TweenSystem tweens;
     engine::AudioSystem audio;
+    engine::ui::UISystem ui;
 };
 
 std::unique_ptr<Systems>& systems() {
@@ -36,6 +39,7 @@ void setUpGame(bool headless) {
     engine::Device::setPlatform(headless ? engine::PlatformKind::Headless : engine::PlatformKind::LinuxDesktop);
 
     engine::AssetSystem::initialise();
+    engine::ui::registerUiComponents();
     registerFrameworkTypes();
     registerGameplayTypes();
     registerPanelTypes();
@@ -46,7 +50,10 @@ void setUpGame(bool headless) {
     engine::PhysicsWorld::get();
     runtime.addSystem(&systems()->audio);
     systems()->audio.loadCatalog();
+    runtime.addSystem(&systems()->ui);
 }
+
+engine::ui::UISystem& uiSystem() { return systems()->ui; }
 
 void tearDownGame() {
     engine::Runtime& runtime = engine::Runtime::get();
@@ -54,6 +61,7 @@ void tearDownGame() {
     if (systems()) {
         runtime.removeSystem(&systems()->tweens);
         runtime.removeSystem(&systems()->audio);
+        runtime.removeSystem(&systems()->ui);
         systems().reset();
     }
     engine::Log::setFile("");
