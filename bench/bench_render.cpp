@@ -149,7 +149,8 @@ void BM_FrameLevelScene(benchmark::State& state) {
         glm::quatLookAt(-glm::normalize(Vec3(0, 1.2f, 0) - view.position), Vec3(0, 1, 0)));
     for (const Part& part : levelParts()) {
         auto* mesh = GameObject::create("Part")->addComponent<MeshRenderer>();
-        mesh->shape = part.shape;
+        mesh->mesh = part.shape.kind;
+        mesh->size = part.shape.size;
         mesh->color = part.color;
         mesh->castShadows = part.shape.kind != MeshKind::Plane;
         mesh->transform()->setPosition(part.position);

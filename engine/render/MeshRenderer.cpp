@@ -25,9 +25,9 @@ Handle<Material> MeshRenderer::material() {
 }
 
 const MeshData& MeshRenderer::meshData() {
-    if (!built_ || !(builtShape_ == shape)) {
-        meshData_ = shape.build();
-        builtShape_ = shape;
+    if (!built_ || !(builtShape_ == shape())) {
+        builtShape_ = shape();
+        meshData_ = builtShape_.build();
         built_ = true;
     }
     return meshData_;

@@ -16,9 +16,12 @@ namespace engine {
 
 class MeshRenderer final : public Component {
 public:
-    MeshShape shape;
+    MeshKind mesh = MeshKind::Box;
+    Vec3 size{1.0f};  // read per kind, see MeshShape
     Color color{1, 1, 1, 1};  // the shared colour, until material() is taken
     bool castShadows = true;
+
+    MeshShape shape() const { return {mesh, size}; }
 
     ~MeshRenderer() override;
 

@@ -52,10 +52,11 @@ const Mesh& Renderer::meshFor(const MeshShape& shape) {
 void Renderer::collectDraws() {
     draws_.clear();
     for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
-        draws_.push_back({&meshFor(renderer->shape), renderer->transform()->localToWorldMatrix(),
+        draws_.push_back({&meshFor(renderer->shape()), renderer->transform()->localToWorldMatrix(),
                           toVec4(renderer->drawnColor()), renderer->castShadows});
     }
     for (RopeRenderer* rope : RopeRenderer::enabledRenderers()) {
+        rope->pullPoints();
         if (rope->tube().data().indices.empty()) continue;
         draws_.push_back({&rope->tube().mesh(), rope->transform()->localToWorldMatrix(), toVec4(rope->color),
                           rope->castShadows});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -10,6 +11,11 @@ namespace {
 std::vector<RopeRenderer*>& registry() {
     static std::vector<RopeRenderer*> renderers;
     return renderers;
+}
+
+RopeRenderer::PointSource& pointSource() {
+    static RopeRenderer::PointSource source;
+    return source;
 }
 
 void unregister(RopeRenderer* renderer) {
@@ -31,6 +37,13 @@ void RopeRenderer::setWorldPoints(std::span<const Vec3> points) {
     scratch_.clear();
     for (const Vec3& p : points) scratch_.push_back(Vec3(toLocal * Vec4(p, 1.0f)));
     setLocalPoints(scratch_);
+}
+
+void RopeRenderer::setPointSource(PointSource source) { pointSource() = std::move(source); }
+
+void RopeRenderer::pullPoints() {
+    if (!pointSource()) return;
+    if (const std::vector<Vec3>* points = pointSource()(*gameObject())) setWorldPoints(*points);
 }
 
 const std::vector<RopeRenderer*>& RopeRenderer::enabledRenderers() { return registry(); }

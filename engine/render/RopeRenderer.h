@@ -1,7 +1,11 @@
 #pragma once
-// Shows a rope as a tube along the points the rope package feeds it each
-// frame. Points are kept in the object's local space, so a frozen belt
-// that is no longer fed still moves with the object it belongs to.
+// Shows a rope as a tube along its points. The points come either from a
+// point source (the app connects the rope package's ropes, which know
+// nothing of rendering, once at start-up) read every frame before drawing,
+// or from whoever calls setLocalPoints/setWorldPoints. Fed points are kept
+// in the object's local space, so a belt that is no longer fed still moves
+// with the object it belongs to.
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -29,6 +33,13 @@ public:
     // The tube as last built, in local space: what a rope collider is made of.
     const MeshData& meshData() const { return tube_.data(); }
     TubeMesh& tube() { return tube_; }
+
+    // The world-space centre line of the rope shown on `object`, or null
+    // when the object has none.
+    using PointSource = std::function<const std::vector<Vec3>*(const GameObject& object)>;
+    static void setPointSource(PointSource source);
+    // Re-meshes from the point source, if there is one and it knows this object.
+    void pullPoints();
 
     static const std::vector<RopeRenderer*>& enabledRenderers();
 

@@ -3,6 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ReadContext.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -12,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlayDrawer.h"
 #include "engine/render/OverlayPass.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RopeRenderer.h"
 #include "tests/engine/render/OffscreenGl.h"
@@ -47,7 +50,8 @@ protected:
         GameObject* object = GameObject::create(name);
         object->transform()->setPosition(position);
         auto* renderer = object->addComponent<MeshRenderer>();
-        renderer->shape = {MeshKind::Box, Vec3(1.5f)};
+        renderer->mesh = MeshKind::Box;
+        renderer->size = Vec3(1.5f);
         renderer->color = color;
         return renderer;
     }
@@ -124,6 +128,29 @@ TEST_F(RendererTest, RopeTubeFollowsFedPointsAndMovesWithItsObject) {
     EXPECT_FALSE(rope->meshData().vertices.empty());
 }
 
+TEST_F(RendererTest, RopeShowsThePointsItsSourceGivesEachFrame) {
+    GameObject* belt = GameObject::create("Belt");
+    auto* rope = belt->addComponent<RopeRenderer>();
+    rope->radius = 0.2f;
+    rope->color = {0.9f, 0.1f, 0.1f, 1};
+    std::vector<Vec3> particles;
+    const auto lay = [&](float height) {
+        particles.clear();
+        for (int i = 0; i <= 10; ++i) particles.push_back({-2.0f + 0.4f * i, height, 0});
+    };
+    RopeRenderer::setPointSource([&](const GameObject& object) -> const std::vector<Vec3>* {
+        return &object == belt ? &particles : nullptr;
+    });
+    lay(1.0f);
+    Image image = frame();
+    EXPECT_TRUE(isRed(pixelAt(image, {0, 1.0f, 0.2f})));
+    lay(2.0f);
+    image = frame();
+    EXPECT_TRUE(isRed(pixelAt(image, {0, 2.0f, 0.2f})));
+    EXPECT_TRUE(isSky(pixelAt(image, {0, 1.0f, 0.2f})));
+    RopeRenderer::setPointSource(nullptr);
+}
+
 struct CornerSquare : OverlayDrawer {
     void drawOverlay(OverlayPass& overlay) override {
         overlay.add({.position = {0, 0}, .size = {40, 40}, .color = {0, 1, 0, 1}});
@@ -156,14 +183,43 @@ TEST_F(RendererTest, WithoutACameraTheFrameIsTheSkyColour) {
 TEST(MeshRendererTest, MeshDataFollowsTheShapeWithoutAGlContext) {
     Runtime::get().reset();
     auto* renderer = GameObject::create("Capsule")->addComponent<MeshRenderer>();
-    renderer->shape = {MeshKind::Capsule, {0.5f, 2.0f, 0.5f}};
+    renderer->mesh = MeshKind::Capsule;
+    renderer->size = {0.5f, 2.0f, 0.5f};
     float top = -1;
     for (const Vertex& v : renderer->meshData().vertices) top = std::max(top, v.position.y);
     EXPECT_NEAR(top, 1.0f, 1e-5f);
-    renderer->shape.size.y = 3.0f;
+    renderer->size.y = 3.0f;
     top = -1;
     for (const Vertex& v : renderer->meshData().vertices) top = std::max(top, v.position.y);
     EXPECT_NEAR(top, 1.5f, 1e-5f);
+    Runtime::get().reset();
+}
+
+struct NoReferences : ReadContext {
+    FieldResult findObject(const std::string&, GameObject*& found) const override {
+        found = nullptr;
+        return {};
+    }
+};
+
+TEST(RenderComponentsTest, SceneFilesSetMeshRendererFields) {
+    Runtime::get().reset();
+    registerRenderComponents();
+    const ComponentType* type = ComponentRegistry::find("MeshRenderer");
+    ASSERT_NE(type, nullptr);
+    GameObject* object = GameObject::create("Dummy head");
+    auto* renderer = static_cast<MeshRenderer*>(type->addTo(object));
+    std::vector<FieldError> errors;
+    type->fields().read(type->fieldOwner(renderer),
+                        nlohmann::json::parse(R"({"mesh": "Sphere", "size": [0.3, 0.3, 0.3],
+                                                  "color": [1, 0.8, 0.2, 1], "castShadows": false})"),
+                        NoReferences{}, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(renderer->mesh, MeshKind::Sphere);
+    EXPECT_FLOAT_EQ(renderer->size.x, 0.3f);
+    EXPECT_EQ(renderer->color, (Color{1, 0.8f, 0.2f, 1}));
+    EXPECT_FALSE(renderer->castShadows);
+    EXPECT_NE(ComponentRegistry::find("RopeRenderer"), nullptr);
     Runtime::get().reset();
 }
 
