@@ -1,0 +1,58 @@
+#include "game/host/DesktopAnalytics.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Time.h"
+#include "engine/platform/HostObject.h"
+#include "engine/platform/HostProxy.h"
+#include "engine/platform/Storage.h"
+
+namespace {
+
+nlohmann::json toJson(const engine::HostValue& value) {
+    using Kind = engine::HostValue::Kind;
+    switch (value.kind()) {
+        case Kind::Bool: return value.asBool();
+        case Kind::Int: return value.asInt();
+        case Kind::Float: return value.asFloat();
+        case Kind::Text: return value.asText();
+        case Kind::Object: return "<" + value.asObject().className() + ">";
+        case Kind::Proxy: return "<" + value.asProxy()->interfaceName() + ">";
+        case Kind::None: break;
+    }
+    return nullptr;
+}
+
+std::string utcNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + length, sizeof text - length, ".%03dZ", int(millis));
+    return text;
+}
+
+}  // namespace
+
+engine::HostValue DesktopAnalytics::call(const std::string& method, engine::HostArgs args) {
+    nlohmann::json arguments = nlohmann::json::array();
+    for (const engine::HostValue& value : args) arguments.push_back(toJson(value));
+    const nlohmann::json line = {
+        {"time", utcNow()}, {"gameTime", engine::Time::time()}, {"method", method}, {"arguments", arguments}};
+
+    const std::string file = engine::Paths::dataFolder() + "/" + FileName;
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    out << line.dump() << '\n';
+    if (!out) throw std::runtime_error("could not append to " + file);
+    return {};
+}
