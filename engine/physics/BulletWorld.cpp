@@ -10,6 +10,8 @@ BulletWorld::BulletWorld()
     world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
     // Bodies that do not move (sleeping, or static colliders) keep their bounds.
     world_->setForceUpdateAllAabbs(false);
+    // Four substeps a step: fewer solver iterations per substep do as well as ten in one step.
+    world_->getSolverInfo().m_numIterations = 6;
 }
 
 BulletWorld::~BulletWorld() {
