@@ -12,7 +12,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/ColliderShape.h"
-#include "engine/physics/PhysicsMaterial.h"
 
 namespace engine {
 
@@ -23,7 +22,11 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
     Vec3 center{0};  // offset in the object's own axes (scaled with it)
-    PhysicsMaterial material;
+    // Surface values. Bullet multiplies the frictions of the two colliders in
+    // a contact (0.5 against 0.5 gives 0.25), and the restitutions too. A
+    // compound body takes the values of its first collider.
+    float friction = 0.5f;
+    float restitution = 0.0f;
 
     // Tag and layer are the object's.
     const std::string& tag() const;

@@ -378,8 +378,8 @@ void PhysicsWorld::buildShape(PhysicsBody& body) {
         info.m_linearSleepingThreshold = kSleepLinear;
         info.m_angularSleepingThreshold = kSleepAngular;
         const Collider* first = body.colliderAt(0);
-        info.m_friction = first ? first->material.friction : 0.5f;
-        info.m_restitution = first ? first->material.restitution : 0.0f;
+        info.m_friction = first ? first->friction : 0.5f;
+        info.m_restitution = first ? first->restitution : 0.0f;
         body.body = std::make_unique<btRigidBody>(info);
         body.body->setUserPointer(&body);
         body.shapes = std::move(shapes);
@@ -392,8 +392,8 @@ void PhysicsWorld::buildShape(PhysicsBody& body) {
         body.body->setCollisionShape(shape);
         body.shapes = std::move(shapes);
         if (const Collider* first = body.colliderAt(0)) {
-            body.body->setFriction(first->material.friction);
-            body.body->setRestitution(first->material.restitution);
+            body.body->setFriction(first->friction);
+            body.body->setRestitution(first->restitution);
         }
     }
     body.appliedMass = -1;  // mass and inertia follow the new shape
