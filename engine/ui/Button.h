@@ -5,8 +5,9 @@
 // pointer is the button's object or lies inside it (its picture, its label
 // if that is a target); the button's own rectangle is a target even without
 // a picture. A non-interactable button still takes the press: nothing under
-// it sees one. A cover that must block a button (a lock mark) is therefore a
-// raycast target beside it, drawn above it, not its child.
+// it sees one. So a cover that must block a button (a lock mark) is either a
+// raycast-target image drawn above it that is not its child, or, as a child,
+// carries a non-interactable Button of its own, which is nearer the press.
 #include <functional>
 #include <vector>
 

@@ -43,7 +43,8 @@ public:
 
     // Draws the widgets through `renderer` from its next frame on. The font
     // is $CINCH_FONT when set, else fontconfig's match for `fontPattern`.
-    // Detach (or destroy this system) while the renderer's GL context lives.
+    // Detach (or destroy this system) before the renderer and its GL context
+    // go: the painter's textures are freed here.
     void attachRenderer(Renderer& renderer, const std::string& fontPattern = FontFace::defaultPattern);
     void detachRenderer();
     // Null while no renderer is attached.

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -123,7 +124,9 @@ TEST_F(PaintTest, ANeedleTurnedByMinus90DegreesPointsRight) {
 }
 
 TEST_F(PaintTest, WidgetsLoadFromATemplateWithASpriteFromAPng) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cinch-ui-assets";
+    std::string pattern = (std::filesystem::temp_directory_path() / "cinch-ui-assets-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    const std::filesystem::path folder = pattern;
     std::filesystem::create_directories(folder / "Sprites");
     std::filesystem::create_directories(folder / "Prefabs");
     engine::Image green(4, 4);

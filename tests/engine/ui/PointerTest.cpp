@@ -151,6 +151,12 @@ TEST_F(PointerTest, LabelsLetPressesThroughToTheirButtonAndCoversBlockIt) {
     lock->setActive(false);
     tap(atCanvas({0, 0}));
     EXPECT_EQ(clicks, 3);
+
+    // As the switch's own child, a cover blocks it with a button of its own.
+    Image* childLock = image(turn->gameObject(), "ChildLock", {0, 0}, {300, 120});
+    childLock->gameObject()->addComponent<Button>()->interactable = false;
+    tap(atCanvas({0, 0}));
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(PointerTest, ANonInteractableButtonTakesThePressButNeverClicks) {
