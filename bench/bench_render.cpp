@@ -1,6 +1,8 @@
 // Frame cost of a level-sized scene at phone resolution, off-screen, 4x MSAA:
 // our renderer against a minimal hand-written GL loop drawing the same
 // meshes and quads, and an empty cleared frame. glFinish ends every frame.
+// The 1x1 variants leave out rasterisation: what remains is the CPU side,
+// ours and the driver's, per frame.
 //   LP_NUM_THREADS=4 ./bench_render
 #include <cmath>
 #include <memory>
@@ -34,6 +36,8 @@ using namespace engine;
 namespace {
 
 constexpr glm::ivec2 phoneFrame{1080, 1920};
+
+glm::ivec2 frameOf(const benchmark::State& state) { return {int(state.range(0)), int(state.range(1))}; }
 constexpr int ropeCount = 4;
 constexpr int ropePoints = 21;  // 20 segments
 
@@ -140,7 +144,8 @@ CameraMatrices camera() {
 void BM_FrameLevelScene(benchmark::State& state) {
     Window& window = benchWindow();
     Runtime::get().reset();
-    Renderer renderer(window, phoneFrame);
+    Renderer renderer(window, frameOf(state));
+    renderer.setCanvasSize(phoneFrame);
     GameObject* cameraObject = GameObject::create("Main Camera");
     cameraObject->addComponent<Camera>()->fieldOfView = 50.0f;
     const CameraMatrices view = camera();
@@ -247,7 +252,7 @@ struct PlainMesh {
 
 void BM_FramePlainGL(benchmark::State& state) {
     benchWindow();
-    RenderTarget target(phoneFrame);
+    RenderTarget target(frameOf(state));
     GLuint program = glCreateProgram();
     GLuint vs = compile(GL_VERTEX_SHADER, plainVertex), fs = compile(GL_FRAGMENT_SHADER, plainFragment);
     glAttachShader(program, vs);
@@ -336,7 +341,7 @@ void BM_FramePlainGL(benchmark::State& state) {
 
 void BM_FrameEmpty(benchmark::State& state) {
     benchWindow();
-    RenderTarget target(phoneFrame);
+    RenderTarget target(frameOf(state));
     for (auto _ : state) {
         target.bind();
         glClearColor(0.55f, 0.75f, 0.95f, 1);
@@ -347,8 +352,8 @@ void BM_FrameEmpty(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameLevelScene)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FramePlainGL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameEmpty)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameLevelScene)->Args({1080, 1920})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FramePlainGL)->Args({1080, 1920})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameEmpty)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

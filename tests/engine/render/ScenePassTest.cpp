@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
@@ -112,6 +113,22 @@ TEST_F(ScenePassTest, ScreenshotIsAPngOfTheFrameSize) {
         EXPECT_EQ(loaded.pixel(p.x, p.y), frame.pixel(p.x, p.y));
     }
     std::filesystem::remove(path);
+}
+
+TEST_F(ScenePassTest, PresentLetterboxesTheFrameIntoTheWindow) {
+    // A frame half as wide as the window's buffer: bars left and right.
+    const glm::ivec2 windowPixels = window().drawableSize();
+    RenderTarget target({windowPixels.x / 2, windowPixels.y});
+    target.bind();
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    target.present(windowPixels);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    uint8_t middle[4], edge[4];
+    glReadPixels(windowPixels.x / 2, windowPixels.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle);
+    glReadPixels(2, windowPixels.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, edge);
+    EXPECT_EQ(glm::u8vec3(middle[0], middle[1], middle[2]), glm::u8vec3(255, 0, 0));
+    EXPECT_EQ(glm::u8vec3(edge[0], edge[1], edge[2]), glm::u8vec3(0, 0, 0));
 }
 
 }  // namespace
