@@ -7,7 +7,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rope.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RopeRenderer.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
@@ -30,6 +35,23 @@ std::unique_ptr<Systems>& systems() {
     return s;
 }
 
+// Physics and rendering meet here, so neither library depends on the other:
+// a rope's tube follows the rope's points, and a convex collider on a
+// rendered object is built from the mesh it shows.
+void connectPhysicsAndRendering() {
+    engine::RopeRenderer::setPointSource([](const engine::GameObject& object) -> const std::vector<engine::Vec3>* {
+        const engine::Rope* rope = object.getComponent<engine::Rope>();
+        return rope ? &rope->points() : nullptr;
+    });
+    engine::MeshCollider::setMeshProvider([](const engine::GameObject& object) {
+        std::vector<engine::Vec3> vertices;
+        if (auto* renderer = object.getComponent<engine::MeshRenderer>()) {
+            for (const auto& v : renderer->meshData().vertices) vertices.push_back(v.position);
+        }
+        return vertices;
+    });
+}
+
 }  // namespace
 
 void setUpGame(bool headless) {
@@ -40,6 +62,8 @@ void setUpGame(bool headless) {
 
     engine::AssetSystem::initialise();
     engine::ui::registerUiComponents();
+    engine::registerPhysicsComponents();
+    connectPhysicsAndRendering();
     registerFrameworkTypes();
     registerGameplayTypes();
     registerPanelTypes();
