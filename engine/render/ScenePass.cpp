@@ -15,6 +15,13 @@ namespace {
 // The inverse of the lit shader's encoding (gamma 2).
 glm::vec3 toLinear(glm::vec3 srgb) { return srgb * srgb; }
 
+// The highest point of a mesh's bounds under a model matrix.
+float topOf(const Bounds& local, const glm::mat4& model) {
+    const glm::vec3 e = local.extents();
+    const float centerY = (model * glm::vec4(local.center(), 1.0f)).y;
+    return centerY + std::abs(model[0][1]) * e.x + std::abs(model[1][1]) * e.y + std::abs(model[2][1]) * e.z;
+}
+
 // Moves every point along the sunlight onto the plane y = height.
 glm::mat4 flattenOntoGround(glm::vec3 travel, float height) {
     // A sun at the horizon would throw shadows to infinity.
@@ -152,8 +159,12 @@ void ScenePass::drawShadows(std::span<const MeshDraw> draws, const SceneLighting
     // depth test against the ground it lies on and loses against the rest.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
+    // Nothing at or under the ground (the ground itself) casts onto it.
+    const float aboveGround = lighting.groundHeight + 0.01f;
     for (const MeshDraw& draw : draws) {
-        if (!draw.castsShadow || draw.color.a < 1.0f) continue;
+        if (!draw.castsShadow || draw.color.a < 1.0f || topOf(draw.mesh->bounds(), draw.model) <= aboveGround) {
+            continue;
+        }
         glUniformMatrix4fv(shadowUniforms_.model, 1, GL_FALSE, glm::value_ptr(draw.model));
         draw.mesh->draw();
     }

@@ -25,7 +25,7 @@ struct BoxOnGround {
     Mesh ground{Primitives::plane({40, 40})};
     Mesh box{Primitives::box({2, 2, 2})};
     std::vector<MeshDraw> draws{
-        {&ground, glm::mat4(1.0f), {0.45f, 0.75f, 0.35f, 1.0f}, false},
+        {&ground, glm::mat4(1.0f), {0.45f, 0.75f, 0.35f, 1.0f}, true},
         {&box, glm::translate(glm::mat4(1.0f), {0, 1, 0}), {0.9f, 0.1f, 0.1f, 1.0f}, true},
     };
     CameraMatrices camera() const {
@@ -85,6 +85,7 @@ TEST_F(ScenePassTest, BoxCastsItsShadowOnTheGroundOnlyWhenShadowsAreOn) {
     };
     const auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
     const glm::ivec2 shaded = pixelOf({-1.8f, 0.0f, 0.5f});
+    // The ground casts too, but lies on itself: it must not darken.
     const glm::ivec2 open = pixelOf({1.8f, 0.0f, 0.5f});
     EXPECT_LT(brightness(withShadow.pixel(shaded.x, shaded.y)) + 60, brightness(without.pixel(shaded.x, shaded.y)));
     EXPECT_NEAR(brightness(withShadow.pixel(open.x, open.y)), brightness(without.pixel(open.x, open.y)), 6);
