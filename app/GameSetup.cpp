@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rope.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
@@ -63,6 +64,7 @@ void setUpGame(bool headless) {
     engine::AssetSystem::initialise();
     engine::ui::registerUiComponents();
     engine::registerPhysicsComponents();
+    engine::registerRenderComponents();
     connectPhysicsAndRendering();
     registerFrameworkTypes();
     registerGameplayTypes();
