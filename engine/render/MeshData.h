@@ -16,9 +16,6 @@ struct Vertex {
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // counter-clockwise triangles seen from outside
-
-    // Appends another mesh's triangles.
-    void append(const MeshData& other);
 };
 
 }  // namespace engine

@@ -28,8 +28,6 @@ public:
     // This renderer's own material, made on the first call from `color`;
     // from then on it alone decides the colour drawn.
     Handle<Material> material();
-    // The own material if one was taken, else nothing.
-    Material* ownMaterial() const { return ownMaterial_.get(); }
     Color drawnColor() const { return ownMaterial_ ? ownMaterial_->color() : color; }
 
     // The triangles shown, in the object's local space (the source of a

@@ -20,7 +20,6 @@ public:
     RenderTarget& operator=(const RenderTarget&) = delete;
 
     glm::ivec2 size() const { return size_; }
-    int samples() const { return samples_; }
     void resize(glm::ivec2 size);
 
     // Binds the drawing framebuffer and sets the viewport to all of it.
@@ -31,8 +30,6 @@ public:
     Image readPixels();
     // Resolves and copies the frame to the window's framebuffer, scaled to fit.
     void present(glm::ivec2 windowPixels);
-
-    GLuint resolvedTexture() const { return resolvedColor_; }
 
 private:
     void create();

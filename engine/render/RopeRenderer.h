@@ -28,7 +28,6 @@ public:
     // The same for points in world space, as a solver simulating in world
     // space has them.
     void setWorldPoints(std::span<const Vec3> points);
-    const std::vector<Vec3>& localPoints() const { return points_; }
 
     // The tube as last built, in local space: what a rope collider is made of.
     const MeshData& meshData() const { return tube_.data(); }

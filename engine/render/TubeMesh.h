@@ -21,7 +21,6 @@ public:
     // Fewer than two points give an empty mesh.
     void update(std::span<const glm::vec3> points, float radius);
 
-    int sides() const { return sides_; }
     // The triangles as last built (the source of a rope's convex collider).
     const MeshData& data() const { return data_; }
     // The GPU copy, made and uploaded on the first use after each update
