@@ -97,6 +97,12 @@ const char* const kClassNames[] = {
     DesktopAnalytics::ClassName,
 };
 
+// Through current(), so a class handle the game cached from an earlier host
+// never reaches a host that is gone.
+void noticeOnCurrentHost(const std::string& text, float seconds) {
+    if (DesktopHost* host = DesktopHost::current()) host->showNotice(text, seconds);
+}
+
 engine::HostValue noArguments(engine::HostArgs args, engine::HostValue result) {
     if (!args.empty()) throw std::invalid_argument("getInstance takes no arguments");
     return result;
@@ -125,7 +131,7 @@ DesktopHost* DesktopHost::current() { return installed().get(); }
 DesktopHost::DesktopHost(DesktopHostSettings settings)
     : settings_(std::move(settings)),
       activity_(std::make_shared<DesktopActivity>(settings_.adsEnabled.value_or(true),
-                                                  [this](const std::string& text) { showNotice(text, kNoticeSeconds); })),
+                                                  [](const std::string& text) { noticeOnCurrentHost(text, kNoticeSeconds); })),
       ads_(std::make_shared<DesktopAdService>(settings_.adSeconds.value_or(DesktopAdService::DefaultAdSeconds))) {}
 
 DesktopHost::~DesktopHost() = default;
@@ -146,11 +152,10 @@ void DesktopHost::registerClasses() {
 
     auto toast = std::make_shared<DesktopClass>("android.widget.Toast");
     toast->field("LENGTH_SHORT", int32_t(0)).field("LENGTH_LONG", int32_t(1));
-    toast->method("makeText", [this](engine::HostArgs args) -> engine::HostValue {
+    toast->method("makeText", [](engine::HostArgs args) -> engine::HostValue {
         if (args.size() != 3) throw std::invalid_argument("makeText takes the activity, a text and a duration");
         const float seconds = args[2].asInt() == 1 ? kLongToastSeconds : kShortToastSeconds;
-        return engine::HostObject(std::make_shared<DesktopToast>(
-            args[1].asText(), seconds, [this](const std::string& text, float shown) { showNotice(text, shown); }));
+        return engine::HostObject(std::make_shared<DesktopToast>(args[1].asText(), seconds, noticeOnCurrentHost));
     });
     engine::HostRegistry::registerClass("android.widget.Toast", toast);
 

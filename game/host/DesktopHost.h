@@ -39,13 +39,15 @@ public:
     // The player closes a native or banner placeholder of this kind.
     bool closePlaceholder(const std::string& adType);
 
+    // Puts a text on screen (toasts, host screens) for `seconds` of game time.
+    void showNotice(const std::string& text, float seconds);
+
     void advance(float deltaTime) override;
     void reset() override;
 
 private:
     explicit DesktopHost(DesktopHostSettings settings);
     void registerClasses();
-    void showNotice(const std::string& text, float seconds);
 
     DesktopHostSettings settings_;
     std::shared_ptr<DesktopActivity> activity_;
