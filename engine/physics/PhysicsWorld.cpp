@@ -623,15 +623,20 @@ void PhysicsWorld::prepareMotion(PhysicsBody& body, float dt) {
         body.target = worldPose(frame);
     }
     body.moving = !(body.target == body.last);
+    bool placed = false;
     if (body.moving && glm::length(body.target.position - body.last.position) > kTeleportDistance) {
         body.last = body.target;
         body.moving = false;
+        placed = true;
         b.setWorldTransform(body.target.toBt());
         b.setInterpolationWorldTransform(b.getWorldTransform());
         b.activate(true);
     }
     if (!body.moving) {
-        if (b.getActivationState() != ISLAND_SLEEPING) {
+        // A body just placed stays awake for this step: two resting bodies are
+        // never paired, so its new overlaps (a belt end dropped onto a buckle)
+        // would otherwise go unnoticed.
+        if (!placed && b.getActivationState() != ISLAND_SLEEPING) {
             bullet_->world().updateSingleAabb(&b);
             b.setActivationState(ISLAND_SLEEPING);
         }

@@ -37,6 +37,20 @@ TEST_F(ContactEventsTest, DraggedColliderThroughTriggerGivesOneEnterAndOneExitOn
     EXPECT_EQ(endLog->events, (Events{"enter:Buckle", "exit:Buckle"}));
 }
 
+TEST_F(ContactEventsTest, ColliderPlacedIntoAndOutOfATriggerInOneJumpIsNoticed) {
+    GameObject* buckle = box("Buckle", {0, 1, 0}, {0.3f, 0.3f, 0.3f});
+    buckle->getComponent<engine::BoxCollider>()->isTrigger = true;
+    auto* buckleLog = buckle->addComponent<EventLog>();
+    GameObject* end = box("BeltEnd", {-5, 1, 0}, {0.1f, 0.1f, 0.1f});
+    steps(3);
+    end->transform()->setPosition({0, 1, 0});  // farther than a drag moves in one step
+    steps(3);
+    EXPECT_EQ(buckleLog->events, (Events{"enter:BeltEnd"}));
+    end->transform()->setPosition({-5, 1, 0});
+    steps(3);
+    EXPECT_EQ(buckleLog->events, (Events{"enter:BeltEnd", "exit:BeltEnd"}));
+}
+
 TEST_F(ContactEventsTest, BodyLandingOnGroundGivesOneCollisionEnterEachWithTheOtherCollider) {
     GameObject* ground = box("Ground", {0, -0.5f, 0}, {10, 1, 10});
     auto* groundLog = ground->addComponent<EventLog>();

@@ -10,7 +10,9 @@
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/ads/ADInterface.h"
@@ -37,6 +39,8 @@ protected:
         assets.write("ProjectSettings.json", R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],
             "layers": ["Default", "", "", "", "", "", "", "", "DummyBody"]})");
         engine::AssetSystem::initialise();
+        engine::registerPhysicsComponents();
+        engine::registerRenderComponents();
         registerGameplayTypes();
         registerPanelTypes();
         PlayerData::ResetInstance();

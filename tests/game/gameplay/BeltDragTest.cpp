@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Input.h"
+#include "engine/physics/MeshCollider.h"
+#include "game/gameplay/BeltDrag.h"
+#include "game/gameplay/BucklesTrigger.h"
+#include "tests/game/gameplay/GameplayFixture.h"
+
+namespace {
+
+// A level of belt ends and buckles in the plane z = 0, seen by the camera at
+// z = -10: belt ends are small solid boxes tagged "Belt", buckles trigger boxes.
+class BeltDragTest : public GameplayFixture {
+protected:
+    void SetUp() override {
+        GameplayFixture::SetUp();
+        assets.write("Prefabs/Level/Belts.json", R"({"name": "Belts", "children": [
+            {"name": "Rope"},
+            {"name": "EndA", "tag": "Belt", "position": [-2, 0, 0],
+             "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
+                            {"type": "BeltDrag", "fields": {"_riloRope": "Rope"}}]},
+            {"name": "EndB", "tag": "Belt", "position": [-2, -2, 0],
+             "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
+                            {"type": "BeltDrag"}]},
+            {"name": "Buckle1", "position": [2, 0, 0], "rotation": [0, 0, 30],
+             "components": [{"type": "BoxCollider", "fields": {"size": [0.6, 0.6, 0.6], "isTrigger": true}},
+                            {"type": "BucklesTrigger"}]},
+            {"name": "Buckle2", "position": [2.3, 0, 0],
+             "components": [{"type": "BoxCollider", "fields": {"size": [0.6, 0.6, 0.6], "isTrigger": true}},
+                            {"type": "BucklesTrigger"}]},
+            {"name": "Origin", "position": [0, 3, 0],
+             "components": [{"type": "BoxCollider", "fields": {"size": [0.6, 0.6, 0.6], "isTrigger": true}},
+                            {"type": "BucklesTrigger"}]}
+        ]})");
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Belts", "Belts"}));
+        LevelService::Instance()->Init();
+        LevelService::Instance()->LoadLevel(false);
+        level = LevelService::Instance()->CurLevelGo();
+        step(2);  // UIManage opens the home panel; the belt ends start
+    }
+
+    engine::GameObject* find(const std::string& name) const {
+        for (size_t i = 0; i < level->transform()->childCount(); ++i) {
+            engine::GameObject* o = level->transform()->child(i)->gameObject();
+            if (o->name() == name) return o;
+        }
+        return nullptr;
+    }
+    BeltDrag* belt(const std::string& name) const { return find(name)->getComponent<BeltDrag>(); }
+    BucklesTrigger* buckle(const std::string& name) const { return find(name)->getComponent<BucklesTrigger>(); }
+
+    engine::Vec2 screenOf(const engine::Vec3& world) const {
+        return engine::Vec2(engine::Camera::main()->worldToScreenPoint(world));
+    }
+    void press(const engine::Vec3& at) {
+        engine::Input::queuePointer(engine::PointerEvent::Type::Press, screenOf(at));
+        step();
+    }
+    void dragTo(const engine::Vec3& to) {
+        engine::Input::queuePointer(engine::PointerEvent::Type::Move, screenOf(to));
+        step();
+    }
+    void release() {
+        engine::Input::queuePointer(engine::PointerEvent::Type::Release, engine::Input::pointerPosition());
+        step();
+    }
+    void dragEnd(const std::string& end, const engine::Vec3& to) {
+        press(find(end)->transform()->position());
+        dragTo(to);
+        release();
+    }
+    bool goShown() const { return UIManage::Instance->HomePanel->Btn_Go && UIManage::Instance->HomePanel->Btn_Go->gameObject()->activeSelf(); }
+
+    engine::GameObject* level = nullptr;
+};
+
+TEST_F(BeltDragTest, ReleasedAwayFromBucklesGlidesBackInAQuarterSecond) {
+    dragEnd("EndA", {0, -1, 0});
+    EXPECT_FALSE(belt("EndA")->IsInBuckles());
+    runSeconds(0.3);
+    EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {-2, 0, 0}, 1e-3f));
+}
+
+TEST_F(BeltDragTest, DraggingKeepsTheEndInItsPlane) {
+    press(find("EndA")->transform()->position());
+    dragTo({0.5f, 1.5f, 0});
+    const engine::Vec3 p = find("EndA")->transform()->position();
+    EXPECT_NEAR(p.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(p.y, 1.5f, 1e-3f);
+    EXPECT_EQ(p.z, 0.0f);
+    release();
+}
+
+TEST_F(BeltDragTest, ReleasedOverABuckleSnapsPlugsAndGetsARopeColliderLater) {
+    dragEnd("EndA", {2, 0, 0});
+    EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {2, 0, 0}, 1e-4f));
+    EXPECT_NEAR(find("EndA")->transform()->eulerAngles().z, 30, 1e-3f);
+    EXPECT_TRUE(buckle("Buckle1")->_isUsed);
+    EXPECT_EQ(find("Rope")->getComponent<engine::MeshCollider>(), nullptr);
+    runSeconds(0.12);
+    ASSERT_NE(find("Rope")->getComponent<engine::MeshCollider>(), nullptr);
+}
+
+TEST_F(BeltDragTest, PressAndReleaseInPlacePlugsAgainWithAFreshCollider) {
+    dragEnd("EndA", {2, 0, 0});
+    runSeconds(0.2);
+    engine::Handle<engine::MeshCollider> first = find("Rope")->getComponent<engine::MeshCollider>();
+    ASSERT_TRUE(first);
+    press({2, 0, 0});
+    EXPECT_FALSE(buckle("Buckle1")->_isUsed);
+    release();
+    EXPECT_FALSE(first) << "the press removed the collider at the end of its frame";
+    EXPECT_TRUE(buckle("Buckle1")->_isUsed);
+    runSeconds(0.2);
+    EXPECT_NE(find("Rope")->getComponent<engine::MeshCollider>(), nullptr);
+}
+
+TEST_F(BeltDragTest, OverlappingBucklesRecordTheFirstOnly) {
+    press(find("EndA")->transform()->position());
+    dragTo({2, 0, 0});
+    dragTo({2.3f, 0, 0});
+    EXPECT_EQ(belt("EndA")->CurBucklesTrigger(), buckle("Buckle1"));
+    EXPECT_FALSE(buckle("Buckle2")->_isEnter);
+    release();
+    EXPECT_TRUE(buckle("Buckle1")->_isUsed);
+}
+
+TEST_F(BeltDragTest, ASecondEndLeavingClearsTheBuckleButTheFirstEndStaysRecorded) {
+    dragEnd("EndA", {2, 0, 0});
+    buckle("Buckle1")->SetIsUsed(false);  // as a press on A would, without moving it
+
+    press(find("EndB")->transform()->position());
+    dragTo({1.75f, 0.1f, 0});  // inside Buckle1 only
+    EXPECT_EQ(belt("EndB")->CurBucklesTrigger(), nullptr) << "the buckle already holds a recorded end";
+    dragTo({0, -2, 0});
+    release();
+    EXPECT_FALSE(buckle("Buckle1")->_isEnter);
+    EXPECT_TRUE(belt("EndA")->IsInBuckles());
+
+    // A's own exit is now ignored, so released anywhere it snaps back in.
+    press({2, 0, 0});
+    dragTo({0, 1.5f, 0});
+    release();
+    EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {2, 0, 0}, 1e-4f));
+    EXPECT_TRUE(buckle("Buckle1")->_isUsed);
+}
+
+TEST_F(BeltDragTest, ABuckleAtTheOriginNeitherSnapsNorSendsBackButShowsGo) {
+    level->transform()->setPosition({0, -3, 0});  // puts "Origin" at the world origin
+    step();
+    dragEnd("EndA", {0, 0, 0});
+    EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {0, 0, 0}, 1e-3f));
+    EXPECT_FALSE(buckle("Origin")->_isUsed);
+    runSeconds(0.3);
+    EXPECT_EQ(find("Rope")->getComponent<engine::MeshCollider>(), nullptr);
+    EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {0, 0, 0}, 1e-3f));
+}
+
+TEST_F(BeltDragTest, AfterTheRunStartsThePointerChangesNothing) {
+    LevelService::Instance()->StartMove();
+    press(find("EndA")->transform()->position());
+    dragTo({2, 0, 0});
+    release();
+    EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {-2, 0, 0}, 1e-4f));
+    EXPECT_FALSE(buckle("Buckle1")->_isUsed);
+}
+
+}  // namespace
