@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace cinch {
@@ -18,8 +19,20 @@ constexpr Flag kFlags[] = {
     {"--headless", nullptr, "run without a window, GPU or sound device, on a fixed 0.02 s clock"},
     {"--data-dir", "DIR", "keep the save file, preferences and logs in DIR"},
     {"--frames", "N", "quit cleanly after N frames"},
+    {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)"},
+    {"--ads", "on|off", "whether the host allows ads"},
+    {"--ads-granted", "on|off", "grant every ad at once without showing it"},
+    {"--company-info", "on|off", "show the company information on the start screen"},
+    {"--toasts", "on|off", "let the game show host toasts"},
+    {"--ad-seconds", "S", "length of a simulated full-screen ad"},
     {"--help", nullptr, "print this list"},
 };
+
+std::optional<bool> parseSwitch(std::string_view text) {
+    if (text == "on" || text == "true" || text == "1") return true;
+    if (text == "off" || text == "false" || text == "0") return false;
+    return std::nullopt;
+}
 
 bool parseCount(const char* text, long& out) {
     char* end = nullptr;
@@ -36,7 +49,7 @@ void CommandLine::printHelp() {
     for (const Flag& f : kFlags) {
         std::string left = f.name;
         if (f.argument) left += std::string(" ") + f.argument;
-        std::printf("  %-18s %s\n", left.c_str(), f.help);
+        std::printf("  %-22s %s\n", left.c_str(), f.help);
     }
 }
 
@@ -68,6 +81,36 @@ int CommandLine::parse(int argc, char** argv) {
                 return 2;
             }
             frames = n;
+        } else if (arg == "--channel") {
+            const char* v = value();
+            if (!v) return 2;
+            host.channel = DesktopHostSettings::parseChannel(v);
+            if (!host.channel) {
+                std::fprintf(stderr, "cinch: --channel wants VIVO, OPPO, DOUYIN, XIAOMI or a number, not '%s'\n", v);
+                return 2;
+            }
+        } else if (arg == "--ads" || arg == "--ads-granted" || arg == "--company-info" || arg == "--toasts") {
+            const char* v = value();
+            if (!v) return 2;
+            const auto on = parseSwitch(v);
+            if (!on) {
+                std::fprintf(stderr, "cinch: %s wants on or off, not '%s'\n", std::string(arg).c_str(), v);
+                return 2;
+            }
+            if (arg == "--ads") host.adsEnabled = on;
+            if (arg == "--ads-granted") host.adsGrantedByDefault = on;
+            if (arg == "--company-info") host.showCompanyInfo = on;
+            if (arg == "--toasts") host.showToasts = on;
+        } else if (arg == "--ad-seconds") {
+            const char* v = value();
+            if (!v) return 2;
+            char* end = nullptr;
+            const float seconds = std::strtof(v, &end);
+            if (!*v || *end || !(seconds > 0)) {
+                std::fprintf(stderr, "cinch: --ad-seconds wants a positive number of seconds, not '%s'\n", v);
+                return 2;
+            }
+            host.adSeconds = seconds;
         } else {
             std::fprintf(stderr, "cinch: unknown flag '%s' (see --help)\n", argv[i]);
             return 2;

@@ -3,12 +3,16 @@
 #include <optional>
 #include <string>
 
+#include "game/host/DesktopHostSettings.h"
+
 namespace cinch {
 
 struct CommandLine {
     bool headless = false;
     std::string dataDir;
     std::optional<long> frames;
+    // What the desktop host pushes to the game as host settings.
+    DesktopHostSettings host;
 
     // -1 to go on, otherwise the exit code (0 after --help, 2 on a bad flag).
     int parse(int argc, char** argv);

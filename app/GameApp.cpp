@@ -85,7 +85,7 @@ int GameApp::run() {
 
 int GameApp::runHeadless() {
     engine::Screen::setSize(1080, 1920);
-    setUpGame(true);
+    setUpGame(true, options_.host);
     engine::Runtime& runtime = engine::Runtime::get();
     runtime.scenes().loadScene(0);
     const long frames = options_.frames.value_or(-1);
@@ -107,7 +107,7 @@ int GameApp::runWindowed() {
     }
     const auto pixels = window->drawableSize();
     engine::Screen::setSize(pixels.x, pixels.y);
-    setUpGame(false);
+    setUpGame(false, options_.host);
     engine::Runtime& runtime = engine::Runtime::get();
     {
         engine::Renderer renderer(*window);

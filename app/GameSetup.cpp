@@ -19,6 +19,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiComponents.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/host/DesktopHost.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/ui/PanelTypes.h"
 
@@ -55,7 +56,7 @@ void connectPhysicsAndRendering() {
 
 }  // namespace
 
-void setUpGame(bool headless) {
+void setUpGame(bool headless, const DesktopHostSettings& host) {
     // Headless runs have no sound device; SDL's dummy driver plays silently.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Log::setFile(engine::Paths::dataFolder() + "/cinch.log");
@@ -77,6 +78,7 @@ void setUpGame(bool headless) {
     runtime.addSystem(&systems()->audio);
     systems()->audio.loadCatalog();
     runtime.addSystem(&systems()->ui);
+    DesktopHost::install(host);
 }
 
 engine::ui::UISystem& uiSystem() { return systems()->ui; }
@@ -90,6 +92,7 @@ void tearDownGame() {
         runtime.removeSystem(&systems()->ui);
         systems().reset();
     }
+    DesktopHost::uninstall();
     engine::Log::setFile("");
 }
 

@@ -6,9 +6,12 @@ namespace engine::ui {
 class UISystem;
 }
 
+struct DesktopHostSettings;
+
 namespace cinch {
 
-void setUpGame(bool headless);
+// `host`: what the desktop host pushes as host settings, over its settings file.
+void setUpGame(bool headless, const DesktopHostSettings& host);
 // The widgets' system; the windowed app attaches its renderer to it.
 engine::ui::UISystem& uiSystem();
 // Ends the run: quit notifications (which save), then everything destroyed.
