@@ -33,6 +33,13 @@ void Component::acceptMessage(std::string method, std::function<void(const std::
     messages_.push_back({std::move(method), std::move(handler)});
 }
 
+bool Component::acceptsMessage(const std::string& method) const {
+    for (const auto& m : messages_) {
+        if (m.method == method) return true;
+    }
+    return false;
+}
+
 bool Component::receiveMessage(const std::string& method, const std::string& argument) {
     bool received = false;
     for (const auto& m : messages_) {

@@ -50,6 +50,7 @@ public:
     // Host and tool messages addressed to this object by name, with one text.
     void acceptMessage(std::string method, std::function<void(const std::string&)> handler);
     bool receiveMessage(const std::string& method, const std::string& argument);
+    bool acceptsMessage(const std::string& method) const;
 
     // Lifecycle, in the order the runtime calls them.
     virtual void onCreate() {}

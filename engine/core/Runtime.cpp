@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -20,6 +21,13 @@ std::vector<Handle<Component>> handlesOf(const std::vector<std::unique_ptr<Compo
     return handles;
 }
 }  // namespace
+
+namespace detail {
+void logFailedCall(const char* call, const Component* component, const char* reason) {
+    const GameObject* object = component ? component->gameObject() : nullptr;
+    Log::error(std::string(call) + " on '" + (object ? object->name() : std::string("?")) + "' failed: " + reason);
+}
+}  // namespace detail
 
 Runtime& Runtime::get() {
     static Runtime runtime;
@@ -59,21 +67,22 @@ void Runtime::componentAdded(Component* component) {
 void Runtime::create(Component* component) {
     Handle<Component> alive(component);
     component->created_ = true;
-    component->onCreate();
+    guardedCall("onCreate", component, [&] { component->onCreate(); });
     if (!alive) return;
     pendingStart_.push_back(component);
-    if (component->enabled_ && component->gameObject()->activeInHierarchy()) component->onEnable();
+    if (component->enabled_ && component->gameObject()->activeInHierarchy())
+        guardedCall("onEnable", component, [&] { component->onEnable(); });
 }
 
 void Runtime::enable(Component* component) {
     Handle<Component> alive(component);
-    component->onEnable();
+    guardedCall("onEnable", component, [&] { component->onEnable(); });
     if (alive && component->started_ && component->isActiveAndEnabled()) addToPhases(component);
 }
 
 void Runtime::disable(Component* component) {
     removeFromPhases(component);
-    component->onDisable();
+    guardedCall("onDisable", component, [&] { component->onDisable(); });
 }
 
 void Runtime::componentEnabledChanged(Component* component) {
@@ -176,9 +185,9 @@ void Runtime::callPhase(Phase phase) {
         Component* c = list[i];
         if (!c) continue;
         switch (phase) {
-            case PhaseUpdate: c->onUpdate(); break;
-            case PhaseFixed: c->onFixedUpdate(); break;
-            case PhaseLate: c->onLateUpdate(); break;
+            case PhaseUpdate: guardedCall("onUpdate", c, [c] { c->onUpdate(); }); break;
+            case PhaseFixed: guardedCall("onFixedUpdate", c, [c] { c->onFixedUpdate(); }); break;
+            case PhaseLate: guardedCall("onLateUpdate", c, [c] { c->onLateUpdate(); }); break;
             default: break;
         }
     }
@@ -243,7 +252,7 @@ void Runtime::processInput() {
                 if (GameObject* o = pressedObject_.get()) {
                     std::vector<Handle<Component>> cs = handlesOf(o->components_);
                     for (auto& h : cs) {
-                        if (h && h->isActiveAndEnabled()) h->onPointerDown();
+                        if (h && h->isActiveAndEnabled()) guardedCall("onPointerDown", h, [&] { h->onPointerDown(); });
                     }
                 }
                 break;
@@ -254,7 +263,7 @@ void Runtime::processInput() {
                 } else if (GameObject* o = pressedObject_.get()) {
                     std::vector<Handle<Component>> cs = handlesOf(o->components_);
                     for (auto& h : cs) {
-                        if (h && h->isActiveAndEnabled()) h->onPointerDrag();
+                        if (h && h->isActiveAndEnabled()) guardedCall("onPointerDrag", h, [&] { h->onPointerDrag(); });
                     }
                 }
                 break;
@@ -267,7 +276,7 @@ void Runtime::processInput() {
                     pressedObject_.reset();
                     std::vector<Handle<Component>> cs = handlesOf(o->components_);
                     for (auto& h : cs) {
-                        if (h && h->isActiveAndEnabled()) h->onPointerUp();
+                        if (h && h->isActiveAndEnabled()) guardedCall("onPointerUp", h, [&] { h->onPointerUp(); });
                     }
                 }
                 break;
@@ -287,7 +296,7 @@ void Runtime::startPending() {
             continue;
         }
         c->started_ = true;
-        c->onStart();
+        guardedCall("onStart", c, [c] { c->onStart(); });
         if (handle && c->isActiveAndEnabled()) addToPhases(c);
     }
     // Components created during these starts were appended meanwhile; keep both.
@@ -376,7 +385,11 @@ void Runtime::tickTimers() {
         RepeatingTimer* t = timers_[i].get();
         while (!t->cancelled_ && t->owner_ && now + kTimeEpsilon >= t->nextTick_) {
             t->nextTick_ += t->period_;
-            t->tick_();
+            try {
+                t->tick_();
+            } catch (const std::exception& e) {
+                Log::error(std::string("A repeating timer's tick failed: ") + e.what());
+            }
         }
     }
     std::erase_if(timers_, [](const auto& t) { return t->cancelled_ || !t->owner_; });
@@ -422,7 +435,7 @@ void Runtime::tearDown(Component* c) {
         if (c->enabled_ && c->gameObject()->activeInHierarchy_) disable(c);
         removeFromPhases(c);
         stopRoutinesOf(c);
-        c->onDestroy();
+        guardedCall("onDestroy", c, [c] { c->onDestroy(); });
     }
 }
 
@@ -479,7 +492,7 @@ void Runtime::applicationFocus(bool focused) {
         return true;
     });
     for (auto& h : listeners) {
-        if (h) h->onApplicationFocus(focused);
+        if (h) guardedCall("onApplicationFocus", h, [&] { h->onApplicationFocus(focused); });
     }
 }
 
@@ -492,7 +505,7 @@ void Runtime::quit() {
         return true;
     });
     for (auto& h : listeners) {
-        if (h) h->onApplicationQuit();
+        if (h) guardedCall("onApplicationQuit", h, [&] { h->onApplicationQuit(); });
     }
     reset();
 }
@@ -521,7 +534,9 @@ bool sendMessage(const std::string& objectName, const std::string& method, const
     if (target) {
         std::vector<Handle<Component>> components = handlesOf(target->components());
         for (auto& h : components) {
-            if (h && h->receiveMessage(method, argument)) received = true;
+            if (!h || !h->acceptsMessage(method)) continue;
+            received = true;
+            guardedCall(("message " + method).c_str(), h, [&] { h->receiveMessage(method, argument); });
         }
     }
     if (!received) {

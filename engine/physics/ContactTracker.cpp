@@ -1,5 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
+#include "engine/core/GuardedCall.h"
+
 #include <algorithm>
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
@@ -75,10 +77,11 @@ void ContactTracker::deliverTo(Kind kind, Collider* self, const Handle<Collider>
     for (const auto& handle : listeners) {
         Component* c = handle.get();
         if (!c || !other || !c->isActiveAndEnabled()) continue;
+        Collider* o = other.get();
         switch (kind) {
-            case Kind::CollisionEnter: c->onCollisionEnter(other.get()); break;
-            case Kind::TriggerEnter: c->onTriggerEnter(other.get()); break;
-            case Kind::TriggerExit: c->onTriggerExit(other.get()); break;
+            case Kind::CollisionEnter: guardedCall("onCollisionEnter", c, [&] { c->onCollisionEnter(o); }); break;
+            case Kind::TriggerEnter: guardedCall("onTriggerEnter", c, [&] { c->onTriggerEnter(o); }); break;
+            case Kind::TriggerExit: guardedCall("onTriggerExit", c, [&] { c->onTriggerExit(o); }); break;
         }
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,24 @@ TEST_F(LifecycleTest, FocusAndQuitReachComponentsThatAsk) {
     Runtime::get().applicationFocus(true);
     Runtime::get().quit();
     EXPECT_EQ(log, (std::vector<std::string>{"blur", "focus", "quit"}));
+}
+
+TEST_F(LifecycleTest, AThrowingCallIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void onUpdate() override { throw std::runtime_error("boom"); }
+        void onCreate() override {
+            acceptMessage("Bad", [](const std::string&) { throw std::invalid_argument("bad text"); });
+        }
+    };
+    LogCapture log;
+    GameObject::create("t")->addComponent<Thrower>();
+    GameObject::create("o")->addComponent<Recorder>();
+    frame();
+    frame();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.update"), 2);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "onUpdate on 't' failed: boom"));
+    EXPECT_TRUE(sendMessage("t", "Bad", "x"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "message Bad on 't' failed: bad text"));
 }
 
 TEST_F(LifecycleTest, MessagesByObjectName) {
