@@ -1,13 +1,12 @@
 #include "engine/physics/ContactTracker.h"
 
-#include "engine/core/GuardedCall.h"
-
 #include <algorithm>
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 
