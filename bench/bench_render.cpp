@@ -2,7 +2,9 @@
 // our renderer against a minimal hand-written GL loop drawing the same
 // meshes and quads, and an empty cleared frame. glFinish ends every frame.
 // The 1x1 variants leave out rasterisation: what remains is the CPU side,
-// ours and the driver's, per frame.
+// ours and the driver's, per frame. "Time" is wall-clock time, "CPU" the
+// CPU time of the whole process (llvmpipe's threads included): the work a
+// frame costs, whatever else the machine is busy with.
 //   LP_NUM_THREADS=4 ./bench_render
 #include <cmath>
 #include <memory>
@@ -352,8 +354,8 @@ void BM_FrameEmpty(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameLevelScene)->Args({1080, 1920})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FramePlainGL)->Args({1080, 1920})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameEmpty)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameLevelScene)->Args({1080, 1920})->Args({1, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FramePlainGL)->Args({1080, 1920})->Args({1, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FrameEmpty)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 BENCHMARK_MAIN();

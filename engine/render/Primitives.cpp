@@ -119,9 +119,23 @@ MeshData Primitives::cylinder(float radius, float height, int segments) {
 }
 
 MeshData Primitives::plane(glm::vec2 size) {
-    const glm::vec2 h = size * 0.5f;
+    // Lighting is per vertex: a grid of cells of at most four metres keeps
+    // the fog smooth across a large ground.
+    const glm::ivec2 cells = glm::clamp(glm::ivec2(glm::ceil(size / 4.0f)), glm::ivec2(1), glm::ivec2(64));
     MeshData mesh;
-    addQuad(mesh, {-h.x, 0, h.y}, {h.x, 0, h.y}, {h.x, 0, -h.y}, {-h.x, 0, -h.y}, {0, 1, 0});
+    for (int z = 0; z <= cells.y; ++z) {
+        for (int x = 0; x <= cells.x; ++x) {
+            const glm::vec2 p = (glm::vec2(x, z) / glm::vec2(cells) - 0.5f) * size;
+            mesh.vertices.push_back({{p.x, 0, p.y}, {0, 1, 0}});
+        }
+    }
+    for (int z = 0; z < cells.y; ++z) {
+        for (int x = 0; x < cells.x; ++x) {
+            const auto a = static_cast<uint32_t>(z * (cells.x + 1) + x);
+            const auto c = a + static_cast<uint32_t>(cells.x + 1);
+            mesh.indices.insert(mesh.indices.end(), {a, c, c + 1, a, c + 1, a + 1});
+        }
+    }
     return mesh;
 }
 

@@ -15,7 +15,7 @@ public:
     static MeshData sphere(float radius, int segments = 24, int rings = 16);
     static MeshData capsule(float radius, float height, int segments = 24, int capRings = 8);
     static MeshData cylinder(float radius, float height, int segments = 24);
-    // Lies in XZ, facing +Y.
+    // Lies in XZ, facing +Y; a grid of cells of at most 4 units.
     static MeshData plane(glm::vec2 size);
 };
 

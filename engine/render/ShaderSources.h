@@ -14,29 +14,17 @@
 
 namespace engine::ShaderSources {
 
+// Lit per vertex (Gouraud): our shapes are low-poly and flat-coloured, and
+// on a software rasteriser every per-pixel term is paid on every pixel,
+// while a vertex is shared by many. Per pixel only the colour is written.
+// Powers are taken by squaring; planes come as grids, so the fog and the
+// rim light still change smoothly across a large ground.
 inline constexpr std::string_view litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
-    vWorldPosition = world.xyz;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Every term is paid on every pixel by a software rasteriser, so powers are
-// taken by squaring and there is no shadow lookup (shadows are drawn onto
-// the ground as flattened geometry instead).
-inline constexpr std::string_view litFragment = R"(
-in vec3 vWorldPosition;
-in vec3 vNormal;
-out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -45,25 +33,35 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-
+out vec4 vColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toCamera = uCameraPosition - vWorldPosition;
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 toCamera = uCameraPosition - world.xyz;
     float distanceToCamera = length(toCamera);
     toCamera /= distanceToCamera;
     float direct = max(dot(n, uToSun), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    // A soft plastic highlight and a faint sky-coloured rim: the toy look.
+    // A soft plastic sheen and a faint sky-coloured rim: the toy look.
     float highlight = max(dot(n, normalize(toCamera + uToSun)), 0.0);
-    highlight *= highlight; highlight *= highlight; highlight *= highlight; highlight *= highlight; highlight *= highlight;
+    highlight *= highlight; highlight *= highlight; highlight *= highlight; highlight *= highlight;
     float rim = 1.0 - max(dot(n, toCamera), 0.0);
     rim *= rim;
-    vec3 colour = uColor.rgb * (ambient + uSunColor * direct) + uSunColor * (highlight * 0.18 * direct)
+    vec3 colour = uColor.rgb * (ambient + uSunColor * direct) + uSunColor * (highlight * 0.15 * direct)
                 + uSkyAmbient * (rim * rim * 0.12);
     float fog = clamp((distanceToCamera - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     colour = mix(colour, uFogColor, fog * fog);
     // Gamma 2: the sRGB curve closely enough, for a square root.
-    fragColor = vec4(sqrt(clamp(colour, 0.0, 1.0)), uColor.a);
+    vColor = vec4(sqrt(clamp(colour, 0.0, 1.0)), uColor.a);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr std::string_view litFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
