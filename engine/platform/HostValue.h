@@ -95,7 +95,9 @@ T HostValue::as() const {
     } else if constexpr (std::is_same_v<Plain, std::string>) {
         return asText();
     } else if constexpr (std::is_same_v<Plain, HostObject>) {
-        return asObject();
+        // HostObject is incomplete here; a call that depends on T is only
+        // checked where it is used (clang refuses the plain call at once).
+        return std::conditional_t<true, const HostValue*, T>(this)->asObject();
     } else if constexpr (std::is_same_v<Plain, std::shared_ptr<HostProxy>>) {
         return asProxy();
     } else if constexpr (std::is_same_v<Plain, HostValue>) {

@@ -35,7 +35,10 @@ PlatformSetting::PlatformSetting() {
         {"SetExchangeCodeState", &PlatformSetting::SetExchangeCodeState},
         {"SetCompanyInfoState", &PlatformSetting::SetCompanyInfoState},
     };
-    for (const auto& [name, handler] : messages) {
+    for (const auto& message : messages) {
+        // Named copies: clang 14 cannot capture structured bindings.
+        const char* name = message.first;
+        const Handler handler = message.second;
         // A bad text from the host ends that message, not the frame.
         acceptMessage(name, [this, name, handler](const std::string& result) {
             try {
