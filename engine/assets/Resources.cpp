@@ -98,9 +98,10 @@ std::optional<nlohmann::json> Resources::loadJson(std::string_view path) {
         Log::error(file + ": no such asset under " + root());
         return std::nullopt;
     }
+    // A number too large for a double (1e400) throws out_of_range, not parse_error.
     try {
         return nlohmann::json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         Log::error(file + ": malformed JSON: " + e.what());
         return std::nullopt;
     }

@@ -23,6 +23,10 @@ TextMapFile::Entries TextMapFile::load(const std::string& path) {
         Log::warning(format("TextMapFile: ignoring damaged file {0} (not JSON, byte {1})", path,
                             error.byte));
         return {};
+    } catch (const nlohmann::json::out_of_range&) {
+        // A number too large for a double (1e400).
+        Log::warning(format("TextMapFile: ignoring damaged file {0} (a number out of range)", path));
+        return {};
     }
     if (!json.is_object()) {
         Log::warning(format("TextMapFile: ignoring damaged file {0} (not a JSON object)", path));

@@ -118,9 +118,10 @@ std::string PlayerDataJson::write(const PlayerDataParam& record) {
 
 std::optional<PlayerDataParam> PlayerDataJson::read(const std::string& text, std::string& problem) {
     Json json;
+    // A number too large for a double (1e400) throws out_of_range, not parse_error.
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
         problem = error.what();
         return std::nullopt;
     }

@@ -40,9 +40,10 @@ std::optional<int32_t> DesktopHostSettings::parseChannel(std::string_view text) 
 
 DesktopHostSettings DesktopHostSettings::fromJson(std::string_view text) {
     nlohmann::json root;
+    // A number too large for a double (1e400) throws out_of_range, not parse_error.
     try {
         root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
         throw std::invalid_argument(std::string("not valid JSON: ") + error.what());
     }
     if (!root.is_object()) throw std::invalid_argument("expected an object");
