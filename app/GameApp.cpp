@@ -35,11 +35,42 @@ engine::Vec2 toScreen(const engine::Window& window, float x, float y) {
     return {x * sx, float(pixels.y) - y * sy};
 }
 
+// Touch positions arrive normalised to the window.
+engine::Vec2 touchToScreen(const engine::Window& window, float x, float y) {
+    const auto pixels = window.drawableSize();
+    return {x * float(pixels.x), float(pixels.y) - y * float(pixels.y)};
+}
+
+// The first finger down is the pointer until it lifts; other fingers are
+// ignored. Mouse events SDL makes up from touches are ignored in favour of
+// these.
+struct TouchPointer {
+    bool down = false;
+    SDL_FingerID finger = 0;
+};
+
 // Returns false when the player closed the window.
-bool pumpEvents(const engine::Window& window) {
+bool pumpEvents(const engine::Window& window, TouchPointer& touch) {
+    using Type = engine::PointerEvent::Type;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
+            case SDL_FINGERDOWN:
+                if (!touch.down) {
+                    touch = {true, e.tfinger.fingerId};
+                    engine::Input::queuePointer(Type::Press, touchToScreen(window, e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (touch.down && e.tfinger.fingerId == touch.finger)
+                    engine::Input::queuePointer(Type::Move, touchToScreen(window, e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (touch.down && e.tfinger.fingerId == touch.finger) {
+                    touch.down = false;
+                    engine::Input::queuePointer(Type::Release, touchToScreen(window, e.tfinger.x, e.tfinger.y));
+                }
+                break;
             case SDL_QUIT:
                 return false;
             case SDL_MOUSEBUTTONDOWN:
@@ -114,10 +145,11 @@ int GameApp::runWindowed() {
         runtime.addSystem(&renderer);
         uiSystem().attachRenderer(renderer);
         runtime.scenes().loadScene(0);
+        TouchPointer touch;
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = double(SDL_GetPerformanceFrequency());
         for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
-            if (!pumpEvents(*window)) break;
+            if (!pumpEvents(*window, touch)) break;
             const auto size = window->drawableSize();
             engine::Screen::setSize(size.x, size.y);
             const Uint64 now = SDL_GetPerformanceCounter();
