@@ -407,7 +407,7 @@ void drawLogo(Canvas& c) {
     c.fill(subtract(tile, offset(tile, {0, s * 0.16f})), solid({1, 1, 1, 0.25f}));
     // The belt, diagonal, under the buckle.
     const Sdf belt = segment({s * 0.12f, s * 0.3f}, {s * 0.88f, s * 0.66f}, s * 0.16f);
-    c.fill(subtract(belt, subtract(belt, tile)), hex(0x2E3A59));
+    c.fill([=](V2 p) { return std::max(belt(p), tile(p)); }, hex(0x2E3A59));
     const Sdf plate = roundBox({s * 0.3f, s * 0.34f}, {s * 0.4f, s * 0.28f}, s * 0.07f);
     c.fill(offset(plate, {0, 6}), solid({0, 0, 0, 0.25f}), 8);
     c.fill(plate, vertical(hex(0xF2F5FA), hex(0xB9C3D3), s * 0.34f, s * 0.62f));

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshots/ (1080x1920, 4x multisampled, rendered
+# off-screen) by playing tests/scripts/screenshots.txt in a fresh data folder,
+# as a new player, with ads granted at once and the company information shown.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target cinch >/dev/null
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+mkdir -p docs/screenshots
+SDL_AUDIODRIVER=dummy "$build/cinch" --headless --data-dir "$data" --ads-granted on --company-info on \
+  --script tests/scripts/screenshots.txt --screenshot-dir docs/screenshots
+ls docs/screenshots
