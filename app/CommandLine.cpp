@@ -19,6 +19,8 @@ constexpr Flag kFlags[] = {
     {"--headless", nullptr, "run without a window, GPU or sound device, on a fixed 0.02 s clock"},
     {"--data-dir", "DIR", "keep the save file, preferences and logs in DIR"},
     {"--frames", "N", "quit cleanly after N frames"},
+    {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
+    {"--screenshot-dir", "DIR", "save the script's screenshots there (off-screen when headless)"},
     {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)"},
     {"--ads", "on|off", "whether the host allows ads"},
     {"--ads-granted", "on|off", "grant every ad at once without showing it"},
@@ -81,6 +83,10 @@ int CommandLine::parse(int argc, char** argv) {
                 return 2;
             }
             frames = n;
+        } else if (arg == "--script" || arg == "--screenshot-dir") {
+            const char* v = value();
+            if (!v) return 2;
+            (arg == "--script" ? script : screenshotDir) = v;
         } else if (arg == "--channel") {
             const char* v = value();
             if (!v) return 2;
@@ -115,6 +121,10 @@ int CommandLine::parse(int argc, char** argv) {
             std::fprintf(stderr, "cinch: unknown flag '%s' (see --help)\n", argv[i]);
             return 2;
         }
+    }
+    if (!screenshotDir.empty() && script.empty()) {
+        std::fprintf(stderr, "cinch: --screenshot-dir goes with --script\n");
+        return 2;
     }
     return -1;
 }

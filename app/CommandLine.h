@@ -11,6 +11,8 @@ struct CommandLine {
     bool headless = false;
     std::string dataDir;
     std::optional<long> frames;
+    std::string script;
+    std::string screenshotDir;
     // What the desktop host pushes to the game as host settings.
     DesktopHostSettings host;
 

@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/GameSetup.h"
+#include "app/ScriptPlayer.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -107,25 +110,58 @@ int GameApp::run() {
     if (options_.headless) return runHeadless();
     if (!displayAvailable()) {
         std::fprintf(stderr,
-                     "cinch: no display could be opened here; use --headless (see --help for the flags that work "
-                     "without a display)\n");
+                     "cinch: no display could be opened here; what works without one: --headless, "
+                     "--headless --check-levels, --headless --script FILE --screenshot-dir DIR (see --help)\n");
         return 3;
     }
     return runWindowed();
 }
 
 int GameApp::runHeadless() {
+    std::optional<std::vector<ScriptStep>> script;
+    if (!options_.script.empty()) {
+        std::string error;
+        script = ScriptPlayer::load(options_.script, error);
+        if (!script) {
+            std::fprintf(stderr, "cinch: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // Screenshots need pixels: an off-screen context at phone resolution.
+    std::unique_ptr<engine::Window> window;
+    if (!options_.screenshotDir.empty()) {
+        try {
+            engine::WindowSettings settings;
+            settings.headless = true;
+            window = std::make_unique<engine::Window>(settings);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cinch: no off-screen GL context for screenshots (%s)\n", e.what());
+            return 3;
+        }
+    }
     engine::Screen::setSize(1080, 1920);
     setUpGame(true, options_.host);
     engine::Runtime& runtime = engine::Runtime::get();
+    std::unique_ptr<engine::Renderer> renderer;
+    if (window) {
+        renderer = std::make_unique<engine::Renderer>(*window, glm::ivec2(1080, 1920), 4);
+        runtime.addSystem(renderer.get());
+        uiSystem().attachRenderer(*renderer);
+    }
+    std::optional<ScriptPlayer> player;
+    if (script) player.emplace(std::move(*script), renderer.get(), options_.screenshotDir);
+
     runtime.scenes().loadScene(0);
     const long frames = options_.frames.value_or(-1);
     for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+        if (player) player->beforeFrame();
         runtime.runFrame(engine::Time::fixedDeltaTime);
         if (runtime.quitRequested()) break;
     }
+    if (renderer) uiSystem().detachRenderer();
     tearDownGame();
-    return 0;
+    if (renderer) runtime.removeSystem(renderer.get());
+    return player && player->failed() ? 1 : 0;
 }
 
 int GameApp::runWindowed() {

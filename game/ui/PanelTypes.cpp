@@ -1,7 +1,9 @@
 #include "game/ui/PanelTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/ui/PanelAnimator.h"
 #include "game/ui/UIManage.h"
+#include "game/ui/UISounds.h"
 #include "game/ui/UIStartPanel.h"
 
 void registerPanelTypes() {
@@ -47,4 +49,6 @@ void registerPanelTypes() {
     ComponentRegistry::add<UINextTipPanel>("UINextTipPanel")
         .field("Btn_Next", &UINextTipPanel::Btn_Next)
         .field("Btn_Close", &UINextTipPanel::Btn_Close);
+    UISounds::RegisterType();
+    PanelAnimator::RegisterType();
 }
