@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -37,16 +36,14 @@ void syncFolder(const std::string& folder) {
 }  // namespace
 
 bool AtomicFile::write(const std::string& path, std::string_view content, mode_t mode) {
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
-
-    // mkstemp creates the file owner-only, so a secret is never readable by
-    // others, not even for the moment before fchmod.
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    // One fixed temporary name: a file left by a crash is overwritten by the
+    // next write instead of piling up, and is never read (readers open only
+    // the real name). It is made owner-only and given `mode` before any
+    // content goes in, so a secret is never readable by others.
+    const std::string temporary = path + TemporarySuffix;
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        Log::error(format("AtomicFile: cannot create a temporary file for {0}: {1}", path,
-                          std::strerror(errno)));
+        Log::error(format("Could not write {0}: {1}", path, std::strerror(errno)));
         return false;
     }
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
@@ -55,13 +52,13 @@ bool AtomicFile::write(const std::string& path, std::string_view content, mode_t
         ok = false;
         reason = errno;
     }
-    if (ok && ::rename(temporary.data(), path.c_str()) != 0) {
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
         ok = false;
         reason = errno;
     }
     if (!ok) {
-        ::unlink(temporary.data());
-        Log::error(format("AtomicFile: cannot write {0}: {1}", path, std::strerror(reason)));
+        ::unlink(temporary.c_str());
+        Log::error(format("Could not write {0}: {1}", path, std::strerror(reason)));
         return false;
     }
     syncFolder(std::filesystem::path(path).parent_path().string());

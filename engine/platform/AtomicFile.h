@@ -12,6 +12,9 @@ namespace engine {
 
 class AtomicFile {
 public:
+    // The temporary file is the path with this suffix.
+    static constexpr const char* TemporarySuffix = ".tmp";
+
     // The folder must exist. On failure the old file is untouched, no
     // temporary file is left and the reason is logged with the path.
     static bool write(const std::string& path, std::string_view content, mode_t mode = 0644);

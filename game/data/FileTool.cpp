@@ -12,6 +12,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Storage.h"
 
 namespace fs = std::filesystem;
@@ -65,44 +66,6 @@ std::optional<std::string> readWhole(const std::string& path, std::string& reaso
     return content;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t count = ::write(fd, data.data(), data.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(count));
-    }
-    return true;
-}
-
-// Makes the rename itself durable; a folder that cannot be opened or synced
-// only weakens that guarantee, so it is not treated as a failed write.
-void syncFolder(const fs::path& folder) {
-    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-}
-
-// Temporary file beside the target, fsync, rename over the target. A leftover
-// temporary file from an earlier crash is simply overwritten.
-bool writeAtomically(const std::string& path, std::string_view data) {
-    const std::string temporary = path + ".tmp";
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.get() < 0) {
-        engine::Log::error(engine::format("Could not write {0}: {1}", path, errnoText()));
-        return false;
-    }
-    if (!writeAll(file.get(), data) || ::fsync(file.get()) != 0 || !file.close() ||
-        ::rename(temporary.c_str(), path.c_str()) != 0) {
-        engine::Log::error(engine::format("Could not write {0}: {1}", path, errnoText()));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(fs::path(path).parent_path());
-    return true;
-}
-
 bool createParentFolder(const std::string& path) {
     const fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) return true;
@@ -117,7 +80,7 @@ bool createParentFolder(const std::string& path) {
 
 std::optional<std::string> writeUnderRoot(const std::string& fileName, std::string_view data) {
     const std::string fullPath = FileTool::RootPath() + fileName;
-    if (!createParentFolder(fullPath) || !writeAtomically(fullPath, data)) return std::nullopt;
+    if (!createParentFolder(fullPath) || !engine::AtomicFile::write(fullPath, data)) return std::nullopt;
     return fullPath;
 }
 
@@ -225,7 +188,7 @@ bool FileTool::CreateFolder(const std::string& folderName) {
 bool FileTool::CreateFile(const std::string& filePath, const std::vector<std::uint8_t>& bytes) {
     // The rename replaces an existing file in one step, which is the delete
     // and re-create without a moment in which the file is missing.
-    return writeAtomically(filePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return engine::AtomicFile::write(filePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool FileTool::DeleteAllFile(const std::string& fullPath) {
