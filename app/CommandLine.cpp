@@ -19,6 +19,8 @@ constexpr Flag kFlags[] = {
     {"--headless", nullptr, "run without a window, GPU or sound device, on a fixed 0.02 s clock"},
     {"--data-dir", "DIR", "keep the save file, preferences and logs in DIR"},
     {"--frames", "N", "quit cleanly after N frames"},
+    {"--check-levels", nullptr, "play every level with its solution and without belts, print the table"},
+    {"--levels", "LIST", "the levels --check-levels plays, e.g. 3,7-9 (entries of the level list)"},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (off-screen when headless)"},
     {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)"},
@@ -34,6 +36,26 @@ std::optional<bool> parseSwitch(std::string_view text) {
     if (text == "on" || text == "true" || text == "1") return true;
     if (text == "off" || text == "false" || text == "0") return false;
     return std::nullopt;
+}
+
+// "3,7-9" as {3, 7, 8, 9}; false for anything else.
+bool parseLevelList(std::string_view text, std::vector<int>& out) {
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        const std::string item(text.substr(0, comma));
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        int first = 0, last = 0;
+        char rest = 0;
+        if (std::sscanf(item.c_str(), "%d-%d%c", &first, &last, &rest) == 2) {
+        } else if (std::sscanf(item.c_str(), "%d%c", &first, &rest) == 1) {
+            last = first;
+        } else {
+            return false;
+        }
+        if (first < 1 || last < first || last - first > 10000) return false;
+        for (int level = first; level <= last; ++level) out.push_back(level);
+    }
+    return !out.empty();
 }
 
 bool parseCount(const char* text, long& out) {
@@ -83,6 +105,16 @@ int CommandLine::parse(int argc, char** argv) {
                 return 2;
             }
             frames = n;
+        } else if (arg == "--check-levels") {
+            checkLevels = true;
+        } else if (arg == "--levels") {
+            const char* v = value();
+            if (!v) return 2;
+            levels.clear();
+            if (!parseLevelList(v, levels)) {
+                std::fprintf(stderr, "cinch: --levels wants level numbers and ranges such as 3,7-9, not '%s'\n", v);
+                return 2;
+            }
         } else if (arg == "--script" || arg == "--screenshot-dir") {
             const char* v = value();
             if (!v) return 2;
@@ -121,6 +153,10 @@ int CommandLine::parse(int argc, char** argv) {
             std::fprintf(stderr, "cinch: unknown flag '%s' (see --help)\n", argv[i]);
             return 2;
         }
+    }
+    if (!levels.empty() && !checkLevels) {
+        std::fprintf(stderr, "cinch: --levels goes with --check-levels\n");
+        return 2;
     }
     if (!screenshotDir.empty() && script.empty()) {
         std::fprintf(stderr, "cinch: --screenshot-dir goes with --script\n");

@@ -2,6 +2,7 @@
 // The flags of the cinch binary. parse() prints help or an error itself.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/host/DesktopHostSettings.h"
 
@@ -11,6 +12,8 @@ struct CommandLine {
     bool headless = false;
     std::string dataDir;
     std::optional<long> frames;
+    bool checkLevels = false;
+    std::vector<int> levels;  // for --check-levels; empty: all
     std::string script;
     std::string screenshotDir;
     // What the desktop host pushes to the game as host settings.

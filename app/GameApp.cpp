@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/GameSetup.h"
+#include "app/LevelChecker.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -107,6 +108,7 @@ bool pumpEvents(const engine::Window& window, TouchPointer& touch) {
 
 int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
+    if (options_.checkLevels) return runLevelChecker(options_.levels);
     if (options_.headless) return runHeadless();
     if (!displayAvailable()) {
         std::fprintf(stderr,
