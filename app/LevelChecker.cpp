@@ -9,15 +9,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Format.h"
@@ -29,14 +28,17 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Storage.h"
 #include "game/data/PlayerData.h"
-#include "game/host/DesktopHostSettings.h"
 #include "game/gameplay/BeltDrag.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/GroundTrigger.h"
+#include "game/gameplay/LevelConfig_DataConfig.h"
 #include "game/gameplay/LevelService.h"
+#include "game/host/DesktopHostSettings.h"
 #include "game/ui/UIManage.h"
 
 namespace cinch {
@@ -50,8 +52,9 @@ using nlohmann::json;
 constexpr engine::Vec3 kCameraPosition{0, 1.6f, 12};
 constexpr engine::Vec3 kCameraEuler{0, 180, 0};
 
-// Seconds of a run: the level settles before the first drag, belts settle
-// after each plug, and the run is watched a little past the 7 s verdict.
+// Seconds of a run: the level settles before the first drag, a belt
+// settles after its plug, and the run is watched a little past the 7 s
+// verdict.
 constexpr double kSettleSeconds = 0.4;
 constexpr double kAfterPlugSeconds = 0.25;
 constexpr double kRunSeconds = 7.3;
@@ -59,6 +62,10 @@ constexpr double kRunSeconds = 7.3;
 constexpr float kDragStep = 0.12f;
 // How far above the highest cargo an out-car strap is carried across.
 constexpr float kLiftClearance = 0.6f;
+// Nothing in a level moves this fast: the truck drives at 14 m/s, and what
+// it hits at that speed (a drum on the road) leaves at up to about twice
+// that. A body faster than this was flung by a numeric glitch.
+constexpr float kGlitchSpeed = 40;
 
 // ---- what is checked -------------------------------------------------------
 
@@ -71,7 +78,7 @@ struct LevelCase {
     int entry = 0;  // 1-based position in the level list
     std::string name;
     bool inCar = false;
-    int levelNumber = 0;  // the player's level in that mode that selects the entry
+    int levelNumber = 0;  // the player's level of that mode that selects the entry
     std::vector<Plug> solution;
     std::string error;  // the case could not be set up
 };
@@ -79,52 +86,64 @@ struct LevelCase {
 struct RunResult {
     bool won = false;
     bool lost = false;
-    double lossSeconds = 0;  // after Go; negative: lost before Go
-    std::string lostBody;    // the body that reached the ground
-    std::string problem;     // the run could not be played as asked
+    double lossSeconds = 0;  // after Go
+    std::string lostBody;    // the body that reached the ground, as a path below the level
+    float peakSpeed = 0;     // the fastest any body of the level moved
+    std::string peakBody;
+    std::string problem;  // the run could not be played as asked
+
+    bool glitched() const { return peakSpeed > kGlitchSpeed; }
 
     json toJson() const {
-        return {{"won", won}, {"lost", lost}, {"t", lossSeconds}, {"body", lostBody}, {"problem", problem}};
+        return {{"won", won},           {"lost", lost},         {"t", lossSeconds}, {"body", lostBody},
+                {"peak", peakSpeed},    {"peakBody", peakBody}, {"problem", problem}};
     }
     static RunResult fromJson(const json& j) {
         RunResult r;
-        r.won = j.value("won", false);
-        r.lost = j.value("lost", false);
-        r.lossSeconds = j.value("t", 0.0);
-        r.lostBody = j.value("body", "");
-        r.problem = j.value("problem", "");
+        r.won = j.at("won").get<bool>();
+        r.lost = j.at("lost").get<bool>();
+        r.lossSeconds = j.at("t").get<double>();
+        r.lostBody = j.at("body").get<std::string>();
+        r.peakSpeed = j.at("peak").get<float>();
+        r.peakBody = j.at("peakBody").get<std::string>();
+        r.problem = j.at("problem").get<std::string>();
         return r;
     }
 };
 
 struct LevelReport {
     int belts = 0;
-    int buckles = 0;
     RunResult solution, none;
     std::vector<RunResult> missing;  // one per solution plug, in solution order
     double seconds = 0;
     std::string error;
 
-    // The two rules a level must keep; a single missing belt that still wins is only reported.
+    // The two rules a level must keep; a missing belt that still wins is only reported.
     bool broken() const {
-        return !error.empty() || !solution.won || !solution.problem.empty() || none.won || !none.problem.empty();
+        return !error.empty() || !solution.won || !solution.problem.empty() || !none.lost || !none.problem.empty();
+    }
+    bool stillWonWithoutABelt() const {
+        return std::any_of(missing.begin(), missing.end(), [](const RunResult& r) { return r.won; });
+    }
+    bool glitched() const {
+        return solution.glitched() || none.glitched() ||
+               std::any_of(missing.begin(), missing.end(), [](const RunResult& r) { return r.glitched(); });
     }
 
     json toJson() const {
         json m = json::array();
         for (const RunResult& r : missing) m.push_back(r.toJson());
-        return {{"belts", belts}, {"buckles", buckles}, {"solution", solution.toJson()}, {"none", none.toJson()},
-                {"missing", m}, {"seconds", seconds}, {"error", error}};
+        return {{"belts", belts},   {"solution", solution.toJson()}, {"none", none.toJson()},
+                {"missing", m},     {"seconds", seconds},            {"error", error}};
     }
     static LevelReport fromJson(const json& j) {
         LevelReport r;
-        r.belts = j.value("belts", 0);
-        r.buckles = j.value("buckles", 0);
+        r.belts = j.at("belts").get<int>();
         r.solution = RunResult::fromJson(j.at("solution"));
         r.none = RunResult::fromJson(j.at("none"));
         for (const json& m : j.at("missing")) r.missing.push_back(RunResult::fromJson(m));
-        r.seconds = j.value("seconds", 0.0);
-        r.error = j.value("error", "");
+        r.seconds = j.at("seconds").get<double>();
+        r.error = j.at("error").get<std::string>();
         return r;
     }
 };
@@ -153,8 +172,8 @@ engine::Transform* findPath(engine::Transform* root, const std::string& path) {
     return at;
 }
 
-// Sits beside the level's GroundTrigger and notes the first contact that
-// rule counts, with its time, so a loss can be told apart from a glitch.
+// Sits beside the level's GroundTrigger and notes, by the same rule, the
+// first contact that loses the level: when it came and which body it was.
 class GroundWatch final : public engine::Component {
 public:
     void onCollisionEnter(engine::Collider* other) override {
@@ -207,19 +226,24 @@ void buildGameScene() {
     runtime.endCreationBatch();
 }
 
+void frame() { engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime); }
+
 void runFrames(double seconds) {
     const long frames = std::lround(seconds / engine::Time::fixedDeltaTime);
-    for (long i = 0; i < frames; ++i) engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);
+    for (long i = 0; i < frames; ++i) frame();
 }
 
-void frame() { engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime); }
+void queuePointer(engine::PointerEvent::Type type, const engine::Vec3& screen) {
+    engine::Input::queuePointer(type, {screen.x, screen.y});
+}
 
 // Plays one level with the given belts plugged and reports how it ended.
 class LevelRun {
 public:
     explicit LevelRun(const LevelCase& level) : level_(level) {}
 
-    // Loads the level; false (with the reason in `problem`) when it cannot be played.
+    // Loads the level the way the game does; false (with the reason in
+    // `problem`) when it cannot be played.
     bool load(std::string& problem) {
         engine::Runtime::get().reset();
         LevelService::ResetInstance();
@@ -257,10 +281,7 @@ public:
         return true;
     }
 
-    int countOf(bool belts) const {
-        return int(belts ? root_->gameObject()->getComponentsInChildren<BeltDrag>().size()
-                         : root_->gameObject()->getComponentsInChildren<BucklesTrigger>().size());
-    }
+    int beltCount() const { return int(root_->gameObject()->getComponentsInChildren<BeltDrag>().size()); }
 
     // Drags the belt end onto the buckle with pointer events, as a player would.
     bool plug(const Plug& plug, std::string& problem) {
@@ -275,7 +296,7 @@ public:
         engine::Camera* camera = engine::Camera::main();
         const engine::Vec3 start = belt->transform()->position();
         engine::Vec3 target = buckle->transform()->position();
-        target.z = start.z;
+        target.z = start.z;  // the drag keeps the end's depth
 
         const engine::Vec3 pressAt = camera->worldToScreenPoint(start);
         engine::RaycastHit hit;
@@ -295,21 +316,21 @@ public:
         }
         path.push_back(target);
 
-        engine::Input::queuePointer(engine::PointerEvent::Type::Press, {pressAt.x, pressAt.y});
+        queuePointer(engine::PointerEvent::Type::Press, pressAt);
         frame();
         for (size_t i = 1; i < path.size(); ++i) {
             const int steps = std::max(1, int(std::ceil(glm::length(path[i] - path[i - 1]) / kDragStep)));
             for (int s = 1; s <= steps; ++s) {
-                const engine::Vec3 p = camera->worldToScreenPoint(glm::mix(path[i - 1], path[i], float(s) / float(steps)));
-                engine::Input::queuePointer(engine::PointerEvent::Type::Move, {p.x, p.y});
+                const engine::Vec3 at = glm::mix(path[i - 1], path[i], float(s) / float(steps));
+                queuePointer(engine::PointerEvent::Type::Move, camera->worldToScreenPoint(at));
                 frame();
             }
         }
-        // One more step over the buckle, so its trigger has seen the end.
+        // One more step over the buckle, so that its trigger has seen the end.
         const engine::Vec3 dropAt = camera->worldToScreenPoint(target);
-        engine::Input::queuePointer(engine::PointerEvent::Type::Move, {dropAt.x, dropAt.y});
+        queuePointer(engine::PointerEvent::Type::Move, dropAt);
         frame();
-        engine::Input::queuePointer(engine::PointerEvent::Type::Release, {dropAt.x, dropAt.y});
+        queuePointer(engine::PointerEvent::Type::Release, dropAt);
         frame();
         runFrames(kAfterPlugSeconds);
         if (!buckle->_isUsed) {
@@ -319,35 +340,55 @@ public:
         return true;
     }
 
+    // Presses Go and watches the run until it is lost or past the verdict.
     RunResult go() {
         RunResult result;
         LevelService* service = LevelService::Instance();
         const double goTime = engine::Time::fixedTime();
+        if (const GroundWatch* early = firstContact()) {
+            result.problem = engine::format("{0} was on the ground before Go", early->body);
+        }
         service->StartMove();
         const long frames = std::lround(kRunSeconds / engine::Time::fixedDeltaTime);
-        for (long i = 0; i < frames && !service->_isFail; ++i) frame();
+        for (long i = 0; i < frames && !service->_isFail; ++i) {
+            frame();
+            notePeakSpeed(result);
+        }
         result.won = service->_isSucceed && !service->_isFail;
         result.lost = service->_isFail;
-        for (const auto& watch : watches_) {
-            if (watch && watch->contactTime) {
-                result.lossSeconds = *watch->contactTime - goTime;
-                result.lostBody = watch->body;
-                break;
-            }
+        if (const GroundWatch* contact = firstContact()) {
+            result.lossSeconds = *contact->contactTime - goTime;
+            result.lostBody = contact->body;
         }
         return result;
     }
 
 private:
+    const GroundWatch* firstContact() const {
+        for (const auto& watch : watches_) {
+            if (watch && watch->contactTime) return watch.get();
+        }
+        return nullptr;
+    }
+
+    void notePeakSpeed(RunResult& result) const {
+        for (engine::Rigidbody* body : root_->gameObject()->getComponentsInChildren<engine::Rigidbody>()) {
+            const float speed = glm::length(body->velocity());
+            if (speed > result.peakSpeed) {
+                result.peakSpeed = speed;
+                result.peakBody = pathBelow(root_.get(), body->transform());
+            }
+        }
+    }
+
     // The highest top of the level's cargo colliders.
     float cargoTop() const {
         float top = -1e9f;
         for (engine::BoxCollider* box : root_->gameObject()->getComponentsInChildren<engine::BoxCollider>()) {
             if (!box->compareTag("Objects")) continue;
             const engine::Transform* t = box->transform();
-            const engine::Vec3 s = t->localToWorldMatrix() * engine::Vec4(box->center, 1);
-            const float halfHeight = 0.5f * std::abs(box->size.y * t->localScale().y);
-            top = std::max(top, s.y + halfHeight);
+            const engine::Vec3 centre = t->transformPoint(box->center);
+            top = std::max(top, centre.y + 0.5f * std::abs(box->size.y * t->localScale().y));
         }
         return top;
     }
@@ -357,20 +398,15 @@ private:
     std::vector<engine::Handle<GroundWatch>> watches_;
 };
 
-RunResult playWith(const LevelCase& level, const std::vector<Plug>& plugs, LevelReport* counts = nullptr) {
+RunResult playWith(const LevelCase& level, const std::vector<Plug>& plugs, int* beltCount = nullptr) {
     RunResult result;
     LevelRun run(level);
     if (!run.load(result.problem)) return result;
-    if (counts) {
-        counts->belts = run.countOf(true);
-        counts->buckles = run.countOf(false);
-    }
+    if (beltCount) *beltCount = run.beltCount();
     for (const Plug& p : plugs) {
         if (!run.plug(p, result.problem)) return result;
     }
-    RunResult outcome = run.go();
-    outcome.problem = result.problem;
-    return outcome;
+    return run.go();
 }
 
 LevelReport checkLevel(const LevelCase& level) {
@@ -380,7 +416,7 @@ LevelReport checkLevel(const LevelCase& level) {
         report.error = level.error;
         return report;
     }
-    report.solution = playWith(level, level.solution, &report);
+    report.solution = playWith(level, level.solution, &report.belts);
     report.none = playWith(level, {});
     for (size_t skip = 0; skip < level.solution.size(); ++skip) {
         std::vector<Plug> plugs = level.solution;
@@ -393,50 +429,68 @@ LevelReport checkLevel(const LevelCase& level) {
 
 // ---- the list of cases -----------------------------------------------------
 
+std::vector<Plug> readSolution(const std::string& path, std::string& error) {
+    const auto file = engine::Resources::loadJson(path);
+    std::vector<Plug> plugs;
+    try {
+        if (!file) throw std::runtime_error("missing or malformed");
+        for (const json& p : file->at("solution")) plugs.push_back({p.at("belt").get<std::string>(), p.at("buckle").get<std::string>()});
+    } catch (const std::exception& e) {
+        error = engine::format("{0}.json: no solution ({1})", path, e.what());
+    }
+    return plugs;
+}
+
+// The level list as the game reads it, and the cases wanted from it.
 std::vector<LevelCase> readCases(const std::vector<int>& wanted, std::string& error) {
-    const auto list = engine::Resources::loadJson("Data/AssetConfig/LevelConfig");
+    engine::AssetSystem::initialise();
+    registerGameplayTypes();
+    const auto list = engine::Resources::load<LevelConfig_DataConfig>("Data/AssetConfig/LevelConfig");
     if (!list) {
-        error = "the level list Data/AssetConfig/LevelConfig cannot be read";
+        error = "the level list Data/AssetConfig/LevelConfig cannot be loaded";
         return {};
     }
-    std::vector<std::string> names;
-    for (const json& entry : list->at("fields").at("LevelConfig_DefaultConfigList")) names.push_back(entry.value("name", ""));
-    const int half = int(names.size() / 2);
-    std::vector<int> entries = wanted;
-    if (entries.empty()) {
-        for (int i = 1; i <= 2 * half; ++i) entries.push_back(i);
+    const std::vector<LevelConfig_DefaultConfig>& entries = list->LevelConfig_DefaultConfigList;
+    const int half = int(entries.size() / 2);
+    std::vector<int> numbers = wanted;
+    if (numbers.empty()) {
+        for (int i = 1; i <= 2 * half; ++i) numbers.push_back(i);
     }
     std::vector<LevelCase> cases;
-    for (int entry : entries) {
+    for (int entry : numbers) {
         LevelCase c;
         c.entry = entry;
         if (entry < 1 || entry > 2 * half) {
-            c.error = engine::format("no entry {0} in a list of {1} levels", entry, 2 * half);
-            cases.push_back(c);
-            continue;
-        }
-        c.name = names[size_t(entry - 1)];
-        c.inCar = entry > half;
-        c.levelNumber = c.inCar ? entry - half : entry;
-        const std::string solutionPath = "Prefabs/Level/" + c.name + ".solution";
-        const auto solution = engine::Resources::loadJson(solutionPath);
-        if (!solution || !solution->contains("solution")) {
-            c.error = "no solution in " + solutionPath + ".json";
+            c.error = engine::format("no entry {0}: the list plays entries 1 to {1}", entry, 2 * half);
         } else {
-            for (const json& p : solution->at("solution")) c.solution.push_back({p.value("belt", ""), p.value("buckle", "")});
+            c.name = entries[size_t(entry - 1)].name;
+            c.inCar = entry > half;
+            c.levelNumber = c.inCar ? entry - half : entry;
+            c.solution = readSolution("Prefabs/Level/" + c.name + ".solution", c.error);
         }
-        cases.push_back(c);
+        cases.push_back(std::move(c));
     }
     return cases;
 }
 
 // ---- the table -------------------------------------------------------------
 
+// The level's own object a path starts with, past the vehicle: "Crate1", "Dummy2".
+std::string bodyName(const std::string& path) {
+    std::string rest = path;
+    for (const char* vehicle : {"Flatbed/", "Lorry/", "Pickup/", "Hatch/", "Van/"}) {
+        if (rest.rfind(vehicle, 0) == 0) rest = rest.substr(std::string(vehicle).size());
+    }
+    return rest.substr(0, rest.find('/'));
+}
+
 std::string describe(const RunResult& r) {
     if (!r.problem.empty()) return "ERROR";
     if (r.won) return "won";
-    if (r.lost) return engine::format("lost {0}s", std::round(r.lossSeconds * 100) / 100);
-    return "unfinished";
+    if (!r.lost) return "unfinished";
+    char text[64];
+    std::snprintf(text, sizeof text, "lost %.2fs %s", r.lossSeconds, bodyName(r.lostBody).c_str());
+    return text;
 }
 
 std::string missingColumn(const LevelReport& r) {
@@ -449,31 +503,39 @@ std::string missingColumn(const LevelReport& r) {
     return text;
 }
 
+void printHeader() {
+    std::printf("%5s  %-9s %-8s %5s  %-24s %-24s %-14s %5s\n", "level", "name", "mode", "belts", "solution", "none",
+                "each-missing", "sec");
+}
+
 void printRow(const LevelCase& c, const LevelReport& r) {
-    const std::string mode = c.inCar ? "in-car" : "out-car";
     const std::string belts = engine::format("{0}/{1}", c.solution.size(), r.belts);
-    std::printf("%5d  %-9s %-8s %6s  %-22s %-22s %-16s %6.1f\n", c.entry, c.name.c_str(), mode.c_str(), belts.c_str(),
-                describe(r.solution).c_str(), describe(r.none).c_str(), missingColumn(r).c_str(), r.seconds);
-    auto note = [&](const char* what, const RunResult& run) {
-        if (!run.problem.empty()) std::printf("       %s: %s\n", what, run.problem.c_str());
+    std::printf("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %5.1f\n", c.entry, c.name.c_str(), c.inCar ? "in-car" : "out-car",
+                belts.c_str(), describe(r.solution).c_str(), describe(r.none).c_str(), missingColumn(r).c_str(),
+                r.seconds);
+    auto note = [](const std::string& what, const RunResult& run) {
+        if (!run.problem.empty()) std::printf("       %s: %s\n", what.c_str(), run.problem.c_str());
+        if (run.glitched()) {
+            std::printf("       %s: glitch, %s reached %.0f m/s\n", what.c_str(), run.peakBody.c_str(), run.peakSpeed);
+        }
     };
     if (!r.error.empty()) std::printf("       error: %s\n", r.error.c_str());
     note("solution", r.solution);
+    if (r.solution.lost) std::printf("       solution lost: %s reached the ground\n", r.solution.lostBody.c_str());
     note("none", r.none);
-    if (!r.solution.won && r.solution.lost) {
-        std::printf("       solution lost: %s reached the ground\n", r.solution.lostBody.c_str());
-    }
-    if (r.none.won) std::printf("       won with no belt buckled\n");
+    if (r.none.won) std::printf("       none: won with no belt buckled\n");
     for (size_t i = 0; i < r.missing.size(); ++i) {
-        note("each-missing", r.missing[i]);
-        if (r.missing[i].won) std::printf("       still won without %s\n", c.solution[i].belt.c_str());
+        const std::string what = "without " + c.solution[i].belt;
+        note(what, r.missing[i]);
+        if (r.missing[i].won) std::printf("       %s: still won\n", what.c_str());
     }
 }
 
 // ---- child processes -------------------------------------------------------
 
 // Runs in a forked child: a game set up from scratch, the level checked, the
-// report written to `fd` as one JSON text.
+// report written to `fd` as one JSON text. The engine keeps process-wide
+// state and runs on one thread, so each level gets a process of its own.
 [[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(dataFolder);
@@ -488,7 +550,7 @@ void printRow(const LevelCase& c, const LevelReport& r) {
         written += size_t(n);
     }
     ::close(fd);
-    std::fflush(nullptr);
+    // No teardown: nothing of this process is kept, and the parent waits.
     ::_exit(0);
 }
 
@@ -499,11 +561,32 @@ struct Child {
     std::string output;
 };
 
+long usableCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+    return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+LevelReport collect(Child& child) {
+    ::close(child.fd);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    try {
+        return LevelReport::fromJson(json::parse(child.output));
+    } catch (const std::exception&) {
+        LevelReport report;
+        report.error = WIFSIGNALED(status) ? engine::format("the check crashed (signal {0})", WTERMSIG(status))
+                                           : "the check ended without a report";
+        return report;
+    }
+}
+
 }  // namespace
 
 int runLevelChecker(const std::vector<int>& levels) {
-    engine::Log::setConsoleEnabled(false);
     std::string error;
+    engine::Log::setConsoleEnabled(false);
     const std::vector<LevelCase> cases = readCases(levels, error);
     engine::Log::setConsoleEnabled(true);
     if (!error.empty()) {
@@ -511,31 +594,18 @@ int runLevelChecker(const std::vector<int>& levels) {
         return 1;
     }
     namespace fs = std::filesystem;
+    // The children's saves and logs, away from the player's.
     const fs::path dataFolder = fs::temp_directory_path() / engine::format("cinch-check-{0}", ::getpid());
     fs::create_directories(dataFolder);
 
-    // The cores this process may use (a container or taskset may allow fewer than exist).
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    const long cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? std::max(1, CPU_COUNT(&allowed))
-                                                                               : std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+    const long cores = usableCores();
     const bool terminal = ::isatty(STDOUT_FILENO);
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::optional<LevelReport>> reports(cases.size());
     std::vector<Child> running;
     size_t next = 0, printed = 0, done = 0;
 
-    std::printf("%5s  %-9s %-8s %6s  %-22s %-22s %-16s %6s\n", "level", "name", "mode", "belts", "solution", "none",
-                "each-missing", "sec");
-    auto progress = [&] {
-        if (!terminal) return;
-        std::printf("\r  checking: %zu of %zu levels done, %zu running...", done, cases.size(), running.size());
-        std::fflush(stdout);
-    };
-    auto clearProgress = [&] {
-        if (terminal) std::printf("\r%-70s\r", "");
-    };
-
+    printHeader();
     while (done < cases.size()) {
         while (long(running.size()) < cores && next < cases.size()) {
             int fds[2];
@@ -557,57 +627,45 @@ int runLevelChecker(const std::vector<int>& levels) {
             running.push_back({pid, fds[0], next, {}});
             ++next;
         }
-        progress();
+        if (terminal) {
+            std::printf("\r  checking: %zu of %zu levels done, %zu running", done, cases.size(), running.size());
+            std::fflush(stdout);
+        }
 
         std::vector<pollfd> polls;
         for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
         if (::poll(polls.data(), polls.size(), -1) < 0) continue;
         for (size_t i = running.size(); i-- > 0;) {
             if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            Child& c = running[i];
             char buffer[4096];
-            const ssize_t n = ::read(c.fd, buffer, sizeof buffer);
+            const ssize_t n = ::read(running[i].fd, buffer, sizeof buffer);
             if (n > 0) {
-                c.output.append(buffer, size_t(n));
+                running[i].output.append(buffer, size_t(n));
                 continue;
             }
-            ::close(c.fd);
-            int status = 0;
-            ::waitpid(c.pid, &status, 0);
-            LevelReport report;
-            try {
-                report = LevelReport::fromJson(json::parse(c.output));
-            } catch (const std::exception&) {
-                report.error = WIFSIGNALED(status) ? engine::format("the check crashed (signal {0})", WTERMSIG(status))
-                                                   : "the check ended without a report";
-            }
-            reports[c.index] = report;
-            ++done;
+            reports[running[i].index] = collect(running[i]);
             running.erase(running.begin() + long(i));
+            ++done;
         }
-        clearProgress();
-        while (printed < cases.size() && reports[printed]) {
-            printRow(cases[printed], *reports[printed]);
-            ++printed;
-        }
+        if (terminal) std::printf("\r%-60s\r", "");
+        // Rows in level order, each as soon as the ones before it are in.
+        for (; printed < cases.size() && reports[printed]; ++printed) printRow(cases[printed], *reports[printed]);
         std::fflush(stdout);
     }
 
-    int broken = 0, stillWon = 0;
+    int broken = 0, stillWon = 0, glitched = 0;
     for (const auto& r : reports) {
-        if (r->broken()) ++broken;
-        for (const RunResult& m : r->missing) {
-            if (m.won) {
-                ++stillWon;
-                break;
-            }
-        }
+        broken += r->broken();
+        stillWon += r->stillWonWithoutABelt();
+        glitched += r->glitched();
     }
     std::error_code ignored;
     fs::remove_all(dataFolder, ignored);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("checked %zu levels: %d broken, %d still won with a solution belt missing, %.1f s on %ld cores\n",
-                cases.size(), broken, stillWon, seconds, cores);
+    std::printf(
+        "checked %zu levels: %d broken, %d still won with a solution belt missing, %d with a glitch; %.1f s on %ld "
+        "cores\n",
+        cases.size(), broken, stillWon, glitched, seconds, cores);
     return broken ? 1 : 0;
 }
 
