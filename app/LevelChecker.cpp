@@ -39,18 +39,14 @@
 #include "game/gameplay/LevelConfig_DataConfig.h"
 #include "game/gameplay/LevelService.h"
 #include "game/host/DesktopHostSettings.h"
-#include "game/ui/UIManage.h"
 
 namespace cinch {
 namespace {
 
 using nlohmann::json;
 
-// The view every level is framed for: both anchors at the origin, the
-// camera 12 m out on +z at chest height, looking back along -z, so belt
-// ends are dragged in planes of constant world z.
-constexpr engine::Vec3 kCameraPosition{0, 1.6f, 12};
-constexpr engine::Vec3 kCameraEuler{0, 180, 0};
+// The game scene in the build order: its camera, anchors and panels.
+constexpr int kGameScene = 1;
 
 // Seconds of a run: the level settles before the first drag, a belt
 // settles after its plug, and the run is watched a little past the 7 s
@@ -197,35 +193,6 @@ private:
     }
 };
 
-// The game scene as far as a level needs it: the camera with its controller,
-// the two anchors and the interface root with its five (closed) panels.
-void buildGameScene() {
-    auto* cameraObject = engine::GameObject::create("Main Camera");
-    cameraObject->setTag("MainCamera");
-    cameraObject->transform()->setPosition(kCameraPosition);
-    cameraObject->transform()->setEulerAngles(kCameraEuler);
-    cameraObject->addComponent<engine::Camera>();
-    cameraObject->addComponent<CameraController>();
-    engine::GameObject::create("CarPos")->setTag("CarPos");
-    engine::GameObject::create("CarInsidePos")->setTag("CarInsidePos");
-
-    engine::Runtime& runtime = engine::Runtime::get();
-    auto* ui = engine::GameObject::create("Canvas");
-    auto panel = [&](const char* name) {
-        auto* object = engine::GameObject::create(name, ui->transform());
-        object->setActive(false);
-        return object;
-    };
-    runtime.beginCreationBatch();
-    UIManage* manage = ui->addComponent<UIManage>();
-    manage->HomePanel = panel("UIHomePanel")->addComponent<UIHomePanel>();
-    manage->WinPanel = panel("UIWinPanel")->addComponent<UIWinPanel>();
-    manage->FailPanel = panel("UIFailPanel")->addComponent<UIFailPanel>();
-    manage->UINextTipPanel = panel("UINextTipPanel")->addComponent<UINextTipPanel>();
-    manage->UIBulbPanel = panel("UIBulbPanel")->addComponent<UIBulbPanel>();
-    runtime.endCreationBatch();
-}
-
 void frame() { engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime); }
 
 void runFrames(double seconds) {
@@ -248,7 +215,12 @@ public:
         engine::Runtime::get().reset();
         LevelService::ResetInstance();
         PlayerData::ResetInstance();
-        buildGameScene();
+        engine::Runtime::get().scenes().loadScene(kGameScene);
+        frame();
+        if (!engine::findWithTag("CarPos") || !CameraController::Instance) {
+            problem = "the game scene has no CarPos anchor or no CameraController";
+            return false;
+        }
         PlayerData* player = PlayerData::Instance();
         player->SetIsInCar(level_.inCar);
         if (level_.inCar) {
