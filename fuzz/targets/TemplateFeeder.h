@@ -12,12 +12,14 @@ namespace fuzzing {
 inline void feedTemplate(std::span<const std::uint8_t> input) {
     FuzzWorld& world = FuzzWorld::get();
     FuzzWorld::write(world.assetsFolder() + "Prefabs/Level/Fuzz.json", textOf(input));
-    engine::Runtime::get().reset();
     if (auto file = engine::Resources::load<engine::Template>("Prefabs/Level/Fuzz")) {
         if (engine::GameObject* root = engine::instantiate(file)) engine::destroyImmediate(root);
     }
-    engine::Runtime::get().reset();
     engine::Resources::unloadAll();
+    // A reset rebuilds the physics world, which costs more than most runs;
+    // now and then is enough to drop what components left behind.
+    static int runs = 0;
+    if (++runs % 256 == 0) engine::Runtime::get().reset();
 }
 
 }  // namespace fuzzing
