@@ -98,9 +98,20 @@ std::optional<nlohmann::json> Resources::loadJson(std::string_view path) {
         Log::error(file + ": no such asset under " + root());
         return std::nullopt;
     }
+    // Loading copies values, and a JSON copy recurses once per level: a file
+    // nested far deeper than any asset needs would overflow the stack.
+    constexpr int kDeepestJson = 256;
+    bool tooDeep = false;
+    const auto depthCheck = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        tooDeep = tooDeep || depth > kDeepestJson;
+        return true;
+    };
     // A number too large for a double (1e400) throws out_of_range, not parse_error.
     try {
-        return nlohmann::json::parse(*text, nullptr, true, /*ignore_comments=*/true);
+        nlohmann::json json = nlohmann::json::parse(*text, depthCheck, true, /*ignore_comments=*/true);
+        if (!tooDeep) return json;
+        Log::error(file + ": malformed JSON: nested deeper than " + std::to_string(kDeepestJson) + " levels");
+        return std::nullopt;
     } catch (const nlohmann::json::exception& e) {
         Log::error(file + ": malformed JSON: " + e.what());
         return std::nullopt;
