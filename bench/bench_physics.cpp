@@ -284,14 +284,14 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                 // The belts' colliders and cables, and the dummies released.
                 for (size_t r = 0; r < ropes.size(); ++r) {
                     const auto& points = ropes[r].positions();
-                    auto compound = std::make_unique<btCompoundShape>(false);
-                    for (size_t i = 0; i + 1 < points.size(); ++i) {
-                        const Vec3 d = points[i + 1] - points[i];
-                        const float len = glm::length(d);
+                    const std::vector<size_t> corners = engine::straightPieces(points, engine::kBeltPieceTolerance);
+                    auto compound = std::make_unique<btCompoundShape>(corners.size() > 9);
+                    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+                        const Vec3 a = points[corners[i]], b = points[corners[i + 1]];
+                        const float len = glm::length(b - a);
                         shapes.push_back(std::make_unique<btCapsuleShape>(0.025f, len));
-                        const engine::Quat q = engine::rotationBetween(Vec3(0, 1, 0), d / len);
-                        compound->addChildShape(btTransform(engine::toBt(q), engine::toBt((points[i] + points[i + 1]) * 0.5f)),
-                                                shapes.back().get());
+                        const engine::Quat q = engine::rotationBetween(Vec3(0, 1, 0), (b - a) / len);
+                        compound->addChildShape(btTransform(engine::toBt(q), engine::toBt((a + b) * 0.5f)), shapes.back().get());
                     }
                     shapes.push_back(std::move(compound));
                     btRigidBody* belt = addBody(shapes.back().get(), btTransform::getIdentity(), 0, true);
@@ -338,8 +338,12 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
             if (step == kStopStep) speed = 0;
             const float fromZ = carZ;
             carZ += speed * kDt;
-            for (int s = 0; s < engine::PhysicsWorld::kSubsteps; ++s) {
-                const float z = fromZ + (carZ - fromZ) * float(s) / float(engine::PhysicsWorld::kSubsteps);
+            for (PlainBody& b : bodies) {
+                if (b.carried) b.body->setLinearVelocity(btVector3(0, 0, speed));
+            }
+            const int substeps = world->steady(kDt) ? engine::PhysicsWorld::kSteadySubsteps : engine::PhysicsWorld::kSubsteps;
+            for (int s = 0; s < substeps; ++s) {
+                const float z = fromZ + (carZ - fromZ) * float(s) / float(substeps);
                 if (speed > 0) {
                     for (PlainBody& b : bodies) {
                         if (!b.carried) continue;
@@ -350,7 +354,7 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                         b.body->activate(true);
                     }
                 }
-                world->substep(kDt / float(engine::PhysicsWorld::kSubsteps));
+                world->substep(kDt / float(substeps));
             }
             if (step < kFreezeStep) {
                 for (size_t r = 0; r < ropes.size(); ++r) {

@@ -5,6 +5,7 @@
 // Bullet's own kinematic bookkeeping and motion states are not used.
 // Internal to engine/physics; the benchmark builds its plain scene on it too.
 #include <memory>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -24,6 +25,11 @@ constexpr int maskFor(int group) {
 
 class BulletWorld {
 public:
+    // Relative speed below which three substeps move a body no farther into
+    // what it meets (3.3 cm per substep) than four substeps do at 10 m/s (5 cm),
+    // the dead stop the belts are built to hold.
+    static constexpr btScalar kSteadySpeed = 7.5;
+
     BulletWorld();
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
@@ -32,6 +38,14 @@ public:
     btDiscreteDynamicsWorld& world() { return *world_; }
     // One substep of `seconds`: gravity, collisions, the solver, integration.
     void substep(btScalar seconds);
+
+    // Whether the next step of `seconds` is steady and may take fewer
+    // substeps: every awake dynamic body moves slower than kSteadySpeed
+    // relative to everything it could meet in the step (counted at its
+    // farthest point). A vehicle cruising with its load is steady; a start, a
+    // stop, a throw or a fast fall is not. Kinematic bodies must already have the
+    // velocity of their motion in this step.
+    bool steady(btScalar seconds);
 
     void add(btRigidBody& body, int group) { world_->addRigidBody(&body, group, CollisionGroup::maskFor(group)); }
     void remove(btRigidBody& body) { world_->removeRigidBody(&body); }
@@ -51,6 +65,7 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     std::unique_ptr<SteppedWorld> world_;
+    std::vector<btScalar> turning_;  // steady()'s scratch
 };
 
 }  // namespace engine

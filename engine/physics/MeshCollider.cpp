@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rope.h"
+#include "engine/physics/RopeChain.h"
 
 namespace engine {
 namespace {
@@ -27,15 +28,16 @@ Transform* MeshCollider::frame() const {
 
 void MeshCollider::describeShape(std::vector<ColliderShape>& out) const {
     if (Rope* r = rope()) {
-        // One capsule per segment, in the rope's frame, at the tube's radius.
+        // One capsule per straight piece, in the rope's frame, at the tube's radius.
         r->refreshPoints();
         const Transform* f = r->frame();
         const Quat toFrame = glm::inverse(f->rotation());
         const Vec3 origin = f->position();
         const std::vector<Vec3>& points = r->points();
-        for (size_t i = 0; i + 1 < points.size(); ++i) {
-            const Vec3 a = toFrame * (points[i] - origin);
-            const Vec3 b = toFrame * (points[i + 1] - origin);
+        const std::vector<size_t> corners = straightPieces(points, kBeltPieceTolerance);
+        for (size_t i = 0; i + 1 < corners.size(); ++i) {
+            const Vec3 a = toFrame * (points[corners[i]] - origin);
+            const Vec3 b = toFrame * (points[corners[i + 1]] - origin);
             const float length = glm::length(b - a);
             if (length < 1e-5f) continue;
             ColliderShape s;

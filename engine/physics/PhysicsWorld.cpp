@@ -652,6 +652,9 @@ void PhysicsWorld::prepareMotion(PhysicsBody& body, float dt) {
     if (turn.w < 0) turn = -turn;
     const float angle = glm::angle(turn);
     body.angularVelocity = angle > 1e-7f ? toBt(glm::axis(turn) * (angle / dt)) : btVector3(0, 0, 0);
+    // Already now, for BulletWorld::steady.
+    b.setLinearVelocity(body.linearVelocity);
+    b.setAngularVelocity(body.angularVelocity);
     b.activate(true);
     movingKinematic_.push_back(&body);
 }
@@ -663,10 +666,11 @@ void PhysicsWorld::stepPhysics(double dt) {
     for (size_t i = 0; i < bodies_.size(); ++i) applyFields(*bodies_[i]);
     for (auto& body : bodies_) prepareMotion(*body, step);
 
-    const float h = step / float(kSubsteps);
+    const int substeps = bullet_->steady(step) ? kSteadySubsteps : kSubsteps;
+    const float h = step / float(substeps);
     btDispatcher& dispatcher = *bullet_->world().getDispatcher();
-    for (int s = 0; s < kSubsteps; ++s) {
-        const float t = float(s) / float(kSubsteps);
+    for (int s = 0; s < substeps; ++s) {
+        const float t = float(s) / float(substeps);
         for (PhysicsBody* body : movingKinematic_) {
             btRigidBody& b = *body->body;
             b.setWorldTransform(interpolate(body->last, body->target, t).toBt());

@@ -1,6 +1,8 @@
 #pragma once
 // The physics system: Bullet behind the engine's components. Each fixed step
-// of 0.02 s is simulated as kSubsteps manual substeps; before each, every
+// of 0.02 s is simulated as kSubsteps manual substeps, or kSteadySubsteps in
+// a steady step (see BulletWorld::steady: nothing starts, stops or moves fast
+// against what it may touch; a vehicle cruising with its load); before each, every
 // kinematic body (kinematic Rigidbodies, collider-only objects, triggers) is
 // placed at the pose of that moment, interpolated between its pose at the
 // last step and its transform's (or movePosition's) pose now, with the
@@ -46,6 +48,7 @@ struct RaycastHit {
 class PhysicsWorld final : public EngineSystem {
 public:
     static constexpr int kSubsteps = 4;
+    static constexpr int kSteadySubsteps = 3;
 
     // The process's world; made and added to the runtime on first use.
     static PhysicsWorld& get();

@@ -81,6 +81,28 @@ bool distanceInShapeSpace(const btCollisionShape* shape, const btVector3& p, flo
 
 }  // namespace
 
+std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance) {
+    std::vector<size_t> kept;
+    if (points.empty()) return kept;
+    auto straight = [&](size_t from, size_t to) {
+        const Vec3 a = points[from], d = points[to] - a;
+        const float length2 = glm::dot(d, d);
+        for (size_t k = from + 1; k < to; ++k) {
+            const float t = length2 > 0 ? std::clamp(glm::dot(points[k] - a, d) / length2, 0.0f, 1.0f) : 0.0f;
+            if (glm::length(points[k] - (a + d * t)) > tolerance) return false;
+        }
+        return true;
+    };
+    kept.push_back(0);
+    for (size_t from = 0; from + 1 < points.size();) {
+        size_t to = from + 1;
+        while (to + 1 < points.size() && straight(from, to + 1)) ++to;
+        kept.push_back(to);
+        from = to;
+    }
+    return kept;
+}
+
 bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal) {
     const btVector3 local = obstacle.world.invXform(toBt(point));
     btVector3 n;

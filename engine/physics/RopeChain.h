@@ -27,6 +27,16 @@ struct RopeObstacle {
 // with the outward normal there. False for shapes the rope does not collide with.
 bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal);
 
+// The points that split a centre line into the fewest straight pieces (always
+// the first and the last point) such that every point lies within `tolerance`
+// of its piece. A frozen belt collides as one capsule per piece: most of a
+// belt is straight, and each capsule less is narrowphase work less at every
+// substep.
+std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance);
+// How far a frozen belt's capsules may stray from its centre line: well within
+// the skin the rope keeps clear of what it lies on, so they never start inside it.
+constexpr float kBeltPieceTolerance = 0.005f;
+
 class RopeChain {
 public:
     // A straight chain of `segments` segments from `start` to `end` whose rest length is `length`.
