@@ -41,7 +41,12 @@ INSTANTIATE_TEST_SUITE_P(Entries, LevelWrapTest,
                                            WrapCase{40, true, 1, 21}, WrapCase{40, true, 20, 40},
                                            WrapCase{40, true, 21, 21}, WrapCase{41, true, 20, 40},
                                            WrapCase{41, true, 21, 21}, WrapCase{41, false, 41, 1},
-                                           WrapCase{2, true, 7, 2}));
+                                           WrapCase{2, true, 7, 2}),
+                         [](const ::testing::TestParamInfo<WrapCase>& info) {
+                             const WrapCase& c = info.param;
+                             return std::to_string(c.entries) + "Entries" + (c.inCar ? "InCar" : "OutCar") + "Level" +
+                                    std::to_string(c.level);
+                         });
 
 TEST_F(LevelServiceTest, TooShortAListOrALevelBelowOnePlacesNothingAndSaysSo) {
     writeLevelList(1);
