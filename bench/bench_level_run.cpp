@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,17 @@ bool plug(engine::GameObject* root, const Level& level, const Plug& p, std::stri
     return true;
 }
 
+// The process's peak resident memory so far (VmHWM), in MB; 0 where
+// /proc is missing. tools/perf-report falls back on it without /usr/bin/time.
+double peakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
 // The game scene and the level as a start screen leaves them, belts buckled.
 bool prepare(const Level& level, std::string& error) {
     engine::Runtime::get().reset();
@@ -288,6 +300,7 @@ void BM_LevelRun(benchmark::State& state) {
     state.counters["x_real_time"] = runFrames * engine::Time::fixedDeltaTime / runSeconds;
     // A run that is not won measures a different run (bodies thrown early).
     state.counters["won"] = double(wins) / double(state.iterations());
+    state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_LevelRun)->DenseRange(1, 40)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
