@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/LevelChecker.h"
+#include "engine/assets/Resources.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// The shipped assets copied to a temporary folder whose level list (and
+// some levels) each test writes, so the checker plays them through the real
+// game scene and parts. The checker forks a child per level; its table is
+// read back from standard output.
+class LevelCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(CINCH_SOURCE_DIR "/assets", assets.path() / "assets",
+                              std::filesystem::copy_options::recursive);
+        engine::Resources::unloadAll();
+        engine::Resources::setRoot((assets.path() / "assets").string());
+    }
+    void TearDown() override {
+        engine::Resources::unloadAll();
+        engine::Resources::setRoot("");
+    }
+
+    void writeList(const std::vector<std::string>& names) const {
+        std::string entries;
+        for (size_t i = 0; i < names.size(); ++i) {
+            entries += (i ? ", " : "") + std::string("{\"id\": ") + std::to_string(i + 1) + ", \"name\": \"" +
+                       names[i] + "\"}";
+        }
+        write("Data/AssetConfig/LevelConfig.json",
+              R"({"type": "LevelConfig_DataConfig", "fields": {"LevelConfig_DefaultConfigList": [)" + entries + "]}}");
+    }
+    void write(const std::string& path, const std::string& text) const { assets.write("assets/" + path, text); }
+
+    int check(const std::vector<int>& levels) {
+        testing::internal::CaptureStdout();
+        const int code = cinch::runLevelChecker(levels);
+        table = testing::internal::GetCapturedStdout();
+        return code;
+    }
+    bool printed(const std::string& text) const { return table.find(text) != std::string::npos; }
+
+    TempFolder assets;
+    std::string table;
+};
+
+// A flatbed with a strap and a ratchet, and what stands on its deck.
+std::string truckLevel(const std::string& name, const std::string& cargo) {
+    return R"({"name": ")" + name + R"(", "children": [
+      {"template": "Prefabs/Parts/Ground"},
+      {"template": "Prefabs/Parts/Flatbed", "position": [-1.5, 0, -2], "children": [)" +
+           cargo + R"(
+        {"template": "Prefabs/Parts/Strap", "name": "Strap1", "position": [0, 2.06, -2.02],
+         "overrides": {"Hook": {"position": [0, 1.07, 0.77]}}},
+        {"template": "Prefabs/Parts/Ratchet", "name": "Ratchet1", "position": [-1.1, 2.1, -0.6]}]}]})";
+}
+
+constexpr const char* kStrapSolution =
+    R"({"solution": [{"belt": "Flatbed/Strap1/Hook", "buckle": "Flatbed/Ratchet1"}]})";
+
+TEST_F(LevelCheckerTest, ShippedLevelsOfBothModesPassInLevelOrder) {
+    writeList({"CarOut01", "CarIn01"});
+    EXPECT_EQ(check({}), 0) << table;
+    const size_t out = table.find("    1  CarOut01  out-car");
+    const size_t in = table.find("    2  CarIn01   in-car");
+    ASSERT_NE(out, std::string::npos) << table;
+    ASSERT_NE(in, std::string::npos) << table;
+    EXPECT_LT(out, in);
+    EXPECT_TRUE(printed("lost 6.")) << "the loose crate falls during the brake\n" << table;
+    EXPECT_TRUE(printed("Dummy1")) << "the unbelted dummy is named\n" << table;
+    EXPECT_TRUE(printed("checked 2 levels: 0 broken")) << table;
+}
+
+TEST_F(LevelCheckerTest, ALevelWonWithoutBeltsIsBroken) {
+    write("Prefabs/Level/Empty.json", truckLevel("Empty", ""));
+    write("Prefabs/Level/Empty.solution.json", kStrapSolution);
+    writeList({"Empty", "CarIn01"});
+    EXPECT_EQ(check({1}), 1) << table;
+    EXPECT_TRUE(printed("none: won with no belt buckled")) << table;
+    EXPECT_TRUE(printed("checked 1 levels: 1 broken")) << table;
+}
+
+TEST_F(LevelCheckerTest, MissingSolutionsUnknownEntriesAndHiddenBeltEndsAreReported) {
+    // A tall crate nearer the camera than the hook.
+    write("Prefabs/Level/Hidden.json",
+          truckLevel("Hidden", R"(
+        {"template": "Prefabs/Parts/Crate", "name": "Tall", "position": [-0.55, 2.805, -1.45], "scale": [0.8, 1.6, 1.0]},)"));
+    write("Prefabs/Level/Hidden.solution.json", kStrapSolution);
+    write("Prefabs/Level/NoSolution.json", truckLevel("NoSolution", ""));
+    writeList({"Hidden", "NoSolution"});
+    EXPECT_EQ(check({1, 2, 5}), 1) << table;
+    EXPECT_TRUE(printed("Flatbed/Strap1/Hook cannot be pressed: Flatbed/Tall is in front")) << table;
+    EXPECT_TRUE(printed("Prefabs/Level/NoSolution.solution.json: no solution")) << table;
+    EXPECT_TRUE(printed("no entry 5: the list plays entries 1 to 2")) << table;
+    EXPECT_TRUE(printed("checked 3 levels: 3 broken")) << table;
+}
+
+}  // namespace
