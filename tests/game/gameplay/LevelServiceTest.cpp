@@ -32,7 +32,10 @@ TEST_P(LevelWrapTest, LevelNumberPicksTheEntryOfItsHalf) {
     }
     LevelService::Instance()->LoadLevel(c.inCar);
     ASSERT_NE(LevelService::Instance()->CurLevelGo(), nullptr);
-    EXPECT_EQ(LevelService::Instance()->CurLevelGo()->name(), "E" + std::to_string(c.expectedEntry));
+    // Appended rather than concatenated: GCC 12 warns falsely on "E" + string.
+    std::string expected = "E";
+    expected += std::to_string(c.expectedEntry);
+    EXPECT_EQ(LevelService::Instance()->CurLevelGo()->name(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, LevelWrapTest,
