@@ -108,7 +108,8 @@ protected:
     void writeLevelList(int count) {
         std::vector<std::string> names;
         for (int i = 1; i <= count; ++i) {
-            names.push_back("E" + std::to_string(i));
+            names.emplace_back("E");  // appended: GCC 12 warns falsely on "E" + string
+            names.back() += std::to_string(i);
             assets.write("Prefabs/Level/" + names.back() + ".json", "{\"name\": \"" + names.back() + "\"}");
         }
         assets.write("Data/AssetConfig/LevelConfig.json", levelListJson(names));
