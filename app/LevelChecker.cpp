@@ -1,14 +1,17 @@
 #include "app/LevelChecker.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -62,6 +65,8 @@ constexpr float kLiftClearance = 0.6f;
 // it hits at that speed (a drum on the road) leaves at up to about twice
 // that. A body faster than this was flung by a numeric glitch.
 constexpr float kGlitchSpeed = 40;
+// A level's check takes a few seconds; a child still busy after this hangs.
+constexpr int kChildSeconds = 120;
 
 // ---- what is checked -------------------------------------------------------
 
@@ -530,8 +535,36 @@ struct Child {
     pid_t pid;
     int fd;
     size_t index;
+    std::chrono::steady_clock::time_point started;
     std::string output;
+    bool stopped = false;  // killed for taking too long
 };
+
+// Starts the check of `level` in a child process; false when no process
+// could be made (the reason in `error`).
+bool startChild(const LevelCase& level, size_t index, const std::string& dataFolder, std::vector<Child>& running,
+                std::string& error) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        error = engine::format("no pipe for a child process ({0})", std::strerror(errno));
+        return false;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        error = engine::format("no child process ({0})", std::strerror(errno));
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        childMain(level, fds[1], dataFolder);
+    }
+    ::close(fds[1]);
+    running.push_back({pid, fds[0], index, std::chrono::steady_clock::now(), {}});
+    return true;
+}
 
 long usableCores() {
     cpu_set_t allowed;
@@ -543,15 +576,46 @@ long usableCores() {
 LevelReport collect(Child& child) {
     ::close(child.fd);
     int status = 0;
-    ::waitpid(child.pid, &status, 0);
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    LevelReport report;
+    if (child.stopped) {
+        report.error = engine::format("stopped after {0} s: the check hangs", kChildSeconds);
+        return report;
+    }
     try {
         return LevelReport::fromJson(json::parse(child.output));
     } catch (const std::exception&) {
-        LevelReport report;
         report.error = WIFSIGNALED(status) ? engine::format("the check crashed (signal {0})", WTERMSIG(status))
                                            : "the check ended without a report";
         return report;
     }
+}
+
+// Reads what the ready children wrote; returns the reports of those that ended.
+std::vector<std::pair<size_t, LevelReport>> readChildren(std::vector<Child>& running) {
+    std::vector<pollfd> polls;
+    for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
+    std::vector<std::pair<size_t, LevelReport>> ended;
+    if (::poll(polls.data(), polls.size(), 500) < 0) return ended;
+    const auto now = std::chrono::steady_clock::now();
+    for (size_t i = running.size(); i-- > 0;) {
+        Child& c = running[i];
+        if (!c.stopped && now - c.started > std::chrono::seconds(kChildSeconds)) {
+            ::kill(c.pid, SIGKILL);
+            c.stopped = true;
+        }
+        if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buffer[4096];
+        const ssize_t n = ::read(c.fd, buffer, sizeof buffer);
+        if (n > 0 || (n < 0 && errno == EINTR)) {
+            if (n > 0) c.output.append(buffer, size_t(n));
+            continue;
+        }
+        ended.emplace_back(c.index, collect(c));
+        running.erase(running.begin() + long(i));
+    }
+    return ended;
 }
 
 }  // namespace
@@ -580,43 +644,21 @@ int runLevelChecker(const std::vector<int>& levels) {
     printHeader();
     while (done < cases.size()) {
         while (long(running.size()) < cores && next < cases.size()) {
-            int fds[2];
-            if (::pipe(fds) != 0) {
-                std::perror("cinch: pipe");
-                return 1;
+            std::string failure;
+            if (!startChild(cases[next], next, (dataFolder / std::to_string(next)).string(), running, failure)) {
+                LevelReport report;
+                report.error = failure;
+                reports[next] = report;
+                ++done;
             }
-            std::fflush(nullptr);
-            const pid_t pid = ::fork();
-            if (pid < 0) {
-                std::perror("cinch: fork");
-                return 1;
-            }
-            if (pid == 0) {
-                ::close(fds[0]);
-                childMain(cases[next], fds[1], (dataFolder / std::to_string(next)).string());
-            }
-            ::close(fds[1]);
-            running.push_back({pid, fds[0], next, {}});
             ++next;
         }
         if (terminal) {
             std::printf("\r  checking: %zu of %zu levels done, %zu running", done, cases.size(), running.size());
             std::fflush(stdout);
         }
-
-        std::vector<pollfd> polls;
-        for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
-        if (::poll(polls.data(), polls.size(), -1) < 0) continue;
-        for (size_t i = running.size(); i-- > 0;) {
-            if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buffer[4096];
-            const ssize_t n = ::read(running[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                running[i].output.append(buffer, size_t(n));
-                continue;
-            }
-            reports[running[i].index] = collect(running[i]);
-            running.erase(running.begin() + long(i));
+        for (auto& [index, report] : readChildren(running)) {
+            reports[index] = std::move(report);
             ++done;
         }
         if (terminal) std::printf("\r%-60s\r", "");
