@@ -6,7 +6,11 @@
 // of the frame that asked for it, so that is the second). "Headless" is
 // `cinch --headless`; "Rendered" adds what a screenshot run makes: the
 // off-screen GL context, the renderer at 1080x1920 with 4x MSAA and the
-// widgets' painter with its font, glFinish at the end. Each iteration starts
+// widgets' painter with its font, glFinish at the end; its second argument
+// asks for an OpenGL ES 3.0 context, as a phone gives (the shaders in their
+// GLSL ES 3.00 form). A GL error in the frame fails the run, and with
+// $CINCH_BENCH_FRAME set the last frame is written there as a PNG, to be
+// looked at. Each iteration starts
 // from a fresh data folder with every asset unloaded; what stays warm inside
 // one process (the file cache, fontconfig's cache, the GL driver's loaded
 // code) is only cold in the first one, so tools/perf-report times the whole
@@ -35,6 +39,7 @@
 #include "engine/physics/Rope.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/GL.h"
+#include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
@@ -155,11 +160,14 @@ void BM_StartHeadless(benchmark::State& state) {
 BENCHMARK(BM_StartHeadless)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_StartRendered(benchmark::State& state) {
+    const bool gles = state.range(0) != 0;
+    state.SetLabel(gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
     for (auto _ : state) {
         const std::string dataFolder = makeDataFolder();
         auto systems = std::make_unique<Systems>();
         const auto started = Clock::now();
-        auto window = std::make_unique<engine::Window>(engine::WindowSettings{.headless = true, .vsync = false});
+        auto window =
+            std::make_unique<engine::Window>(engine::WindowSettings{.headless = true, .vsync = false, .gles = gles});
         setUpGame(*systems, dataFolder);
         auto renderer = std::make_unique<engine::Renderer>(*window, kPhoneFrame, 4);
         engine::Runtime::get().addSystem(renderer.get());
@@ -167,14 +175,20 @@ void BM_StartRendered(benchmark::State& state) {
         firstFrame();
         glFinish();
         state.SetIterationTime(secondsSince(started));
+        const GLenum error = glGetError();
+        if (const char* path = std::getenv("CINCH_BENCH_FRAME")) renderer->readFrame().writePng(path);
         systems->ui.detachRenderer();
         forgetTheGame(*systems, dataFolder);
         engine::Runtime::get().removeSystem(renderer.get());
         renderer.reset();
         window.reset();
+        if (error != GL_NO_ERROR) {
+            state.SkipWithError(("GL error " + std::to_string(error) + " in the first frame").c_str());
+            break;
+        }
     }
 }
-BENCHMARK(BM_StartRendered)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_StartRendered)->ArgName("gles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
