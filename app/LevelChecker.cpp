@@ -153,7 +153,9 @@ struct LevelReport {
 
 std::string pathBelow(const engine::Transform* root, const engine::Transform* t) {
     std::string path;
-    for (; t && t != root; t = t->parent()) path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+    for (; t && t != root; t = t->parent()) {
+        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+    }
     return path;
 }
 
@@ -411,7 +413,9 @@ std::vector<Plug> readSolution(const std::string& path, std::string& error) {
     std::vector<Plug> plugs;
     try {
         if (!file) throw std::runtime_error("missing or malformed");
-        for (const json& p : file->at("solution")) plugs.push_back({p.at("belt").get<std::string>(), p.at("buckle").get<std::string>()});
+        for (const json& p : file->at("solution")) {
+            plugs.push_back({p.at("belt").get<std::string>(), p.at("buckle").get<std::string>()});
+        }
     } catch (const std::exception& e) {
         error = engine::format("{0}.json: no solution ({1})", path, e.what());
     }
@@ -487,9 +491,9 @@ void printHeader() {
 
 void printRow(const LevelCase& c, const LevelReport& r) {
     const std::string belts = engine::format("{0}/{1}", c.solution.size(), r.belts);
-    std::printf("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %5.1f\n", c.entry, c.name.c_str(), c.inCar ? "in-car" : "out-car",
-                belts.c_str(), describe(r.solution).c_str(), describe(r.none).c_str(), missingColumn(r).c_str(),
-                r.seconds);
+    std::printf("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %5.1f\n", c.entry, c.name.c_str(),
+                c.inCar ? "in-car" : "out-car", belts.c_str(), describe(r.solution).c_str(), describe(r.none).c_str(),
+                missingColumn(r).c_str(), r.seconds);
     auto note = [](const std::string& what, const RunResult& run) {
         if (!run.problem.empty()) std::printf("       %s: %s\n", what.c_str(), run.problem.c_str());
         if (run.glitched()) {

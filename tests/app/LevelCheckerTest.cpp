@@ -90,7 +90,8 @@ TEST_F(LevelCheckerTest, MissingSolutionsUnknownEntriesAndHiddenBeltEndsAreRepor
     // A tall crate nearer the camera than the hook.
     write("Prefabs/Level/Hidden.json",
           truckLevel("Hidden", R"(
-        {"template": "Prefabs/Parts/Crate", "name": "Tall", "position": [-0.55, 2.805, -1.45], "scale": [0.8, 1.6, 1.0]},)"));
+        {"template": "Prefabs/Parts/Crate", "name": "Tall", "position": [-0.55, 2.805, -1.45],
+         "scale": [0.8, 1.6, 1.0]},)"));
     write("Prefabs/Level/Hidden.solution.json", kStrapSolution);
     write("Prefabs/Level/NoSolution.json", truckLevel("NoSolution", ""));
     writeList({"Hidden", "NoSolution"});
