@@ -224,8 +224,8 @@ public:
         PlayerData::ResetInstance();
         engine::Runtime::get().scenes().loadScene(kGameScene);
         frame();
-        if (!engine::findWithTag("CarPos") || !CameraController::Instance) {
-            problem = "the game scene has no CarPos anchor or no CameraController";
+        if (!engine::findWithTag("CarPos")) {
+            problem = "the game scene has no CarPos anchor";
             return false;
         }
         PlayerData* player = PlayerData::Instance();
@@ -244,6 +244,11 @@ public:
             for (const engine::LogEntry& e : log.entries()) {
                 if (e.level == engine::LogLevel::Error) problem += ": " + e.text;
             }
+            return false;
+        }
+        // Every level brings its own camera (in its ground), framed afresh.
+        if (!CameraController::Instance || !CameraController::Instance->transform()->isChildOf(root->transform())) {
+            problem = "the level has no CameraController of its own";
             return false;
         }
         root_ = root->transform();

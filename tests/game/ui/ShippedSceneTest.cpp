@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Camera.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
@@ -100,7 +101,10 @@ TEST_F(ShippedSceneTest, GameSceneSetsEveryPanelReferenceAndOpensOnlyTheHomePane
 
     EXPECT_NE(engine::findWithTag("CarPos"), nullptr);
     EXPECT_NE(engine::findWithTag("CarInsidePos"), nullptr);
-    EXPECT_NE(engine::findWithTag("MainCamera"), nullptr);
+    // A backdrop camera draws frames without a level; the levels bring the
+    // main camera and its controller (in their ground).
+    EXPECT_NE(engine::Camera::main(), nullptr);
+    EXPECT_EQ(engine::findWithTag("MainCamera"), nullptr);
 }
 
 }  // namespace
