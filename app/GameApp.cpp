@@ -19,9 +19,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UISystem.h"
+#include "game/host/DesktopHostView.h"
 
 namespace cinch {
 namespace {
+
+DesktopHostView& hostView() { return *engine::Runtime::get().findSystem<DesktopHostView>(); }
 
 bool displayAvailable() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
@@ -149,6 +152,7 @@ int GameApp::runHeadless() {
         renderer = std::make_unique<engine::Renderer>(*window, glm::ivec2(1080, 1920), 4);
         runtime.addSystem(renderer.get());
         uiSystem().attachRenderer(*renderer);
+        hostView().attachRenderer(*renderer);
     }
     std::optional<ScriptPlayer> player;
     if (script) player.emplace(std::move(*script), renderer.get(), options_.screenshotDir);
@@ -160,7 +164,10 @@ int GameApp::runHeadless() {
         runtime.runFrame(engine::Time::fixedDeltaTime);
         if (runtime.quitRequested()) break;
     }
-    if (renderer) uiSystem().detachRenderer();
+    if (renderer) {
+        uiSystem().detachRenderer();
+        hostView().detachRenderer();
+    }
     tearDownGame();
     if (renderer) runtime.removeSystem(renderer.get());
     return player && player->failed() ? 1 : 0;
@@ -182,6 +189,7 @@ int GameApp::runWindowed() {
         engine::Renderer renderer(*window);
         runtime.addSystem(&renderer);
         uiSystem().attachRenderer(renderer);
+        hostView().attachRenderer(renderer);
         runtime.scenes().loadScene(0);
         TouchPointer touch;
         Uint64 last = SDL_GetPerformanceCounter();
@@ -196,6 +204,7 @@ int GameApp::runWindowed() {
             if (runtime.quitRequested()) break;
         }
         uiSystem().detachRenderer();
+        hostView().detachRenderer();
         tearDownGame();
         runtime.removeSystem(&renderer);
     }

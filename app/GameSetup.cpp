@@ -20,6 +20,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/host/DesktopHost.h"
+#include "game/host/DesktopHostView.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/ui/PanelTypes.h"
 
@@ -29,6 +30,7 @@ namespace {
 struct Systems {
     engine::TweenSystem tweens;
     engine::AudioSystem audio;
+    DesktopHostView hostView;
     engine::ui::UISystem ui;
 };
 
@@ -77,6 +79,8 @@ void setUpGame(bool headless, const DesktopHostSettings& host) {
     engine::PhysicsWorld::get();
     runtime.addSystem(&systems()->audio);
     systems()->audio.loadCatalog();
+    // Before the widgets: a full-screen ad covers the panels and takes their presses.
+    runtime.addSystem(&systems()->hostView);
     runtime.addSystem(&systems()->ui);
     DesktopHost::install(host);
 }
@@ -89,6 +93,7 @@ void tearDownGame() {
     if (systems()) {
         runtime.removeSystem(&systems()->tweens);
         runtime.removeSystem(&systems()->audio);
+        runtime.removeSystem(&systems()->hostView);
         runtime.removeSystem(&systems()->ui);
         systems().reset();
     }

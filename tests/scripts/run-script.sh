@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays a shipped script headless on a fresh data folder and compares the
-# level events in analytics.jsonl and the game's log lines with SCRIPT.expected.
+# level and skip-offer events in analytics.jsonl and the game's log lines
+# with SCRIPT.expected.
 set -euo pipefail
 binary="$1"
 script="$2"
@@ -13,8 +14,9 @@ SDL_AUDIODRIVER=dummy "$binary" --headless --data-dir "$data" --script "$script"
     exit 1
 }
 {
-    # The level events only: ad requests and play-time milestones vary with settings.
-    grep -o '"arguments":\["Level[A-Za-z]*","[^"]*"\],"gameTime":[^,]*,"method":"SendEvent"' "$data/analytics.jsonl" |
+    # The level and skip-offer events only: ad requests and play-time
+    # milestones vary with settings.
+    grep -oE '"arguments":\["(Level|ADSkipCurLevel)[A-Za-z]*","[^"]*"\],"gameTime":[^,]*,"method":"SendEvent"' "$data/analytics.jsonl" |
         sed -E 's/"arguments":\["([^"]*)","([^"]*)"\].*/\1 \2/'
     echo "--- log"
     # The game's lines, without the ad layer's and the host's traces.
