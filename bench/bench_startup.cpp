@@ -1,8 +1,9 @@
 // The in-process part of a cold start, as a new player's first start does it
-// (app/GameSetup.cpp, app/GameApp.cpp): the engine and game set up (log file,
-// asset side and component types, tweens, physics, sound on SDL's dummy
-// driver, widgets, the desktop host), the start scene loaded, and frames run
-// until the start scene has had its first frame (the load happens at the end
+// (app/GameSetup.cpp, app/GameApp.cpp): the engine and game set up (log
+// file, asset side and component types, tweens, physics, sound on SDL's
+// dummy driver, the desktop host's ad view, widgets, the desktop host), the
+// start scene loaded, and frames run until the start scene has had its
+// first frame (the load happens at the end
 // of the frame that asked for it, so that is the second). "Headless" is
 // `cinch --headless`; "Rendered" adds what a screenshot run makes: the
 // off-screen GL context, the renderer at 1080x1920 with 4x MSAA and the
@@ -59,6 +60,7 @@
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/LevelService.h"
 #include "game/host/DesktopHost.h"
+#include "game/host/DesktopHostView.h"
 #include "game/ui/PanelTypes.h"
 
 namespace {
@@ -70,6 +72,7 @@ constexpr glm::ivec2 kPhoneFrame{1080, 1920};
 struct Systems {
     engine::TweenSystem tweens;
     engine::AudioSystem audio;
+    DesktopHostView hostView;
     engine::ui::UISystem ui;
 };
 
@@ -105,6 +108,7 @@ void setUpGame(Systems& systems, const std::string& dataFolder) {
     engine::PhysicsWorld::get();
     runtime.addSystem(&systems.audio);
     systems.audio.loadCatalog();
+    runtime.addSystem(&systems.hostView);
     runtime.addSystem(&systems.ui);
     DesktopHost::install();
 }
@@ -117,6 +121,7 @@ void forgetTheGame(Systems& systems, const std::string& dataFolder) {
     runtime.reset();
     runtime.removeSystem(&systems.tweens);
     runtime.removeSystem(&systems.audio);
+    runtime.removeSystem(&systems.hostView);
     runtime.removeSystem(&systems.ui);
     DesktopHost::uninstall();
     engine::Log::setFile("");
@@ -172,12 +177,14 @@ void BM_StartRendered(benchmark::State& state) {
         auto renderer = std::make_unique<engine::Renderer>(*window, kPhoneFrame, 4);
         engine::Runtime::get().addSystem(renderer.get());
         systems->ui.attachRenderer(*renderer);
+        systems->hostView.attachRenderer(*renderer);
         firstFrame();
         glFinish();
         state.SetIterationTime(secondsSince(started));
         const GLenum error = glGetError();
         if (const char* path = std::getenv("CINCH_BENCH_FRAME")) renderer->readFrame().writePng(path);
         systems->ui.detachRenderer();
+        systems->hostView.detachRenderer();
         forgetTheGame(*systems, dataFolder);
         engine::Runtime::get().removeSystem(renderer.get());
         renderer.reset();
