@@ -1,7 +1,9 @@
 #include "game/host/DesktopHostView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <utility>
 
