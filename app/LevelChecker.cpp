@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,28 +18,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
-#include "engine/assets/AssetSystem.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/Camera.h"
+#include "app/LevelCase.h"
+#include "app/LevelRun.h"
 #include "engine/core/Format.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
-#include "engine/core/TagsAndLayers.h"
-#include "engine/core/Time.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Storage.h"
-#include "game/data/PlayerData.h"
-#include "game/gameplay/BeltDrag.h"
-#include "game/gameplay/BucklesTrigger.h"
-#include "game/gameplay/CameraController.h"
-#include "game/gameplay/GameplayTypes.h"
-#include "game/gameplay/GroundTrigger.h"
-#include "game/gameplay/LevelConfig_DataConfig.h"
-#include "game/gameplay/LevelService.h"
 #include "game/host/DesktopHostSettings.h"
 
 namespace cinch {
@@ -48,69 +31,27 @@ namespace {
 
 using nlohmann::json;
 
-// The game scene in the build order: its camera, anchors and panels.
-constexpr int kGameScene = 1;
-
-// Seconds of a run: the level settles before the first drag, a belt
-// settles after its plug, and the run is watched a little past the 7 s
-// verdict.
-constexpr double kSettleSeconds = 0.4;
-constexpr double kAfterPlugSeconds = 0.25;
-constexpr double kRunSeconds = 7.3;
-// The longest world step of the pointer per frame while dragging.
-constexpr float kDragStep = 0.12f;
-// How far above the highest cargo an out-car strap is carried across.
-constexpr float kLiftClearance = 0.6f;
-// Nothing in a level moves this fast: the truck drives at 14 m/s, and what
-// it hits at that speed (a drum on the road) leaves at up to about twice
-// that. A body faster than this was flung by a numeric glitch.
-constexpr float kGlitchSpeed = 40;
 // A level's check takes a few seconds; a child still busy after this hangs.
 constexpr int kChildSeconds = 120;
 
 // ---- what is checked -------------------------------------------------------
 
-// One belt end plugged into one buckle, both as object paths below the level root.
-struct Plug {
-    std::string belt, buckle;
-};
+json runResultToJson(const RunResult& r) {
+    return {{"won", r.won},        {"lost", r.lost},         {"t", r.lossSeconds},  {"body", r.lostBody},
+            {"peak", r.peakSpeed}, {"peakBody", r.peakBody}, {"problem", r.problem}};
+}
 
-struct LevelCase {
-    int entry = 0;  // 1-based position in the level list
-    std::string name;
-    bool inCar = false;
-    int levelNumber = 0;  // the player's level of that mode that selects the entry
-    std::vector<Plug> solution;
-    std::string error;  // the case could not be set up
-};
-
-struct RunResult {
-    bool won = false;
-    bool lost = false;
-    double lossSeconds = 0;  // after Go
-    std::string lostBody;    // the body that reached the ground, as a path below the level
-    float peakSpeed = 0;     // the fastest any body of the level moved
-    std::string peakBody;
-    std::string problem;  // the run could not be played as asked
-
-    bool glitched() const { return peakSpeed > kGlitchSpeed; }
-
-    json toJson() const {
-        return {{"won", won},           {"lost", lost},         {"t", lossSeconds}, {"body", lostBody},
-                {"peak", peakSpeed},    {"peakBody", peakBody}, {"problem", problem}};
-    }
-    static RunResult fromJson(const json& j) {
-        RunResult r;
-        r.won = j.at("won").get<bool>();
-        r.lost = j.at("lost").get<bool>();
-        r.lossSeconds = j.at("t").get<double>();
-        r.lostBody = j.at("body").get<std::string>();
-        r.peakSpeed = j.at("peak").get<float>();
-        r.peakBody = j.at("peakBody").get<std::string>();
-        r.problem = j.at("problem").get<std::string>();
-        return r;
-    }
-};
+RunResult runResultFromJson(const json& j) {
+    RunResult r;
+    r.won = j.at("won").get<bool>();
+    r.lost = j.at("lost").get<bool>();
+    r.lossSeconds = j.at("t").get<double>();
+    r.lostBody = j.at("body").get<std::string>();
+    r.peakSpeed = j.at("peak").get<float>();
+    r.peakBody = j.at("peakBody").get<std::string>();
+    r.problem = j.at("problem").get<std::string>();
+    return r;
+}
 
 struct LevelReport {
     int belts = 0;
@@ -133,254 +74,27 @@ struct LevelReport {
 
     json toJson() const {
         json m = json::array();
-        for (const RunResult& r : missing) m.push_back(r.toJson());
-        return {{"belts", belts},   {"solution", solution.toJson()}, {"none", none.toJson()},
-                {"missing", m},     {"seconds", seconds},            {"error", error}};
+        for (const RunResult& r : missing) m.push_back(runResultToJson(r));
+        return {{"belts", belts},
+                {"solution", runResultToJson(solution)},
+                {"none", runResultToJson(none)},
+                {"missing", m},
+                {"seconds", seconds},
+                {"error", error}};
     }
     static LevelReport fromJson(const json& j) {
         LevelReport r;
         r.belts = j.at("belts").get<int>();
-        r.solution = RunResult::fromJson(j.at("solution"));
-        r.none = RunResult::fromJson(j.at("none"));
-        for (const json& m : j.at("missing")) r.missing.push_back(RunResult::fromJson(m));
+        r.solution = runResultFromJson(j.at("solution"));
+        r.none = runResultFromJson(j.at("none"));
+        for (const json& m : j.at("missing")) r.missing.push_back(runResultFromJson(m));
         r.seconds = j.at("seconds").get<double>();
         r.error = j.at("error").get<std::string>();
         return r;
     }
 };
 
-// ---- one run of a level ----------------------------------------------------
-
-std::string pathBelow(const engine::Transform* root, const engine::Transform* t) {
-    std::string path;
-    for (; t && t != root; t = t->parent()) {
-        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
-    }
-    return path;
-}
-
-engine::Transform* findPath(engine::Transform* root, const std::string& path) {
-    engine::Transform* at = root;
-    size_t begin = 0;
-    while (at && begin <= path.size()) {
-        const size_t end = std::min(path.find('/', begin), path.size());
-        const std::string name = path.substr(begin, end - begin);
-        engine::Transform* next = nullptr;
-        for (size_t i = 0; i < at->childCount() && !next; ++i) {
-            if (at->child(i)->gameObject()->name() == name) next = at->child(i);
-        }
-        at = next;
-        begin = end + 1;
-    }
-    return at;
-}
-
-// Sits beside the level's GroundTrigger and notes, by the same rule, the
-// first contact that loses the level: when it came and which body it was.
-class GroundWatch final : public engine::Component {
-public:
-    void onCollisionEnter(engine::Collider* other) override {
-        if (other->compareTag("Objects")) note(other);
-    }
-    void onTriggerEnter(engine::Collider* other) override {
-        if (other->layer() == engine::TagsAndLayers::nameToLayer("DummyBody") || other->compareTag("Objects")) {
-            note(other);
-        }
-    }
-
-    engine::Handle<engine::Transform> levelRoot;
-    std::optional<double> contactTime;
-    std::string body;
-
-private:
-    void note(engine::Collider* other) {
-        if (contactTime) return;
-        contactTime = engine::Time::fixedTime();
-        body = pathBelow(levelRoot.get(), other->transform());
-    }
-};
-
-void frame() { engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime); }
-
-void runFrames(double seconds) {
-    const long frames = std::lround(seconds / engine::Time::fixedDeltaTime);
-    for (long i = 0; i < frames; ++i) frame();
-}
-
-void queuePointer(engine::PointerEvent::Type type, const engine::Vec3& screen) {
-    engine::Input::queuePointer(type, {screen.x, screen.y});
-}
-
-// Plays one level with the given belts plugged and reports how it ended.
-class LevelRun {
-public:
-    explicit LevelRun(const LevelCase& level) : level_(level) {}
-
-    // Loads the level the way the game does; false (with the reason in
-    // `problem`) when it cannot be played.
-    bool load(std::string& problem) {
-        engine::Runtime::get().reset();
-        LevelService::ResetInstance();
-        PlayerData::ResetInstance();
-        engine::Runtime::get().scenes().loadScene(kGameScene);
-        frame();
-        if (!engine::findWithTag("CarPos")) {
-            problem = "the game scene has no CarPos anchor";
-            return false;
-        }
-        PlayerData* player = PlayerData::Instance();
-        player->SetIsInCar(level_.inCar);
-        if (level_.inCar) {
-            player->SetInCarCurLevel(level_.levelNumber);
-        } else {
-            player->SetOutCarCurLevel(level_.levelNumber);
-        }
-        engine::LogCapture log;
-        LevelService::Instance()->Init();
-        LevelService::Instance()->LoadLevel(level_.inCar);
-        engine::GameObject* root = LevelService::Instance()->CurLevelGo();
-        if (!root) {
-            problem = "not placed";
-            for (const engine::LogEntry& e : log.entries()) {
-                if (e.level == engine::LogLevel::Error) problem += ": " + e.text;
-            }
-            return false;
-        }
-        // Every level brings its own camera (in its ground), framed afresh.
-        if (!CameraController::Instance || !CameraController::Instance->transform()->isChildOf(root->transform())) {
-            problem = "the level has no CameraController of its own";
-            return false;
-        }
-        root_ = root->transform();
-        for (GroundTrigger* ground : root->getComponentsInChildren<GroundTrigger>()) {
-            GroundWatch* watch = ground->gameObject()->addComponent<GroundWatch>();
-            watch->levelRoot = root_;
-            watches_.emplace_back(watch);
-        }
-        if (watches_.empty()) {
-            problem = "no GroundTrigger in the level";
-            return false;
-        }
-        runFrames(kSettleSeconds);
-        return true;
-    }
-
-    int beltCount() const { return int(root_->gameObject()->getComponentsInChildren<BeltDrag>().size()); }
-
-    // Drags the belt end onto the buckle with pointer events, as a player would.
-    bool plug(const Plug& plug, std::string& problem) {
-        engine::Transform* beltObject = findPath(root_.get(), plug.belt);
-        engine::Transform* buckleObject = findPath(root_.get(), plug.buckle);
-        BeltDrag* belt = beltObject ? beltObject->gameObject()->getComponent<BeltDrag>() : nullptr;
-        BucklesTrigger* buckle = buckleObject ? buckleObject->gameObject()->getComponent<BucklesTrigger>() : nullptr;
-        if (!belt || !buckle) {
-            problem = !belt ? "no belt end " + plug.belt : "no buckle " + plug.buckle;
-            return false;
-        }
-        engine::Camera* camera = engine::Camera::main();
-        const engine::Vec3 start = belt->transform()->position();
-        engine::Vec3 target = buckle->transform()->position();
-        target.z = start.z;  // the drag keeps the end's depth
-
-        const engine::Vec3 pressAt = camera->worldToScreenPoint(start);
-        engine::RaycastHit hit;
-        if (!engine::PhysicsWorld::get().raycast(camera->screenPointToRay(pressAt), camera->farClip, hit) ||
-            hit.collider->gameObject() != belt->gameObject()) {
-            problem = plug.belt + " cannot be pressed" +
-                      (hit.collider ? ": " + pathBelow(root_.get(), hit.collider->transform()) + " is in front" : "");
-            return false;
-        }
-
-        std::vector<engine::Vec3> path{start};
-        if (!level_.inCar) {
-            // A strap is carried over the cargo, as the player lifts it.
-            const float lift = std::max({start.y, target.y, cargoTop()}) + kLiftClearance;
-            path.push_back({start.x, lift, start.z});
-            path.push_back({target.x, lift, start.z});
-        }
-        path.push_back(target);
-
-        queuePointer(engine::PointerEvent::Type::Press, pressAt);
-        frame();
-        for (size_t i = 1; i < path.size(); ++i) {
-            const int steps = std::max(1, int(std::ceil(glm::length(path[i] - path[i - 1]) / kDragStep)));
-            for (int s = 1; s <= steps; ++s) {
-                const engine::Vec3 at = glm::mix(path[i - 1], path[i], float(s) / float(steps));
-                queuePointer(engine::PointerEvent::Type::Move, camera->worldToScreenPoint(at));
-                frame();
-            }
-        }
-        // One more step over the buckle, so that its trigger has seen the end.
-        const engine::Vec3 dropAt = camera->worldToScreenPoint(target);
-        queuePointer(engine::PointerEvent::Type::Move, dropAt);
-        frame();
-        queuePointer(engine::PointerEvent::Type::Release, dropAt);
-        frame();
-        runFrames(kAfterPlugSeconds);
-        if (!buckle->_isUsed) {
-            problem = plug.belt + " did not plug into " + plug.buckle;
-            return false;
-        }
-        return true;
-    }
-
-    // Presses Go and watches the run until it is lost or past the verdict.
-    RunResult go() {
-        RunResult result;
-        LevelService* service = LevelService::Instance();
-        const double goTime = engine::Time::fixedTime();
-        if (const GroundWatch* early = firstContact()) {
-            result.problem = engine::format("{0} was on the ground before Go", early->body);
-        }
-        service->StartMove();
-        const long frames = std::lround(kRunSeconds / engine::Time::fixedDeltaTime);
-        for (long i = 0; i < frames && !service->_isFail; ++i) {
-            frame();
-            notePeakSpeed(result);
-        }
-        result.won = service->_isSucceed && !service->_isFail;
-        result.lost = service->_isFail;
-        if (const GroundWatch* contact = firstContact()) {
-            result.lossSeconds = *contact->contactTime - goTime;
-            result.lostBody = contact->body;
-        }
-        return result;
-    }
-
-private:
-    const GroundWatch* firstContact() const {
-        for (const auto& watch : watches_) {
-            if (watch && watch->contactTime) return watch.get();
-        }
-        return nullptr;
-    }
-
-    void notePeakSpeed(RunResult& result) const {
-        for (engine::Rigidbody* body : root_->gameObject()->getComponentsInChildren<engine::Rigidbody>()) {
-            const float speed = glm::length(body->velocity());
-            if (speed > result.peakSpeed) {
-                result.peakSpeed = speed;
-                result.peakBody = pathBelow(root_.get(), body->transform());
-            }
-        }
-    }
-
-    // The highest top of the level's cargo colliders.
-    float cargoTop() const {
-        float top = -1e9f;
-        for (engine::BoxCollider* box : root_->gameObject()->getComponentsInChildren<engine::BoxCollider>()) {
-            if (!box->compareTag("Objects")) continue;
-            const engine::Transform* t = box->transform();
-            const engine::Vec3 centre = t->transformPoint(box->center);
-            top = std::max(top, centre.y + 0.5f * std::abs(box->size.y * t->localScale().y));
-        }
-        return top;
-    }
-
-    const LevelCase& level_;
-    engine::Handle<engine::Transform> root_;
-    std::vector<engine::Handle<GroundWatch>> watches_;
-};
+// ---- one level -------------------------------------------------------------
 
 RunResult playWith(const LevelCase& level, const std::vector<Plug>& plugs, int* beltCount = nullptr) {
     RunResult result;
@@ -409,54 +123,6 @@ LevelReport checkLevel(const LevelCase& level) {
     }
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
-}
-
-// ---- the list of cases -----------------------------------------------------
-
-std::vector<Plug> readSolution(const std::string& path, std::string& error) {
-    const auto file = engine::Resources::loadJson(path);
-    std::vector<Plug> plugs;
-    try {
-        if (!file) throw std::runtime_error("missing or malformed");
-        for (const json& p : file->at("solution")) {
-            plugs.push_back({p.at("belt").get<std::string>(), p.at("buckle").get<std::string>()});
-        }
-    } catch (const std::exception& e) {
-        error = engine::format("{0}.json: no solution ({1})", path, e.what());
-    }
-    return plugs;
-}
-
-// The level list as the game reads it, and the cases wanted from it.
-std::vector<LevelCase> readCases(const std::vector<int>& wanted, std::string& error) {
-    engine::AssetSystem::initialise();
-    registerGameplayTypes();
-    const auto list = engine::Resources::load<LevelConfig_DataConfig>("Data/AssetConfig/LevelConfig");
-    if (!list) {
-        error = "the level list Data/AssetConfig/LevelConfig cannot be loaded";
-        return {};
-    }
-    const std::vector<LevelConfig_DefaultConfig>& entries = list->LevelConfig_DefaultConfigList;
-    const int half = int(entries.size() / 2);
-    std::vector<int> numbers = wanted;
-    if (numbers.empty()) {
-        for (int i = 1; i <= 2 * half; ++i) numbers.push_back(i);
-    }
-    std::vector<LevelCase> cases;
-    for (int entry : numbers) {
-        LevelCase c;
-        c.entry = entry;
-        if (entry < 1 || entry > 2 * half) {
-            c.error = engine::format("no entry {0}: the list plays entries 1 to {1}", entry, 2 * half);
-        } else {
-            c.name = entries[size_t(entry - 1)].name;
-            c.inCar = entry > half;
-            c.levelNumber = c.inCar ? entry - half : entry;
-            c.solution = readSolution("Prefabs/Level/" + c.name + ".solution", c.error);
-        }
-        cases.push_back(std::move(c));
-    }
-    return cases;
 }
 
 // ---- the table -------------------------------------------------------------
@@ -632,7 +298,7 @@ std::vector<std::pair<size_t, LevelReport>> readChildren(std::vector<Child>& run
 int runLevelChecker(const std::vector<int>& levels) {
     std::string error;
     engine::Log::setConsoleEnabled(false);
-    const std::vector<LevelCase> cases = readCases(levels, error);
+    const std::vector<LevelCase> cases = LevelCase::readList(levels, error);
     engine::Log::setConsoleEnabled(true);
     if (!error.empty()) {
         std::fprintf(stderr, "cinch: %s\n", error.c_str());

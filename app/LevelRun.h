@@ -1,0 +1,77 @@
+#pragma once
+// Plays one level headless through the real game code, as a player would:
+// the level placed by LevelService in the game scene, belt ends dragged onto
+// buckles with pointer input, Go pressed, the run watched to its verdict.
+// The level checker plays each level in a fresh runtime; the soak plays one
+// after another in the same game scene.
+#include <string>
+#include <vector>
+
+#include "app/LevelCase.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace cinch {
+
+class GroundWatch;
+
+// How a run ended.
+struct RunResult {
+    // Nothing in a level moves this fast: the truck drives at 14 m/s, and
+    // what it hits at that speed (a drum on the road) leaves at up to about
+    // twice that. A body faster than this was flung by a numeric glitch.
+    static constexpr float kGlitchSpeed = 40;
+
+    bool won = false;
+    bool lost = false;
+    double lossSeconds = 0;  // after Go
+    std::string lostBody;    // the body that reached the ground, as a path below the level
+    float peakSpeed = 0;     // the fastest any body of the level moved
+    std::string peakBody;
+    std::string problem;  // the run could not be played as asked
+
+    bool glitched() const { return peakSpeed > kGlitchSpeed; }
+};
+
+class LevelRun {
+public:
+    // `level` must outlive the run.
+    explicit LevelRun(const LevelCase& level) : level_(level) {}
+
+    // A fresh runtime (and fresh LevelService and PlayerData) with the game
+    // scene loaded; false (with the reason in `problem`) when the scene has
+    // no CarPos anchor to place levels under.
+    static bool openGameScene(std::string& problem);
+
+    // Places the level in the open game scene the way the game does, and
+    // lets it settle; false (with the reason in `problem`) when it cannot
+    // be played.
+    bool place(std::string& problem);
+    // openGameScene() and place().
+    bool load(std::string& problem) { return openGameScene(problem) && place(problem); }
+
+    int beltCount() const;
+
+    // Drags the belt end onto the buckle with pointer events.
+    bool plug(const Plug& plug, std::string& problem);
+
+    // Presses Go and watches the run until it is lost or past the verdict.
+    RunResult go();
+
+    // Destroys the placed level, as LevelService does before placing the next.
+    static void unload();
+
+private:
+    const GroundWatch* firstContact() const;
+    void notePeakSpeed(RunResult& result) const;
+    float cargoTop() const;
+
+    const LevelCase& level_;
+    engine::Handle<engine::Transform> root_;
+    std::vector<engine::Handle<GroundWatch>> watches_;
+};
+
+}  // namespace cinch
