@@ -13,6 +13,7 @@
 #include "engine/physics/Rope.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
@@ -31,6 +32,7 @@ struct Systems {
     engine::TweenSystem tweens;
     engine::AudioSystem audio;
     DesktopHostView hostView;
+    engine::Renderer* renderer = nullptr;
     engine::ui::UISystem ui;
 };
 
@@ -87,7 +89,23 @@ void setUpGame(bool headless, const DesktopHostSettings& host) {
 
 engine::ui::UISystem& uiSystem() { return systems()->ui; }
 
+void attachRenderer(engine::Renderer& renderer) {
+    engine::Runtime::get().addSystem(&renderer);
+    systems()->ui.attachRenderer(renderer);
+    systems()->hostView.attachRenderer(renderer);
+    systems()->renderer = &renderer;
+}
+
+void detachRenderer() {
+    if (!systems() || !systems()->renderer) return;
+    systems()->ui.detachRenderer();
+    systems()->hostView.detachRenderer();
+    engine::Runtime::get().removeSystem(systems()->renderer);
+    systems()->renderer = nullptr;
+}
+
 void tearDownGame() {
+    detachRenderer();
     engine::Runtime& runtime = engine::Runtime::get();
     runtime.quit();
     if (systems()) {

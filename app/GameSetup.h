@@ -2,6 +2,9 @@
 // Everything a run of the game needs before its first frame: the data
 // folder and log file, the asset side (project settings, component types),
 // the engine systems and the host. The window and renderer are the app's.
+namespace engine {
+class Renderer;
+}
 namespace engine::ui {
 class UISystem;
 }
@@ -12,7 +15,11 @@ namespace cinch {
 
 // `host`: what the desktop host pushes as host settings, over its settings file.
 void setUpGame(bool headless, const DesktopHostSettings& host);
-// The widgets' system; the windowed app attaches its renderer to it.
+// Draws the frames with `renderer` (the window's or an off-screen one): the
+// scene, then the widgets and the desktop host's ads over them. Detach before
+// the renderer's GL context goes.
+void attachRenderer(engine::Renderer& renderer);
+void detachRenderer();
 engine::ui::UISystem& uiSystem();
 // Ends the run: quit notifications (which save), then everything destroyed.
 void tearDownGame();

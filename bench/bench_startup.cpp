@@ -27,28 +27,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "engine/assets/AssetSystem.h"
+#include "app/GameSetup.h"
 #include "engine/assets/Resources.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rope.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/RopeRenderer.h"
 #include "engine/render/Window.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UISystem.h"
-#include "engine/ui/UiComponents.h"
 #include "game/ads/ADInterface.h"
 #include "game/ads/AdConfigData.h"
 #include "game/ads/AdEventInterface.h"
@@ -56,75 +44,29 @@
 #include "game/analytics/CollectInfoEvent.h"
 #include "game/analytics/SendEventService.h"
 #include "game/data/PlayerData.h"
-#include "game/framework/FrameworkTypes.h"
-#include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/LevelService.h"
-#include "game/host/DesktopHost.h"
-#include "game/host/DesktopHostView.h"
-#include "game/ui/PanelTypes.h"
+#include "game/host/DesktopHostSettings.h"
 
 namespace {
 
 constexpr int kStartScene = 0;
 constexpr glm::ivec2 kPhoneFrame{1080, 1920};
 
-// The game's systems, as app/GameSetup.cpp owns them.
-struct Systems {
-    engine::TweenSystem tweens;
-    engine::AudioSystem audio;
-    DesktopHostView hostView;
-    engine::ui::UISystem ui;
-};
-
 std::string makeDataFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "cinch-bench-XXXXXX").string();
     return mkdtemp(pattern.data());
 }
 
-void setUpGame(Systems& systems, const std::string& dataFolder) {
+// The app's own set-up, on a fresh data folder.
+void setUpGame(const std::string& dataFolder) {
     engine::Paths::setDataFolder(dataFolder);
-    engine::Log::setFile(dataFolder + "/cinch.log");
-    engine::Device::setPlatform(engine::PlatformKind::Headless);
-    engine::AssetSystem::initialise();
-    engine::ui::registerUiComponents();
-    engine::registerPhysicsComponents();
-    engine::registerRenderComponents();
-    engine::RopeRenderer::setPointSource([](const engine::GameObject& object) -> const std::vector<engine::Vec3>* {
-        const engine::Rope* rope = object.getComponent<engine::Rope>();
-        return rope ? &rope->points() : nullptr;
-    });
-    engine::MeshCollider::setMeshProvider([](const engine::GameObject& object) {
-        std::vector<engine::Vec3> vertices;
-        if (auto* renderer = object.getComponent<engine::MeshRenderer>()) {
-            for (const auto& v : renderer->meshData().vertices) vertices.push_back(v.position);
-        }
-        return vertices;
-    });
-    registerFrameworkTypes();
-    registerGameplayTypes();
-    registerPanelTypes();
-    engine::Runtime& runtime = engine::Runtime::get();
-    runtime.addSystem(&systems.tweens);
-    engine::PhysicsWorld::get();
-    runtime.addSystem(&systems.audio);
-    systems.audio.loadCatalog();
-    runtime.addSystem(&systems.hostView);
-    runtime.addSystem(&systems.ui);
-    DesktopHost::install();
+    cinch::setUpGame(true, DesktopHostSettings{});
 }
 
 // Back to a process that has never started the game, as far as the game's
 // own state goes: nothing loaded, no singleton made, no host handle cached.
-void forgetTheGame(Systems& systems, const std::string& dataFolder) {
-    engine::Runtime& runtime = engine::Runtime::get();
-    runtime.quit();
-    runtime.reset();
-    runtime.removeSystem(&systems.tweens);
-    runtime.removeSystem(&systems.audio);
-    runtime.removeSystem(&systems.hostView);
-    runtime.removeSystem(&systems.ui);
-    DesktopHost::uninstall();
-    engine::Log::setFile("");
+void forgetTheGame(const std::string& dataFolder) {
+    cinch::tearDownGame();
     engine::Resources::unloadAll();
     PlayerData::ResetInstance();
     LevelService::ResetInstance();
@@ -154,12 +96,11 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 void BM_StartHeadless(benchmark::State& state) {
     for (auto _ : state) {
         const std::string dataFolder = makeDataFolder();
-        auto systems = std::make_unique<Systems>();
         const auto started = Clock::now();
-        setUpGame(*systems, dataFolder);
+        setUpGame(dataFolder);
         firstFrame();
         state.SetIterationTime(secondsSince(started));
-        forgetTheGame(*systems, dataFolder);
+        forgetTheGame(dataFolder);
     }
 }
 BENCHMARK(BM_StartHeadless)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -169,24 +110,18 @@ void BM_StartRendered(benchmark::State& state) {
     state.SetLabel(gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
     for (auto _ : state) {
         const std::string dataFolder = makeDataFolder();
-        auto systems = std::make_unique<Systems>();
         const auto started = Clock::now();
         auto window =
             std::make_unique<engine::Window>(engine::WindowSettings{.headless = true, .vsync = false, .gles = gles});
-        setUpGame(*systems, dataFolder);
+        setUpGame(dataFolder);
         auto renderer = std::make_unique<engine::Renderer>(*window, kPhoneFrame, 4);
-        engine::Runtime::get().addSystem(renderer.get());
-        systems->ui.attachRenderer(*renderer);
-        systems->hostView.attachRenderer(*renderer);
+        cinch::attachRenderer(*renderer);
         firstFrame();
         glFinish();
         state.SetIterationTime(secondsSince(started));
         const GLenum error = glGetError();
         if (const char* path = std::getenv("CINCH_BENCH_FRAME")) renderer->readFrame().writePng(path);
-        systems->ui.detachRenderer();
-        systems->hostView.detachRenderer();
-        forgetTheGame(*systems, dataFolder);
-        engine::Runtime::get().removeSystem(renderer.get());
+        forgetTheGame(dataFolder);
         renderer.reset();
         window.reset();
         if (error != GL_NO_ERROR) {
