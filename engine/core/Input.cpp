@@ -16,9 +16,11 @@ struct InputState {
     Vec2 position{0};
 };
 
+// Never destroyed, like the handle table: the runtime may be reset from
+// another static's destructor after this one would be gone.
 InputState& state() {
-    static InputState s;
-    return s;
+    static InputState* s = new InputState;
+    return *s;
 }
 
 }  // namespace
