@@ -21,6 +21,7 @@ constexpr Flag kFlags[] = {
     {"--frames", "N", "quit cleanly after N frames"},
     {"--check-levels", nullptr, "play every level with its solution and without belts, print the table"},
     {"--levels", "LIST", "the levels --check-levels plays, e.g. 3,7-9 (entries of the level list)"},
+    {"--soak", "[N]", "play N levels (default 1000) in one process, print memory every 100, fail if it grows"},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (off-screen when headless)"},
     {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)"},
@@ -115,6 +116,16 @@ int CommandLine::parse(int argc, char** argv) {
                 std::fprintf(stderr, "cinch: --levels wants level numbers and ranges such as 3,7-9, not '%s'\n", v);
                 return 2;
             }
+        } else if (arg == "--soak") {
+            long n = 1000;
+            if (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
+                const char* v = argv[++i];
+                if (!parseCount(v, n) || n < 1) {
+                    std::fprintf(stderr, "cinch: --soak wants a whole number of levels, not '%s'\n", v);
+                    return 2;
+                }
+            }
+            soakLevels = n;
         } else if (arg == "--script" || arg == "--screenshot-dir") {
             const char* v = value();
             if (!v) return 2;

@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<long> frames;
     bool checkLevels = false;
     std::vector<int> levels;  // for --check-levels; empty: all
+    std::optional<long> soakLevels;
     std::string script;
     std::string screenshotDir;
     // What the desktop host pushes to the game as host settings.

@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "app/LevelChecker.h"
 #include "app/ScriptPlayer.h"
+#include "app/Soak.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -112,6 +113,7 @@ bool pumpEvents(const engine::Window& window, TouchPointer& touch) {
 int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
     if (options_.checkLevels) return runLevelChecker(options_.levels);
+    if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
     if (options_.headless) return runHeadless();
     if (!displayAvailable()) {
         std::fprintf(stderr,

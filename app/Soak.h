@@ -1,0 +1,21 @@
+#pragma once
+// `cinch --headless --soak [N]`: plays N levels (default 1000) one after
+// another in one game scene of one process, as a player going from level to
+// level would: each level of the list with its solution and then without
+// belts, over and over. Every `reportEvery` levels it prints the resident
+// memory and the number of live engine objects, and fails when either grows.
+struct DesktopHostSettings;
+
+namespace cinch {
+
+struct SoakSettings {
+    long levels = 1000;
+    long reportEvery = 100;
+};
+
+// Returns 0 when memory stayed flat, no object was left behind by a level,
+// and every level was won with its solution and lost without belts; 1
+// otherwise (also when the level list or the game scene cannot be loaded).
+int runSoak(const SoakSettings& settings, const DesktopHostSettings& host);
+
+}  // namespace cinch
