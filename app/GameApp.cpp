@@ -19,13 +19,9 @@
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/ui/UISystem.h"
-#include "game/host/DesktopHostView.h"
 
 namespace cinch {
 namespace {
-
-DesktopHostView& hostView() { return *engine::Runtime::get().findSystem<DesktopHostView>(); }
 
 bool displayAvailable() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
@@ -152,9 +148,7 @@ int GameApp::runHeadless() {
     std::unique_ptr<engine::Renderer> renderer;
     if (window) {
         renderer = std::make_unique<engine::Renderer>(*window, glm::ivec2(1080, 1920), 4);
-        runtime.addSystem(renderer.get());
-        uiSystem().attachRenderer(*renderer);
-        hostView().attachRenderer(*renderer);
+        attachRenderer(*renderer);
     }
     std::optional<ScriptPlayer> player;
     if (script) player.emplace(std::move(*script), renderer.get(), options_.screenshotDir);
@@ -166,12 +160,7 @@ int GameApp::runHeadless() {
         runtime.runFrame(engine::Time::fixedDeltaTime);
         if (runtime.quitRequested()) break;
     }
-    if (renderer) {
-        uiSystem().detachRenderer();
-        hostView().detachRenderer();
-    }
     tearDownGame();
-    if (renderer) runtime.removeSystem(renderer.get());
     return player && player->failed() ? 1 : 0;
 }
 
@@ -189,9 +178,7 @@ int GameApp::runWindowed() {
     engine::Runtime& runtime = engine::Runtime::get();
     {
         engine::Renderer renderer(*window);
-        runtime.addSystem(&renderer);
-        uiSystem().attachRenderer(renderer);
-        hostView().attachRenderer(renderer);
+        attachRenderer(renderer);
         runtime.scenes().loadScene(0);
         TouchPointer touch;
         Uint64 last = SDL_GetPerformanceCounter();
@@ -205,10 +192,7 @@ int GameApp::runWindowed() {
             last = now;
             if (runtime.quitRequested()) break;
         }
-        uiSystem().detachRenderer();
-        hostView().detachRenderer();
         tearDownGame();
-        runtime.removeSystem(&renderer);
     }
     return 0;
 }

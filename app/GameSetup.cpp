@@ -87,8 +87,6 @@ void setUpGame(bool headless, const DesktopHostSettings& host) {
     DesktopHost::install(host);
 }
 
-engine::ui::UISystem& uiSystem() { return systems()->ui; }
-
 void attachRenderer(engine::Renderer& renderer) {
     engine::Runtime::get().addSystem(&renderer);
     systems()->ui.attachRenderer(renderer);

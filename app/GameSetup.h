@@ -5,9 +5,6 @@
 namespace engine {
 class Renderer;
 }
-namespace engine::ui {
-class UISystem;
-}
 
 struct DesktopHostSettings;
 
@@ -20,7 +17,6 @@ void setUpGame(bool headless, const DesktopHostSettings& host);
 // the renderer's GL context goes.
 void attachRenderer(engine::Renderer& renderer);
 void detachRenderer();
-engine::ui::UISystem& uiSystem();
 // Ends the run: quit notifications (which save), then everything destroyed.
 void tearDownGame();
 
