@@ -70,18 +70,16 @@ void backToHomePanel() {
 RunResult play(const LevelCase& level, bool withSolution) {
     RunResult result;
     LevelRun run(level);
-    if (run.place(result.problem)) {
-        bool plugged = true;
-        if (withSolution) {
-            for (const Plug& p : level.solution) {
-                plugged = plugged && run.plug(p, result.problem);
-            }
+    const auto plugAll = [&] {
+        for (const Plug& p : level.solution) {
+            if (!run.plug(p, result.problem)) return false;
         }
-        if (plugged) result = run.go();
-    }
+        return true;
+    };
+    if (run.place(result.problem) && (!withSolution || plugAll())) result = run.go();
     backToHomePanel();
     LevelRun::unload();
-    // The level's end-of-frame destroys (effects, toasts) run in this frame.
+    // What the level destroyed at the end of its last frame goes in this one.
     engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);
     return result;
 }
@@ -90,8 +88,10 @@ RunResult play(const LevelCase& level, bool withSolution) {
 std::string unexpected(const RunResult& r, bool withSolution) {
     if (!r.problem.empty()) return r.problem;
     if (withSolution && !r.won) {
-        return r.lost ? engine::format("lost at {0} s: {1} reached the ground", r.lossSeconds, r.lostBody)
-                      : "not won by the end of the run";
+        if (!r.lost) return "not won by the end of the run";
+        char text[64];
+        std::snprintf(text, sizeof text, "lost at %.2f s: ", r.lossSeconds);
+        return text + r.lostBody + " reached the ground";
     }
     if (!withSolution && !r.lost) return r.won ? "won with no belt buckled" : "not lost by the end of the run";
     return {};
@@ -169,7 +169,9 @@ private:
 
     void noteMemory(long played, std::chrono::steady_clock::duration elapsed) {
         const double rss = residentMb(), heap = heapKb();
-        std::printf("%6ld levels  rss %7.1f MB  heap %9.1f kB  objects %6zu  %7.1f s\n", played, rss, heap,
+        char heapText[32] = "     n/a   ";
+        if (heap > 0) std::snprintf(heapText, sizeof heapText, "%9.1f kB", heap);
+        std::printf("%6ld levels  rss %7.1f MB  heap %s  objects %6zu  %7.1f s\n", played, rss, heapText,
                     engine::Object::liveCount(), std::chrono::duration<double>(elapsed).count());
         std::fflush(stdout);
         if (played < cycle_) return;

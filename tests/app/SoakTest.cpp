@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +24,14 @@ namespace {
 class LitterOnStart final : public engine::Component {
 public:
     void onStart() override { engine::GameObject::create("Litter"); }
+};
+
+// Keeps 128 kB for good each time its level starts, as a cache that is
+// never trimmed would.
+class HoardOnStart final : public engine::Component {
+public:
+    void onStart() override { hoard.emplace_back(128 * 1024, 'x'); }
+    static inline std::vector<std::string> hoard;
 };
 
 // The shipped assets copied to a temporary folder whose level list each
@@ -94,6 +105,27 @@ TEST_F(SoakTest, ObjectsALevelLeavesBehindFailTheSoakFromTheNextCycleOn) {
     EXPECT_TRUE(printed("objects left behind from level 5 on")) << report;
     EXPECT_TRUE(printed("soak FAILED")) << report;
     EXPECT_TRUE(printed("; 0 not ending as the level promises")) << "the littering level still plays\n" << report;
+}
+
+TEST_F(SoakTest, HeapALevelKeepsFailsTheSoak) {
+    if (mallinfo2().uordblks == 0) GTEST_SKIP() << "malloc is not glibc's (AddressSanitizer): no heap figures";
+    engine::ComponentRegistry::add<HoardOnStart>("HoardOnStart");
+    writeCarOut01As("Hoarding", R"({"name": "Hoarder", "components": [{"type": "HoardOnStart"}]},)");
+    writeList({"Hoarding", "CarIn01"});
+    const int code = soak(12, 4);
+    HoardOnStart::hoard.clear();
+    EXPECT_EQ(code, 1) << report;
+    const size_t heap = report.find(", heap ");
+    ASSERT_NE(heap, std::string::npos) << report;
+    double first = 0, most = 0, growth = 0, allowed = 0;
+    ASSERT_EQ(std::sscanf(report.c_str() + heap, ", heap %lf kB, at most %lf kB later (%lf kB, %lf kB allowed)", &first,
+                          &most, &growth, &allowed),
+              4)
+        << report;
+    EXPECT_EQ(allowed, 256);
+    EXPECT_GE(growth, 4 * 128) << "four plays after the first cycle kept 128 kB each\n" << report;
+    EXPECT_TRUE(printed("objects back to")) << report;
+    EXPECT_TRUE(printed("soak FAILED")) << report;
 }
 
 TEST_F(SoakTest, PlaysThatDoNotEndAsTheLevelPromisesAreNamedAndFailTheSoak) {
