@@ -32,11 +32,8 @@ namespace {
 // leak. Measured over 1,000 plays (docs/reliability.md): resident memory
 // moved by under 0.1 MB and the heap by under 5 kB once every level had
 // been played, so these are far above the noise and still catch a leak of
-// a few kilobytes (resident) or a few hundred bytes (heap) per play. Under
-// AddressSanitizer resident memory holds its quarantine and moves by a few
-// MB; the share covers that.
+// a few kilobytes (resident) or a few hundred bytes (heap) per play.
 constexpr double kRssMarginMb = 2;
-constexpr double kRssMarginShare = 0.05;
 constexpr double kHeapMarginKb = 256;
 
 // VmRSS of this process in megabytes, 0 where /proc is missing.
@@ -101,28 +98,25 @@ std::string unexpected(const RunResult& r, bool withSolution) {
 // first cycle, and the highest reported since.
 class MemoryGauge {
 public:
-    MemoryGauge(const char* name, const char* unit, double allowedAtLeast, double allowedShare)
-        : name_(name), unit_(unit), allowedAtLeast_(allowedAtLeast), allowedShare_(allowedShare) {}
+    MemoryGauge(const char* name, const char* unit, double allowed) : name_(name), unit_(unit), allowed_(allowed) {}
 
     void note(double value) {
         if (!baseline_) baseline_ = value;
         most_ = std::max(most_, value);
     }
     bool noted() const { return baseline_.has_value(); }
-    bool grew() const { return baseline_ && most_ - *baseline_ > allowed(); }
+    bool grew() const { return baseline_ && most_ - *baseline_ > allowed_; }
     std::string describe() const {
         char text[160];
         std::snprintf(text, sizeof text, "%s %.1f %s, at most %.1f %s later (%+.1f %s, %.1f %s allowed)", name_,
-                      *baseline_, unit_, most_, unit_, most_ - *baseline_, unit_, allowed(), unit_);
+                      *baseline_, unit_, most_, unit_, most_ - *baseline_, unit_, allowed_, unit_);
         return text;
     }
 
 private:
-    double allowed() const { return std::max(allowedAtLeast_, allowedShare_ * *baseline_); }
-
     const char* name_;
     const char* unit_;
-    double allowedAtLeast_, allowedShare_;
+    double allowed_;
     std::optional<double> baseline_;
     double most_ = 0;
 };
@@ -185,8 +179,15 @@ private:
         std::string memory = "memory not judged: the soak ended before its first report after a whole cycle";
         if (memoryFrom_) {
             memory = engine::format("from level {0} on: {1}", *memoryFrom_, rss_.describe());
-            if (heap_.noted()) memory += ", " + heap_.describe();
-            failed = failed || rss_.grew() || heap_.grew();
+            if (heap_.noted()) {
+                memory += ", " + heap_.describe();
+                failed = failed || rss_.grew() || heap_.grew();
+            } else {
+                // AddressSanitizer's allocator: freed memory waits in its
+                // quarantine, so resident memory swings by tens of MB.
+                // LeakSanitizer judges leaks at exit instead.
+                memory += " (not judged: malloc is not glibc's)";
+            }
         }
         std::string objects = "objects not judged: the soak ended within its first cycle";
         if (objectBaseline_) {
@@ -211,8 +212,8 @@ private:
     std::optional<long> objectsLeftAt_;
     size_t mostObjects_ = 0;
     std::optional<long> memoryFrom_;
-    MemoryGauge rss_{"rss", "MB", kRssMarginMb, kRssMarginShare};
-    MemoryGauge heap_{"heap", "kB", kHeapMarginKb, 0};
+    MemoryGauge rss_{"rss", "MB", kRssMarginMb};
+    MemoryGauge heap_{"heap", "kB", kHeapMarginKb};
 };
 
 }  // namespace
