@@ -106,11 +106,17 @@ public:
     }
     bool noted() const { return baseline_.has_value(); }
     bool grew() const { return baseline_ && most_ - *baseline_ > allowed_; }
-    std::string describe() const {
+    // `judged`: with the growth allowed.
+    std::string describe(bool judged = true) const {
         char text[160];
-        std::snprintf(text, sizeof text, "%s %.1f %s, at most %.1f %s later (%+.1f %s, %.1f %s allowed)", name_,
-                      *baseline_, unit_, most_, unit_, most_ - *baseline_, unit_, allowed_, unit_);
-        return text;
+        std::snprintf(text, sizeof text, "%s %.1f %s, at most %.1f %s later (%+.1f %s", name_, *baseline_, unit_, most_,
+                      unit_, most_ - *baseline_, unit_);
+        std::string description = text;
+        if (judged) {
+            std::snprintf(text, sizeof text, ", %.1f %s allowed", allowed_, unit_);
+            description += text;
+        }
+        return description + ")";
     }
 
 private:
@@ -178,15 +184,15 @@ private:
         bool failed = unexpected_ > 0;
         std::string memory = "memory not judged: the soak ended before its first report after a whole cycle";
         if (memoryFrom_) {
-            memory = engine::format("from level {0} on: {1}", *memoryFrom_, rss_.describe());
+            memory = engine::format("from level {0} on: ", *memoryFrom_);
             if (heap_.noted()) {
-                memory += ", " + heap_.describe();
+                memory += rss_.describe() + ", " + heap_.describe();
                 failed = failed || rss_.grew() || heap_.grew();
             } else {
                 // AddressSanitizer's allocator: freed memory waits in its
                 // quarantine, so resident memory swings by tens of MB.
                 // LeakSanitizer judges leaks at exit instead.
-                memory += " (not judged: malloc is not glibc's)";
+                memory += rss_.describe(false) + ", not judged: malloc is not glibc's";
             }
         }
         std::string objects = "objects not judged: the soak ended within its first cycle";
