@@ -11,6 +11,11 @@ void HostCallbackQueue::runPending() {
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(mutex_);
+        if (!owner_) owner_ = std::this_thread::get_id();
+        if (*owner_ != std::this_thread::get_id()) {
+            engine::Log::error("Host callbacks were asked to run off the main thread; they wait for the main thread");
+            return;
+        }
         batch.swap(pending_);
     }
     for (auto& callback : batch) {

@@ -5,6 +5,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 class HostCallbackQueue {
 public:
@@ -12,11 +14,14 @@ public:
     void post(std::function<void()> callback);
     // Main thread: runs, in order, what was posted before the call; what the
     // callbacks post runs at the next call. A callback that throws is logged
-    // and the rest still run.
+    // and the rest still run. The thread of the first call is the one that
+    // may run callbacks; a call from any other thread is refused with an
+    // error and runs nothing, so game state is never touched off it.
     void runPending();
     size_t size() const;
 
 private:
     mutable std::mutex mutex_;
     std::deque<std::function<void()>> pending_;
+    std::optional<std::thread::id> owner_;
 };

@@ -84,3 +84,18 @@ TEST(HostCallbackQueueThreads, HostCallsToTheAdCallbackObjectFromManyThreadsReac
 }
 
 }  // namespace
+
+TEST(HostCallbackQueueThreads, ADrainFromAnotherThreadIsRefusedAndRunsNothing) {
+    HostCallbackQueue queue;
+    int ran = 0;
+    queue.runPending();  // this thread is the main thread from now on
+    queue.post([&] { ++ran; });
+    engine::LogCapture log;
+    std::thread other([&] { queue.runPending(); });
+    other.join();
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(queue.size(), 1u);
+    EXPECT_EQ(log.entries().size(), 1u);
+    queue.runPending();
+    EXPECT_EQ(ran, 1);
+}
