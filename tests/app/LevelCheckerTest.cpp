@@ -6,38 +6,14 @@
 
 #include "app/LevelChecker.h"
 #include "engine/assets/Resources.h"
-#include "tests/support/TempFolder.h"
+#include "tests/app/ShippedAssetsTest.h"
 
 namespace {
 
-// The shipped assets copied to a temporary folder whose level list (and
-// some levels) each test writes, so the checker plays them through the real
-// game scene and parts. The checker forks a child per level; its table is
-// read back from standard output.
-class LevelCheckerTest : public ::testing::Test {
+// The checker forks a child per level; its table is read back from standard
+// output.
+class LevelCheckerTest : public ShippedAssetsTest {
 protected:
-    void SetUp() override {
-        std::filesystem::copy(CINCH_SOURCE_DIR "/assets", assets.path() / "assets",
-                              std::filesystem::copy_options::recursive);
-        engine::Resources::unloadAll();
-        engine::Resources::setRoot((assets.path() / "assets").string());
-    }
-    void TearDown() override {
-        engine::Resources::unloadAll();
-        engine::Resources::setRoot("");
-    }
-
-    void writeList(const std::vector<std::string>& names) const {
-        std::string entries;
-        for (size_t i = 0; i < names.size(); ++i) {
-            entries += (i ? ", " : "") + std::string("{\"id\": ") + std::to_string(i + 1) + ", \"name\": \"" +
-                       names[i] + "\"}";
-        }
-        write("Data/AssetConfig/LevelConfig.json",
-              R"({"type": "LevelConfig_DataConfig", "fields": {"LevelConfig_DefaultConfigList": [)" + entries + "]}}");
-    }
-    void write(const std::string& path, const std::string& text) const { assets.write("assets/" + path, text); }
-
     int check(const std::vector<int>& levels) {
         testing::internal::CaptureStdout();
         const int code = cinch::runLevelChecker(levels);
@@ -46,7 +22,6 @@ protected:
     }
     bool printed(const std::string& text) const { return table.find(text) != std::string::npos; }
 
-    TempFolder assets;
     std::string table;
 };
 

@@ -15,7 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/host/DesktopHostSettings.h"
-#include "tests/support/TempFolder.h"
+#include "tests/app/ShippedAssetsTest.h"
 
 namespace {
 
@@ -38,30 +38,8 @@ public:
 // test writes, so a short soak (a cycle is every level of the list played
 // with its solution and then without belts) runs through the real game
 // scene and parts in this process. The report is read back from standard output.
-class SoakTest : public ::testing::Test {
+class SoakTest : public ShippedAssetsTest {
 protected:
-    void SetUp() override {
-        std::filesystem::copy(CINCH_SOURCE_DIR "/assets", assets.path() / "assets",
-                              std::filesystem::copy_options::recursive);
-        engine::Resources::unloadAll();
-        engine::Resources::setRoot((assets.path() / "assets").string());
-    }
-    void TearDown() override {
-        engine::Resources::unloadAll();
-        engine::Resources::setRoot("");
-    }
-
-    void writeList(const std::vector<std::string>& names) const {
-        std::string entries;
-        for (size_t i = 0; i < names.size(); ++i) {
-            entries += (i ? ", " : "") + std::string("{\"id\": ") + std::to_string(i + 1) + ", \"name\": \"" +
-                       names[i] + "\"}";
-        }
-        write("Data/AssetConfig/LevelConfig.json",
-              R"({"type": "LevelConfig_DataConfig", "fields": {"LevelConfig_DefaultConfigList": [)" + entries + "]}}");
-    }
-    void write(const std::string& path, const std::string& text) const { assets.write("assets/" + path, text); }
-
     // CarOut01 under another name, with `extra` as the first child of its root.
     void writeCarOut01As(const std::string& name, const std::string& extra) const {
         const auto folder = assets.path() / "assets/Prefabs/Level";
@@ -81,7 +59,6 @@ protected:
     }
     bool printed(const std::string& text) const { return report.find(text) != std::string::npos; }
 
-    TempFolder assets;
     std::string report;
 };
 
