@@ -107,10 +107,12 @@ protected:
         setAdsGrantedByDefault(false);
         std::string list;
         for (int i = 1; i <= kLevelCount; ++i) {
-            const std::string name = "L" + std::to_string(i);
+            std::string name = "L";  // appended: GCC 12 warns falsely on "L" + string
+            name += std::to_string(i);
             assets.write("Prefabs/Level/" + name + ".json", "{\"name\": \"" + name + "\"}");
             if (i > 1) list += ", ";
-            list += "{\"id\": " + std::to_string(i) + ", \"name\": \"" + name + "\"}";
+            list += "{\"id\": ";
+            list += std::to_string(i) + ", \"name\": \"" + name + "\"}";
         }
         assets.write("Data/AssetConfig/LevelConfig.json",
                      R"({"type": "LevelConfig_DataConfig", "fields": {"LevelConfig_DefaultConfigList": [)" + list +
