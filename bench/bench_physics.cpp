@@ -120,7 +120,7 @@ public:
 };
 
 void BM_LevelRunEngine(benchmark::State& state) {
-    const Scene spec = levelScene();
+    const Scene layout = levelScene();
     engine::PhysicsWorld::get();
     for (auto _ : state) {
         state.PauseTiming();
@@ -133,7 +133,7 @@ void BM_LevelRunEngine(benchmark::State& state) {
         auto* solver = car->addComponent<engine::RopeSolver>();
         std::vector<engine::GameObject*> objects;
         std::vector<engine::Rigidbody*> ragdollParts;
-        for (const BodySpec& b : spec.bodies) {
+        for (const BodySpec& b : layout.bodies) {
             engine::GameObject* o = engine::GameObject::create("Part", car->transform());
             o->transform()->setPosition(b.position);
             const engine::ColliderShape& s = b.shape;
@@ -155,7 +155,7 @@ void BM_LevelRunEngine(benchmark::State& state) {
             }
             objects.push_back(o);
         }
-        for (const JointSpec& j : spec.joints) {
+        for (const JointSpec& j : layout.joints) {
             engine::Joint* joint = j.hinge ? static_cast<engine::Joint*>(objects[j.body]->addComponent<engine::HingeJoint>())
                                            : objects[j.body]->addComponent<engine::ConeTwistJoint>();
             joint->connectedBody = objects[j.to]->getComponent<engine::Rigidbody>();
@@ -163,7 +163,7 @@ void BM_LevelRunEngine(benchmark::State& state) {
             joint->axis = j.axis;
         }
         std::vector<engine::GameObject*> ropes;
-        for (const RopeSpec& r : spec.ropes) {
+        for (const RopeSpec& r : layout.ropes) {
             engine::GameObject* a = engine::GameObject::create("Anchor", car->transform());
             a->transform()->setPosition(r.anchor);
             engine::GameObject* e = engine::GameObject::create("End", car->transform());
@@ -225,7 +225,7 @@ btMatrix3x3 basisAlong(Vec3 axis) {
 }
 
 void BM_LevelRunPlainBullet(benchmark::State& state) {
-    const Scene spec = levelScene();
+    const Scene layout = levelScene();
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<engine::BulletWorld>();
@@ -248,7 +248,7 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
         addBody(shapes.back().get(), btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)), 0, true);
         bodies.back().carried = false;
         std::vector<btRigidBody*> parts;
-        for (const BodySpec& b : spec.bodies) {
+        for (const BodySpec& b : layout.bodies) {
             shapes.push_back(bulletShape(b.shape));
             const bool kinematic = b.mass == 0 || b.ragdoll >= 0;
             parts.push_back(addBody(shapes.back().get(), btTransform(btQuaternion::getIdentity(), engine::toBt(b.position)),
@@ -256,7 +256,7 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
             bodies.back().carried = b.mass == 0 || b.ragdoll >= 0;
         }
         std::vector<std::unique_ptr<btTypedConstraint>> constraints;
-        for (const JointSpec& j : spec.joints) {
+        for (const JointSpec& j : layout.joints) {
             btRigidBody& own = *parts[size_t(j.body)];
             btRigidBody& other = *parts[size_t(j.to)];
             const btTransform ownFrame(basisAlong(j.axis), engine::toBt(j.anchor));
@@ -273,8 +273,8 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
             }
             world->world().addConstraint(constraints.back().get(), true);
         }
-        std::vector<engine::RopeChain> ropes(spec.ropes.size());
-        for (size_t i = 0; i < ropes.size(); ++i) ropes[i].lay(spec.ropes[i].anchor, spec.ropes[i].end, 20, spec.ropes[i].length);
+        std::vector<engine::RopeChain> ropes(layout.ropes.size());
+        for (size_t i = 0; i < ropes.size(); ++i) ropes[i].lay(layout.ropes[i].anchor, layout.ropes[i].end, 20, layout.ropes[i].length);
         std::vector<engine::RopeObstacle> obstacles;
         state.ResumeTiming();
 
@@ -298,8 +298,8 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                     btRigidBody* first = nullptr;
                     size_t firstIndex = 0, lastIndex = 0;
                     for (size_t i = 1; i + 1 < points.size(); ++i) {
-                        for (size_t b = 0; b < spec.bodies.size(); ++b) {
-                            if (spec.bodies[b].mass == 0) continue;
+                        for (size_t b = 0; b < layout.bodies.size(); ++b) {
+                            if (layout.bodies[b].mass == 0) continue;
                             engine::RopeObstacle o{parts[b]->getCollisionShape(), parts[b]->getWorldTransform(), {}, {}};
                             float distance;
                             Vec3 normal;
@@ -321,14 +321,14 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                         constraints.push_back(std::move(cable));
                     }
                 }
-                for (size_t b = 0; b < spec.bodies.size(); ++b) {
-                    if (spec.bodies[b].ragdoll < 0) continue;
+                for (size_t b = 0; b < layout.bodies.size(); ++b) {
+                    if (layout.bodies[b].ragdoll < 0) continue;
                     btRigidBody& body = *parts[b];
                     world->remove(body);
                     body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
                     btVector3 inertia(0, 0, 0);
-                    body.getCollisionShape()->calculateLocalInertia(spec.bodies[b].mass, inertia);
-                    body.setMassProps(spec.bodies[b].mass, inertia);
+                    body.getCollisionShape()->calculateLocalInertia(layout.bodies[b].mass, inertia);
+                    body.setMassProps(layout.bodies[b].mass, inertia);
                     body.updateInertiaTensor();
                     world->add(body, engine::CollisionGroup::Dynamic);
                     bodies[b + 1].carried = false;
@@ -359,13 +359,13 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
             if (step < kFreezeStep) {
                 for (size_t r = 0; r < ropes.size(); ++r) {
                     obstacles.clear();
-                    for (size_t b = 0; b < spec.bodies.size(); ++b) {
+                    for (size_t b = 0; b < layout.bodies.size(); ++b) {
                         engine::RopeObstacle o{parts[b]->getCollisionShape(), parts[b]->getWorldTransform(), {}, {}};
                         o.shape->getAabb(o.world, o.aabbMin, o.aabbMax);
                         obstacles.push_back(o);
                     }
-                    ropes[r].step(kDt, Vec3(0, -9.81f, 0), spec.ropes[r].anchor, spec.ropes[r].anchor, spec.ropes[r].end,
-                                  spec.ropes[r].end, obstacles);
+                    ropes[r].step(kDt, Vec3(0, -9.81f, 0), layout.ropes[r].anchor, layout.ropes[r].anchor, layout.ropes[r].end,
+                                  layout.ropes[r].end, obstacles);
                 }
             }
         }
