@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/assets/ObjectPath.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Format.h"
 #include "engine/core/Input.h"
@@ -44,22 +45,6 @@ std::string pathBelow(const engine::Transform* root, const engine::Transform* t)
         path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
     }
     return path;
-}
-
-engine::Transform* findPath(engine::Transform* root, const std::string& path) {
-    engine::Transform* at = root;
-    size_t begin = 0;
-    while (at && begin <= path.size()) {
-        const size_t end = std::min(path.find('/', begin), path.size());
-        const std::string name = path.substr(begin, end - begin);
-        engine::Transform* next = nullptr;
-        for (size_t i = 0; i < at->childCount() && !next; ++i) {
-            if (at->child(i)->gameObject()->name() == name) next = at->child(i);
-        }
-        at = next;
-        begin = end + 1;
-    }
-    return at;
 }
 
 void frame() { engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime); }
@@ -154,10 +139,11 @@ bool LevelRun::place(std::string& problem) {
 int LevelRun::beltCount() const { return int(root_->gameObject()->getComponentsInChildren<BeltDrag>().size()); }
 
 bool LevelRun::plug(const Plug& plug, std::string& problem) {
-    engine::Transform* beltObject = findPath(root_.get(), plug.belt);
-    engine::Transform* buckleObject = findPath(root_.get(), plug.buckle);
-    BeltDrag* belt = beltObject ? beltObject->gameObject()->getComponent<BeltDrag>() : nullptr;
-    BucklesTrigger* buckle = buckleObject ? buckleObject->gameObject()->getComponent<BucklesTrigger>() : nullptr;
+    engine::GameObject* level = root_->gameObject();
+    engine::GameObject* beltObject = engine::findChildByPath(level, plug.belt);
+    engine::GameObject* buckleObject = engine::findChildByPath(level, plug.buckle);
+    BeltDrag* belt = beltObject ? beltObject->getComponent<BeltDrag>() : nullptr;
+    BucklesTrigger* buckle = buckleObject ? buckleObject->getComponent<BucklesTrigger>() : nullptr;
     if (!belt || !buckle) {
         problem = !belt ? "no belt end " + plug.belt : "no buckle " + plug.buckle;
         return false;
