@@ -14,38 +14,14 @@
 #include "game/data/IJsonData.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerDataJson.h"
-#include "tests/game/data/DataFolderTest.h"
+#include "tests/game/data/SavedRecordTest.h"
 
 namespace {
 
-class DamagedSaveTest : public DataFolderTest {
+class DamagedSaveTest : public SavedRecordTest {
 protected:
-    void SetUp() override {
-        DataFolderTest::SetUp();
-        PlayerData::ResetInstance();
-    }
-    void TearDown() override {
-        PlayerData::ResetInstance();
-        DataFolderTest::TearDown();
-    }
-
-    PlayerData& start() {
-        PlayerData::ResetInstance();
-        return *PlayerData::Instance();
-    }
-
-    std::string savePath() const { return root() + "PlayerData"; }
-
-    std::vector<std::string> keptAside() const {
-        std::vector<std::string> paths;
-        for (const auto& entry : std::filesystem::directory_iterator(root())) {
-            if (entry.path().filename().string().starts_with("PlayerData.damaged-")) paths.push_back(entry.path());
-        }
-        return paths;
-    }
-
-    void removeKeptAside() const {
-        for (const std::string& path : keptAside()) std::filesystem::remove(path);
+    void removeDamagedCopies() const {
+        for (const std::string& path : damagedCopies()) std::filesystem::remove(path);
     }
 
     // A start on `content` that must refuse it: new record, the file kept
@@ -53,11 +29,11 @@ protected:
     void expectRefused(const std::string& content, const std::string& problem) {
         writeFile(savePath(), content);
         engine::LogCapture log;
-        PlayerData& data = start();
+        PlayerData& data = restart();
         EXPECT_EQ(data.CurLevel(), 1);
         EXPECT_EQ(data.OutCarCurLevel(), 1);
         EXPECT_TRUE(data.playerData.LevelStartOnceDict.empty());
-        const auto aside = keptAside();
+        const auto aside = damagedCopies();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), content);
         ASSERT_EQ(log.entries().size(), 1u);
@@ -66,7 +42,7 @@ protected:
         EXPECT_TRUE(line.starts_with(savePath() + " is not usable: ")) << line;
         EXPECT_NE(line.find(aside[0]), std::string::npos) << line;
         EXPECT_NE(line.find(problem), std::string::npos) << line;
-        removeKeptAside();
+        removeDamagedCopies();
     }
 };
 
@@ -95,8 +71,8 @@ TEST_F(DamagedSaveTest, ASaveCutOffAtAnyByteStartsANewRecordAndKeepsTheCut) {
     }
     engine::Log::setConsoleEnabled(true);
     writeFile(savePath(), full.substr(0, full.size() - 1));
-    EXPECT_EQ(start().CurLevel(), 42);
-    EXPECT_TRUE(keptAside().empty());
+    EXPECT_EQ(restart().CurLevel(), 42);
+    EXPECT_TRUE(damagedCopies().empty());
 }
 
 struct DamagedSave {
@@ -112,7 +88,7 @@ TEST_P(DamagedSaveCase, IsLoggedKeptAsideAndTheGameStartsFresh) {
     // The new record saves and is what the next start reads.
     PlayerData::Instance()->SetCurLevel(3);
     PlayerData::Instance()->SavePlayerData();
-    EXPECT_EQ(start().CurLevel(), 3);
+    EXPECT_EQ(restart().CurLevel(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 // a crash of a recursive reader.
 TEST_F(DamagedSaveTest, DeepNestingInAnUnknownMemberStillLoads) {
     writeFile(savePath(), "{\"_level\":9,\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
-    EXPECT_EQ(start().CurLevel(), 9);
-    EXPECT_TRUE(keptAside().empty());
+    EXPECT_EQ(restart().CurLevel(), 9);
+    EXPECT_TRUE(damagedCopies().empty());
 }
 
 class CipheredStore : public IJsonData<CipheredStore> {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "tests/game/data/DataFolderTest.h"
+#include "tests/game/data/SavedRecordTest.h"
 
 namespace {
 
@@ -20,34 +20,7 @@ const std::string kNewRecordFile =
     R"("_ADTipsClick":0,"_ADTipsShow":0,"_ADTipsFinish":0,"Causeofdeath":""})"
     "\n";
 
-// Every test starts a new process as far as the record is concerned.
-class PlayerDataTest : public DataFolderTest {
-protected:
-    void SetUp() override {
-        DataFolderTest::SetUp();
-        PlayerData::ResetInstance();
-    }
-    void TearDown() override {
-        PlayerData::ResetInstance();
-        DataFolderTest::TearDown();
-    }
-
-    PlayerData& restart() {
-        PlayerData::ResetInstance();
-        return *PlayerData::Instance();
-    }
-
-    std::string savePath() const { return root() + "PlayerData"; }
-
-    std::vector<std::string> damagedCopies() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(root())) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("PlayerData.damaged-")) names.push_back(name);
-        }
-        return names;
-    }
-};
+using PlayerDataTest = SavedRecordTest;
 
 void expectNewRecord(PlayerData& data) {
     EXPECT_EQ(data.CurLevel(), 1);
@@ -203,14 +176,14 @@ TEST_P(PlayerDataDamagedFile, IsKeptAsideLoggedAndTheGameStartsFresh) {
 
     const auto copies = damagedCopies();
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(readFile(root() + copies[0]), GetParam().content);
+    EXPECT_EQ(readFile(copies[0]), GetParam().content);
     EXPECT_FALSE(exists(savePath()));
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Error);
     const std::string line = log.texts()[0];
     EXPECT_TRUE(line.starts_with(savePath() + " is not usable: ")) << line;
     EXPECT_NE(line.find(GetParam().problem), std::string::npos) << line;
-    EXPECT_NE(line.find(root() + copies[0]), std::string::npos) << line;
+    EXPECT_NE(line.find(copies[0]), std::string::npos) << line;
 
     data.SetCurLevel(2);
     data.SavePlayerData();
