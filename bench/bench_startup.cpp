@@ -28,7 +28,6 @@
 #include <unistd.h>
 
 #include "app/GameSetup.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -37,15 +36,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "game/ads/ADInterface.h"
-#include "game/ads/AdConfigData.h"
-#include "game/ads/AdEventInterface.h"
-#include "game/ads/BuildSetting.h"
-#include "game/analytics/CollectInfoEvent.h"
-#include "game/analytics/SendEventService.h"
-#include "game/data/PlayerData.h"
-#include "game/gameplay/LevelService.h"
 #include "game/host/DesktopHostSettings.h"
+#include "tests/support/GameProcessState.h"
 
 namespace {
 
@@ -67,15 +59,7 @@ void setUpGame(const std::string& dataFolder) {
 // own state goes: nothing loaded, no singleton made, no host handle cached.
 void forgetTheGame(const std::string& dataFolder) {
     cinch::tearDownGame();
-    engine::Resources::unloadAll();
-    PlayerData::ResetInstance();
-    LevelService::ResetInstance();
-    SendEventService::ResetInstance();
-    BuildSetting::ResetInstance();
-    AdConfigData::ResetInstance();
-    AdEventInterface::ResetInstance();
-    ADInterface::ResetHostHandles();
-    CollectInfoEvent::ResetHostHandles();
+    forgetGameProcessState();
     engine::Paths::setDataFolder("");
     std::error_code ignored;
     std::filesystem::remove_all(dataFolder, ignored);

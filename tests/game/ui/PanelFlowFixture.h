@@ -31,6 +31,7 @@
 #include "game/ui/PanelTypes.h"
 #include "game/ui/UIManage.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameProcessState.h"
 #include "tests/support/TempFolder.h"
 
 // Widgets on their own objects, as a scene lays them out.
@@ -54,7 +55,7 @@ protected:
         previousAssets_ = engine::Resources::root();
         engine::Resources::setRoot(assets.string());
         writeAssets();
-        forgetProcessState();
+        forgetGameProcessState();
         engine::AssetSystem::initialise();
         registerGameplayTypes();
         registerPanelTypes();
@@ -70,24 +71,13 @@ protected:
         runtime().removeSystem(&tweens);
         TestHost::uninstall();
         host.reset();
-        forgetProcessState();
+        forgetGameProcessState();
         engine::Resources::setRoot(previousAssets_);
         engine::Paths::setDataFolder("");
     }
 
     static engine::Runtime& runtime() { return engine::Runtime::get(); }
 
-    static void forgetProcessState() {
-        engine::Resources::unloadAll();
-        PlayerData::ResetInstance();
-        LevelService::ResetInstance();
-        SendEventService::ResetInstance();
-        BuildSetting::ResetInstance();
-        AdConfigData::ResetInstance();
-        AdEventInterface::ResetInstance();
-        ADInterface::ResetHostHandles();
-        CollectInfoEvent::ResetHostHandles();
-    }
 
     void writeAssets() {
         assets.write("ProjectSettings.json", R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],

@@ -20,6 +20,7 @@
 #include "game/ui/UIManage.h"
 #include "game/ui/UIStartPanel.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameProcessState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -30,12 +31,7 @@ protected:
         EngineTest::SetUp();
         engine::Paths::setDataFolder(data.string());
         engine::Resources::setRoot(std::string(CINCH_SOURCE_DIR) + "/assets");
-        engine::Resources::unloadAll();
-        PlayerData::ResetInstance();
-        LevelService::ResetInstance();
-        BuildSetting::ResetInstance();
-        ADInterface::ResetHostHandles();
-        CollectInfoEvent::ResetHostHandles();
+        forgetGameProcessState();
         ASSERT_TRUE(engine::AssetSystem::initialise());
         engine::ui::registerUiComponents();
         registerFrameworkTypes();
