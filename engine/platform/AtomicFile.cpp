@@ -33,7 +33,14 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+std::function<void(const std::string&)>& writtenHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 }  // namespace
+
+void AtomicFile::setWrittenHook(std::function<void(const std::string& path)> hook) { writtenHook() = std::move(hook); }
 
 bool AtomicFile::write(const std::string& path, std::string_view content, mode_t mode) {
     // One fixed temporary name: a file left by a crash is overwritten by the
@@ -62,6 +69,7 @@ bool AtomicFile::write(const std::string& path, std::string_view content, mode_t
         return false;
     }
     syncFolder(std::filesystem::path(path).parent_path().string());
+    if (writtenHook()) writtenHook()(path);
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -23,6 +25,12 @@ std::optional<FontFace> FontFace::locate(const std::string& pattern) {
 }
 
 std::optional<FontFace> FontFace::match(const std::string& pattern) {
+#ifdef __EMSCRIPTEN__
+    // The browser has no fontconfig: the page's build ships one subset font
+    // and names it in CINCH_FONT.
+    Log::error("[render] no font matches " + pattern + ": the browser build finds its font through CINCH_FONT");
+    return std::nullopt;
+#else
     if (!FcInit()) {
         Log::error("[render] fontconfig does not start");
         return std::nullopt;
@@ -43,6 +51,7 @@ std::optional<FontFace> FontFace::match(const std::string& pattern) {
     FcPatternDestroy(query);
     if (!face) Log::error("[render] no font matches " + pattern);
     return face;
+#endif
 }
 
 }  // namespace engine

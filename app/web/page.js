@@ -1,0 +1,81 @@
+// The page around the game: the Module that cinch.js starts with, the game's
+// log on the console, a scripted session from ?script=PATH, and the UI font
+// (fetched once, used by the game and by the page's own host overlay).
+//
+// ?script=PATH plays a script of the --script format: "scripts/NAME" is one
+// of the scripts shipped in the data file, anything else is fetched from the
+// server (same origin). When it ends document.title says "cinch: script
+// passed" or "cinch: script failed: REASON".
+(function () {
+  'use strict';
+  const query = new URLSearchParams(location.search);
+  const script = query.get('script');
+  const started = performance.now();
+  const args = [];  // main's arguments: the Module keeps this very array
+
+  function scriptFailed(reason) { document.title = 'cinch: script failed: ' + reason; }
+
+  // The game logs "[info] ...", "[warning] ...", "[error] ..." lines.
+  function printLog(line) {
+    if (line.startsWith('[error]')) console.error(line);
+    else if (line.startsWith('[warning]')) console.warn(line);
+    else console.log(line);
+  }
+
+  function fetchInto(url, path, what) {
+    const name = 'cinch-' + what;
+    addRunDependency(name);
+    fetch(url).then((response) => {
+      if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }).then((bytes) => {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(bytes));
+    }).catch((error) => {
+      console.error('cinch: the ' + what + ' could not be fetched: ' + error.message);
+      if (what === 'script') scriptFailed(error.message);
+    }).finally(() => removeRunDependency(name));
+  }
+
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    arguments: args,
+    print: printLog,
+    printErr: printLog,
+    preRun: [function () {
+      fetchInto('fonts/cinch-ui.otf', '/fonts/cinch-ui.otf', 'font');
+      if (script) {
+        if (/^\/?scripts\//.test(script)) {
+          args.push('--script', '/' + script.replace(/^\//, ''));
+        } else {
+          fetchInto(new URL(script, location.href).href, '/tmp/fetched-script.txt', 'script');
+          args.push('--script', '/tmp/fetched-script.txt');
+        }
+      }
+    }],
+    cinchPage: {
+      // Milliseconds from the page's start to the game's first rendered frame.
+      firstFrameMilliseconds: null,
+      firstFrame() {
+        this.firstFrameMilliseconds = performance.now() - started;
+        document.body.classList.add('running');
+      },
+      scriptEnded(reason) {
+        if (reason === null) document.title = 'cinch: script passed';
+        else scriptFailed(reason);
+      },
+    },
+    onAbort(what) {
+      console.error('cinch: the game stopped: ' + what);
+      if (script) scriptFailed('the game stopped: ' + what);
+    },
+  };
+  // The page's overlay draws its Chinese with the game's own font.
+  const font = new FontFace('cinch-ui', 'url(fonts/cinch-ui.otf)');
+  font.load().then((loaded) => document.fonts.add(loaded)).catch(() => {});
+  // The first tap starts the sound (a browser's rule); SDL resumes the
+  // audio context then, this only makes sure it happens on the first one.
+  document.addEventListener('pointerdown', function resume() {
+    if (window.SDL2 && SDL2.audioContext && SDL2.audioContext.state === 'suspended') SDL2.audioContext.resume();
+  }, {once: true, capture: true});
+})();

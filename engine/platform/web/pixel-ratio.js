@@ -1,0 +1,10 @@
+// SDL sizes the canvas by the device pixel ratio. A 3x phone would render
+// every pixel of its screen with 4x multisampling, which costs more than the
+// picture gains: the ratio the game sees is capped (Module.cinchMaxPixelRatio,
+// 2 by default).
+mergeInto(LibraryManager.library, {
+  emscripten_get_device_pixel_ratio: function () {
+    var ratio = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0;
+    return Math.min(ratio, Module['cinchMaxPixelRatio'] || 2);
+  },
+});
