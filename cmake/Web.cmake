@@ -42,5 +42,8 @@ cinch_web_target(PkgConfig::LIBSECRET)
 
 # The game throws and catches (host errors, asset errors): native wasm
 # exceptions, which are smaller than emscripten's JavaScript ones.
+# -O2 rather than -O3: as fast here, and a smaller download.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

@@ -15,13 +15,12 @@ list(JOIN exported "," exported)
 target_link_options(cinch PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -lidbfs.js
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
   -sEXPORTED_FUNCTIONS=${exported}
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
-  --pre-js ${bridge_js} --pre-js ${storage_js} --js-library ${pixel_ratio_js}
-  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-  --preload-file ${CMAKE_SOURCE_DIR}/tests/scripts@/scripts
-  --exclude-file=*.expected --exclude-file=*.sh)
+  "SHELL:--pre-js ${bridge_js}" "SHELL:--pre-js ${storage_js}" "SHELL:--js-library ${pixel_ratio_js}"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scripts@/scripts"
+  "SHELL:--exclude-file *.expected" "SHELL:--exclude-file *.sh")
 set_property(TARGET cinch APPEND PROPERTY LINK_DEPENDS ${bridge_js} ${storage_js} ${pixel_ratio_js})
 
 # The font: the desktop's choice (fontconfig's match), cut to what ships.
