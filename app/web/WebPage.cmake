@@ -14,7 +14,7 @@ set(exported _main _malloc _free _cinch_proxy_invoke _cinch_proxy_release _cinch
 list(JOIN exported "," exported)
 target_link_options(cinch PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -lidbfs.js
+  -lidbfs.js -lEGL -lGL
   -sEXPORTED_FUNCTIONS=${exported}
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   "SHELL:--pre-js ${bridge_js}" "SHELL:--pre-js ${storage_js}" "SHELL:--js-library ${pixel_ratio_js}"

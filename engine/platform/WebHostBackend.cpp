@@ -173,7 +173,8 @@ HostValue WebHostBackend::decode(const std::string& json) {
 void WebHostBackend::install() {
     HostRegistry::setBackend([](const std::string& className) -> std::shared_ptr<HostClassImplementation> {
         try {
-            if (ask({{"op", "hasClass"}, {"class", className}}).get<bool>()) return std::make_shared<PageClass>(className);
+            if (decodeValue(ask({{"op", "hasClass"}, {"class", className}})).asBool())
+                return std::make_shared<PageClass>(className);
         } catch (const std::exception& error) {
             Log::error("[host] the page's registry could not be asked for " + className + ": " + error.what());
         }
