@@ -54,6 +54,9 @@ bool parsePoint(const std::vector<std::string>& words, size_t& i, ScriptPoint& p
     return true;
 }
 
+// The screen size script pixels are written for.
+const engine::Vec2 kScriptScreen{1080, 1920};
+
 // The object at a path of names: the first active object of the first name,
 // then its active children by name ("WinPanel/Btn_Next").
 engine::GameObject* findPath(const std::string& path) {
@@ -308,9 +311,16 @@ std::optional<engine::Vec2> ScriptPlayer::locate(const std::string& objectName, 
 }
 
 std::optional<engine::Vec2> ScriptPlayer::resolve(const ScriptPoint& point, int line) {
+    // Script pixels are those of the 1080x1920 screen the scripts are written
+    // against (the headless one); on another screen (a browser's canvas)
+    // they scale with it, so a drag covers the same part of the scene.
+    const engine::Vec2 scale{float(engine::Screen::width()) / kScriptScreen.x,
+                             float(engine::Screen::height()) / kScriptScreen.y};
     // Script offsets, like script pixels, count downwards; the engine's y goes up.
-    const engine::Vec2 offset{point.offset.x, -point.offset.y};
-    if (point.pixels) return engine::Vec2(point.pixels->x, float(engine::Screen::height()) - point.pixels->y) + offset;
+    const engine::Vec2 offset{point.offset.x * scale.x, -point.offset.y * scale.y};
+    if (point.pixels)
+        return engine::Vec2(point.pixels->x * scale.x, float(engine::Screen::height()) - point.pixels->y * scale.y) +
+               offset;
     std::string why;
     const std::optional<engine::Vec2> at = locate(point.objectName, why);
     if (!at) {

@@ -15,11 +15,13 @@
 
   function scriptFailed(reason) { document.title = 'cinch: script failed: ' + reason; }
 
-  // The game logs "[info] ...", "[warning] ...", "[error] ..." lines.
+  // The game's log lines ("[info] ...", "[warning] ...", "[error] ...") keep
+  // their level in the text; the console's errors are left to the page and
+  // the browser, since the game writes some error-level lines as a matter
+  // of course (the level-start report's "111").
   function printLog(line) {
-    if (line.startsWith('[error]')) console.error(line);
-    else if (line.startsWith('[warning]')) console.warn(line);
-    else console.log(line);
+    if (line.startsWith('[info]')) console.log(line);
+    else console.warn(line);
   }
 
   function fetchInto(url, path, what) {
