@@ -3,12 +3,13 @@
 #
 # Native only: the desktop's Secret Service (libsecret, threads), and the
 # app's desktop main with its level checker (fork, CPU affinity) and soak
-# (glibc's heap statistics). Web only: the host bridge's JavaScript backend,
+# (glibc's heap statistics); a level run itself builds for both (the
+# browser's benchmark plays one). Web only: the host bridge's JavaScript backend,
 # the data folder on IndexedDB, the browser's secret store and main loop.
 set(CINCH_NATIVE_ONLY_SOURCES
   engine/platform/SecretService.cpp
   app/main.cpp app/GameApp.cpp app/CommandLine.cpp
-  app/LevelChecker.cpp app/LevelCase.cpp app/LevelRun.cpp app/Soak.cpp)
+  app/LevelChecker.cpp app/Soak.cpp)
 set(CINCH_WEB_ONLY_SOURCES
   engine/platform/WebHostBackend.cpp engine/platform/WebStorage.cpp engine/platform/SecretServiceWeb.cpp
   app/WebMain.cpp app/WebHostView.cpp)

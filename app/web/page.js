@@ -10,7 +10,6 @@
   'use strict';
   const query = new URLSearchParams(location.search);
   const script = query.get('script');
-  const started = performance.now();
   const args = [];  // main's arguments: the Module keeps this very array
 
   function scriptFailed(reason) { document.title = 'cinch: script failed: ' + reason; }
@@ -56,10 +55,11 @@
       }
     }],
     cinchPage: {
-      // Milliseconds from the page's start to the game's first rendered frame.
+      // Milliseconds from the start of the page's navigation to the game's
+      // first rendered frame.
       firstFrameMilliseconds: null,
       firstFrame() {
-        this.firstFrameMilliseconds = performance.now() - started;
+        this.firstFrameMilliseconds = performance.now();
         document.body.classList.add('running');
       },
       scriptEnded(reason) {
