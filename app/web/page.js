@@ -75,9 +75,7 @@
   // The page's overlay draws its Chinese with the game's own font.
   const font = new FontFace('cinch-ui', 'url(fonts/cinch-ui.otf)');
   font.load().then((loaded) => document.fonts.add(loaded)).catch(() => {});
-  // The first tap starts the sound (a browser's rule); SDL resumes the
-  // audio context then, this only makes sure it happens on the first one.
-  document.addEventListener('pointerdown', function resume() {
-    if (window.SDL2 && SDL2.audioContext && SDL2.audioContext.state === 'suspended') SDL2.audioContext.resume();
-  }, {once: true, capture: true});
+  // The sound starts with the first tap (a browser's rule): SDL's audio
+  // hands its AudioContext to emscripten's autoResumeAudioContext, which
+  // resumes it on the first touch, click or key.
 })();
