@@ -89,6 +89,11 @@ test('a rewarded skip watched to the end opens the win panel; one closed early k
   assert.equal(await waitForTitle(game.page, SCRIPT_TIMEOUT_MS), 'cinch: script passed');
   assert.deepEqual(await levelEvents(game.page), (await expectation('rewarded-skip')).events);
   assert.ok(game.console.includes('Browser host: the player closed RewardVideoAD at SkipCurLevel early'));
+  // The SDK's callbacks crossed into the game's callback object with their arguments, in order.
+  const callbacks = game.gameLog.filter((line) => /AdEventInterface-on\w+-RewardVideoAD$/.test(line));
+  assert.deepEqual(callbacks.slice(0, 4), ['[info] AdEventInterface-onAdLoad-RewardVideoAD',
+    '[info] AdEventInterface-onAdShow-RewardVideoAD', '[info] AdEventInterface-onUserReward-RewardVideoAD',
+    '[info] AdEventInterface-onAdClose-RewardVideoAD']);
   assertClean(game);
   await game.context.close();
 });
