@@ -19,6 +19,7 @@ void AdManager::ShowAD(ADSpot adSpot, std::function<void(bool)> callback, bool) 
         adType = AdConfigData::Instance()->GetADType(adSpot);
     } catch (const ConfigValueError& error) {
         engine::Log::error(error.what());
+        if (callback) callback(false);
         return;
     }
     const std::string spotName = ToString(adSpot);
@@ -34,9 +35,7 @@ void AdManager::ShowAD(ADSpot adSpot, std::function<void(bool)> callback, bool) 
         if (callback) callback(true);
         return;
     }
-    ADInterface* ads = ADInterface::Instance();
-    ads->adFinishCallBack = std::move(callback);
-    ads->ShowAd(adType, adSpot, "");
+    ADInterface::Instance()->ShowAd(adType, adSpot, "", std::move(callback));
 }
 
 void AdManager::CloseAD(ADType adType, ADSpot adSpot) { ADInterface::Instance()->CloseAd(adType, adSpot, ""); }
