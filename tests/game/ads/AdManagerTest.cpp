@@ -120,6 +120,8 @@ struct AnswerCase {
     std::vector<std::string> shown;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
 class AdManagerAnswerTest : public AdTestFixture, public ::testing::WithParamInterface<AnswerCase> {
 protected:
     void SetUp() override {
@@ -249,6 +251,22 @@ TEST_F(AdManagerTest, ChannelWithoutMemberResolvesEveryPlacementToNoAd) {
     for (int spot = 0; spot <= int(ADSpot::Banner); ++spot) {
         EXPECT_EQ(AdConfigData::Instance()->GetADType(ADSpot(spot)), ADType::NoAd) << spot;
     }
+}
+
+TEST_F(AdManagerTest, ChannelWithoutColumnIsWarnedOfOncePerChannel) {
+    writeAsset("Data/CSV/AdConfigData.csv", "ADSpot,VIVO,OPPO\nUseTip,RewardVideoAD,RewardVideoAD\n");
+    const auto warning = [](const std::string& channel) {
+        return "Ad table AdConfigData has no column for channel " + channel + ": every placement resolves to NoAd";
+    };
+    for (AdChannelsType channel : {AdChannelsType(9), AdChannelsType::XIAOMI, AdChannelsType::OPPO}) {
+        BuildSetting::Instance()->adChannel = channel;
+        AdManager::Instance()->ShowAD(ADSpot::UseTip, nullptr, false);
+        AdManager::Instance()->ShowAD(ADSpot::SkipCurLevel, nullptr, false);
+    }
+    EXPECT_EQ(log.count(warning("9")), 1u);
+    EXPECT_EQ(log.count(warning("XIAOMI")), 1u);
+    EXPECT_FALSE(log.contains(warning("OPPO")));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, warning("9")));
 }
 
 TEST_F(AdManagerTest, CellNamingNoKindEndsTheRequestWithoutReportAndAnswersFalse) {
