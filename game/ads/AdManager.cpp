@@ -40,6 +40,17 @@ void AdManager::ShowAD(ADSpot adSpot, std::function<void(bool)> callback, bool) 
 
 void AdManager::CloseAD(ADType adType, ADSpot adSpot) { ADInterface::Instance()->CloseAd(adType, adSpot, ""); }
 
+void AdManager::ClosePanelAD(ADSpot adSpot) {
+    CloseAD(ADType::NativeAD_M_End, adSpot);
+    bool large = false;
+    try {
+        large = AdConfigData::Instance()->GetADType(adSpot) == ADType::NativeAD_L;
+    } catch (const ConfigValueError&) {
+        // The cell names no kind: the opening request logged it and showed nothing.
+    }
+    if (large) CloseAD(ADType::NativeAD_L_End, adSpot);
+}
+
 ADType AdManager::ChangeAdTypeByNeed(ADSpot adSpot) {
     if (PlayerData::Instance()->CurLevel() > 9 && adSpot == ADSpot::UIWinPanel) return ADType::SceneVideoAD;
     return ADType::NoAd;

@@ -27,6 +27,11 @@ public:
     // no report and a false answer. `isAuto` has no effect.
     void ShowAD(ADSpot adSpot, std::function<void(bool)> callback = nullptr, bool isAuto = false);
     void CloseAD(ADType adType, ADSpot adSpot);
+    // What a panel that asked for its placement's ad on opening closes as it
+    // goes: the medium native ad and, when the placement's kind is the large
+    // native ad, that one too (no later request would close it before the
+    // next level).
+    void ClosePanelAD(ADSpot adSpot);
 
     // SceneVideoAD on the win panel past level 9, else NoAd.
     ADType ChangeAdTypeByNeed(ADSpot adSpot);

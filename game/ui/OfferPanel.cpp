@@ -27,7 +27,7 @@ void OfferPanel::OpenPanel() {
 
 void OfferPanel::ClosePanel() {
     BasePanel::ClosePanel();
-    AdManager::Instance()->CloseAD(ADType::NativeAD_M_End, offer().openSpot);
+    AdManager::Instance()->ClosePanelAD(offer().openSpot);
 }
 
 void OfferPanel::TakeOffer() {

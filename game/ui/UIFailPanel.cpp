@@ -21,7 +21,7 @@ void UIFailPanel::OpenPanel() {
 
 void UIFailPanel::ClosePanel() {
     BasePanel::ClosePanel();
-    AdManager::Instance()->CloseAD(ADType::NativeAD_M_End, ADSpot::UIFailPanel);
+    AdManager::Instance()->ClosePanelAD(ADSpot::UIFailPanel);
 }
 
 void UIFailPanel::BtnOnClick_Retry() {

@@ -29,7 +29,7 @@ void UIWinPanel::UpdateLevelNum() {
 
 void UIWinPanel::ClosePanel() {
     BasePanel::ClosePanel();
-    AdManager::Instance()->CloseAD(ADType::NativeAD_M_End, ADSpot::UIWinPanel);
+    AdManager::Instance()->ClosePanelAD(ADSpot::UIWinPanel);
 }
 
 void UIWinPanel::BtnOnClick_Next() {

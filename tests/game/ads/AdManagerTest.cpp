@@ -301,6 +301,30 @@ TEST_F(AdManagerTest, CloseAdPassesKindAndPlacementWithAnEmptyMark) {
     EXPECT_TRUE(log.contains("<color=#FF0033>关闭广告-NativeAD_M_End-UIFailPanel-</color>"));
 }
 
+// The large native ad closes only with its own end kind, which no later
+// request sends on VIVO before the next level (its small native ad is never
+// shown there): a panel whose placement shows it closes it as it goes.
+TEST_F(AdManagerTest, PanelClosesTheLargeNativeAdItsPlacementShows) {
+    struct Case {
+        ADSpot spot;
+        AdChannelsType channel;
+        std::vector<std::string> closes;
+    };
+    const Case cases[] = {
+        {ADSpot::UIWinPanel, AdChannelsType::VIVO,
+         {"closeAd(NativeAD_M_End,UIWinPanel,)", "closeAd(NativeAD_L_End,UIWinPanel,)"}},
+        {ADSpot::UIWinPanel, AdChannelsType::DOUYIN, {"closeAd(NativeAD_M_End,UIWinPanel,)"}},  // InsertAD
+        {ADSpot::UIFailPanel, AdChannelsType::VIVO, {"closeAd(NativeAD_M_End,UIFailPanel,)"}},    // NativeAD_M
+        {ADSpot::UIOpenSkipPanel, AdChannelsType::DOUYIN, {"closeAd(NativeAD_M_End,UIOpenSkipPanel,)"}},  // none
+    };
+    for (const Case& c : cases) {
+        BuildSetting::Instance()->adChannel = c.channel;
+        host->clearCalls();
+        AdManager::Instance()->ClosePanelAD(c.spot);
+        EXPECT_EQ(adCalls(), c.closes) << ToString(c.spot) << " on " << ToString(c.channel);
+    }
+}
+
 TEST_F(AdManagerTest, SceneVideoOnTheWinPanelFromLevelTen) {
     AdManager* ads = AdManager::Instance();
     PlayerData::Instance()->SetCurLevel(9);

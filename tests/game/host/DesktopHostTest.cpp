@@ -136,6 +136,15 @@ TEST_F(DesktopHostTest, SecondFullScreenAdWhileOneShowsIsRefused) {
     EXPECT_FALSE(desktop.overlay().fullScreen);
 }
 
+TEST_F(DesktopHostTest, TheWinPanelsLargeNativeAdGoesWithThePanel) {
+    DesktopHost& desktop = start();
+    AdManager::Instance()->ShowAD(ADSpot::UIWinPanel, nullptr, false);
+    ASSERT_EQ(desktop.overlay().placeholders.size(), 1u);
+    EXPECT_EQ(desktop.overlay().placeholders[0].adType, "NativeAD_L");
+    AdManager::Instance()->ClosePanelAD(ADSpot::UIWinPanel);
+    EXPECT_TRUE(desktop.overlay().placeholders.empty());
+}
+
 // `--ads off`: the host's switch and its per-placement answer both say no.
 TEST_F(DesktopHostTest, WithAdsOffNothingIsShownAndRewardsAreRefusedAtOnce) {
     DesktopHostSettings flags;

@@ -36,7 +36,8 @@ TEST_F(ResultPanelFlowTest, WinAfterInCarLevelSevenNamesItAndNextPlacesLevelEigh
     EXPECT_EQ(home->LevelNum->text(), "8");
     EXPECT_EQ(levelName(), "L18");
     EXPECT_EQ(adCalls(), (std::vector<std::string>{"showAd(InsertAD,UIHomePanel,)",
-                                                   "closeAd(NativeAD_M_End,UIWinPanel,)"}));
+                                                   "closeAd(NativeAD_M_End,UIWinPanel,)",
+                                                   "closeAd(NativeAD_L_End,UIWinPanel,)"}));
     // The reopened home panel reports the new level at its first drop.
     EXPECT_TRUE(reports().empty());
     home->GameUIShow(true);
