@@ -42,7 +42,8 @@ engine::Routine CarController::StopMove() {
         this, [this] { return _moveSpeed; }, [this](float v) { _moveSpeed = v; }, 0, 2);
     co_await engine::WaitForSeconds(2);
     LevelService* levels = LevelService::Instance();
-    if (levels->_isFail) co_return;
+    // Lost meanwhile, or already won through a skip: nothing more to declare.
+    if (levels->_isFail || levels->_isSucceed) co_return;
     levels->_isSucceed = true;
     EventHelperData data;
     data.val1 = CurrentLevelKey();

@@ -7,6 +7,7 @@
 #include "game/data/PlayerData.h"
 #include "game/gameplay/LevelKey.h"
 #include "game/gameplay/LevelService.h"
+#include "game/ui/PendingReward.h"
 #include "game/ui/UIManage.h"
 
 void UIFailPanel::onCreate() {
@@ -41,8 +42,8 @@ void UIFailPanel::BtnOnClick_Next() {
     engine::Handle<UIFailPanel> self = this;
     AdManager::Instance()->ShowAD(
         ADSpot::SkipLevelWhenFail,
-        [self](bool isSuccess) {
-            if (!isSuccess || !self) return;
+        [self, due = PendingReward(this, ADSpot::SkipLevelWhenFail)](bool isSuccess) {
+            if (!isSuccess || !due.StillDue()) return;
             PlayerData* player = PlayerData::Instance();
             LevelService::Instance()->_isSucceed = true;
             EventHelperData success;

@@ -79,6 +79,21 @@ TEST_F(ResultPanelFlowTest, DeclinedSkipCountsTheClickAndLeavesTheLevel) {
     EXPECT_TRUE(shown(home));
 }
 
+TEST_F(ResultPanelFlowTest, SkipRewardAfterRetryIsDropped) {
+    PlayerData::Instance()->SetOutCarCurLevel(3);
+    startGame();
+    failRun();
+    fail->Btn_Next->click();
+    fail->Btn_Retry->click();
+    engine::sendMessage("ADInterface", "FinishAdvertisement", "");
+    EXPECT_EQ(PlayerData::Instance()->OutCarCurLevel(), 3);
+    EXPECT_EQ(PlayerData::Instance()->ADSkipLevelWhenFailFinish(), 0);
+    EXPECT_FALSE(LevelService::Instance()->_isSucceed);
+    EXPECT_FALSE(shown(win));
+    EXPECT_TRUE(shown(home));
+    EXPECT_TRUE(log.contains("The reward of SkipLevelWhenFail came after its panel was closed; dropped"));
+}
+
 class SkipGrantedTest : public ResultPanelFlowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SkipGrantedTest, GrantedSkipOfOutCarLevelThreeWinsItAndReportsBothKeys) {
