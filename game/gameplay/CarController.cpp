@@ -49,6 +49,6 @@ engine::Routine CarController::StopMove() {
     data.val1 = CurrentLevelKey();
     SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, data);
     levels->AddLevel();
-    UIManage::Instance->WinPanel->OpenPanel();
-    UIManage::Instance->HomePanel->ClosePanel();
+    if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "CarController")) win->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "CarController")) home->ClosePanel();
 }

@@ -59,6 +59,6 @@ engine::Routine CarInsideController::StopMove() {
     SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, data);
     levels->_isSucceed = true;
     levels->AddLevel();
-    UIManage::Instance->WinPanel->OpenPanel();
-    UIManage::Instance->HomePanel->ClosePanel();
+    if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "CarInsideController")) win->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "CarInsideController")) home->ClosePanel();
 }

@@ -27,7 +27,7 @@ void UIFailPanel::ClosePanel() {
 
 void UIFailPanel::BtnOnClick_Retry() {
     ClosePanel();
-    UIManage::Instance->HomePanel->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "UIFailPanel")) home->OpenPanel();
     LevelService::Instance()->LoadLevel(PlayerData::Instance()->IsInCar());
 }
 
@@ -51,7 +51,7 @@ void UIFailPanel::BtnOnClick_Next() {
             SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, success);
             LevelService::Instance()->AddLevel();
             self->ClosePanel();
-            UIManage::Instance->WinPanel->OpenPanel();
+            if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "UIFailPanel")) win->OpenPanel();
             player->SetADSkipLevelWhenFailFinish(player->ADSkipLevelWhenFailFinish() + 1);
             EventHelperData finish;
             finish.val1 = std::to_string(player->ADSkipLevelWhenFailFinish());

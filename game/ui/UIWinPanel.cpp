@@ -33,7 +33,7 @@ void UIWinPanel::ClosePanel() {
 }
 
 void UIWinPanel::BtnOnClick_Next() {
-    UIManage::Instance->HomePanel->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "UIWinPanel")) home->OpenPanel();
     ClosePanel();
     LevelService::Instance()->LoadLevel(PlayerData::Instance()->IsInCar());
 }
