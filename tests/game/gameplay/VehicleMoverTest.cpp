@@ -8,15 +8,11 @@
 
 namespace {
 
-// The in-car car needs no rigid body: it is driven through its transform.
 class VehicleMoverTest : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        assets.write("Prefabs/Level/Car.json", R"({"name": "Car", "components": [{"type": "CarInsideController"}]})");
-        assets.write("Prefabs/Level/Truck.json", R"({"name": "Truck", "components": [
-            {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "CarController"}]})");
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Truck", "Car"}));
+        writeVehicleLevels();
         PlayerData::Instance()->SetIsInCar(true);
         PlayerData::Instance()->SetInCarCurLevel(3);
         LevelService::Instance()->Init();

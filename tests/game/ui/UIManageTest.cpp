@@ -18,10 +18,7 @@ class UIManageTest : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        assets.write("Prefabs/Level/Car.json", R"({"name": "Car", "components": [{"type": "CarInsideController"}]})");
-        assets.write("Prefabs/Level/Truck.json", R"({"name": "Truck", "components": [
-            {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "CarController"}]})");
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Truck", "Car"}));
+        writeVehicleLevels();
         LevelService::Instance()->Init();
     }
 
