@@ -12,11 +12,13 @@ PendingReward::PendingReward(BasePanel* panel, ADSpot rewardSpot)
       rewardSpot_(rewardSpot) {}
 
 bool PendingReward::StillDue() const {
-    const char* gone = nullptr;
     engine::GameObject* level = LevelService::Instance()->CurLevelGo();
+    // A level destroyed with none placed after it counts as replaced too.
+    const bool levelReplaced = hadLevel_ ? !level_ || level_.get() != level : level != nullptr;
+    const char* gone = nullptr;
     if (!panel_ || !panel_->m_IsShowing || panel_->Openings() != opening_) {
         gone = "its panel was closed";
-    } else if (hadLevel_ ? level_.get() != level || !level : level != nullptr) {
+    } else if (levelReplaced) {
         gone = "its level was replaced";
     }
     if (!gone) return true;
