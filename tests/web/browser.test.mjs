@@ -38,37 +38,60 @@ async function events(page, predicate, timeoutMs) {
   return levelEvents(page);
 }
 
-// A finger's drag through `points` (page pixels), `seconds` for each leg.
-async function touchDrag(page, points, seconds) {
+// A finger's or the mouse's press, moves and release, as the browser sends them.
+const pointers = {
+  touch: {
+    down: (page, at) => page.touchscreen.touchStart(at.x, at.y),
+    move: (page, at) => page.touchscreen.touchMove(at.x, at.y),
+    up: (page) => page.touchscreen.touchEnd(),
+  },
+  mouse: {
+    down: async (page, at) => {
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+    },
+    move: (page, at) => page.mouse.move(at.x, at.y),
+    up: (page) => page.mouse.up(),
+  },
+};
+
+// A drag through `points` (page pixels), `seconds` for each leg.
+async function drag(page, pointer, points, seconds) {
   const frame = 1000 / 60;
-  await page.touchscreen.touchStart(points[0].x, points[0].y);
+  await pointer.down(page, points[0]);
   for (let leg = 1; leg < points.length; ++leg) {
     const from = points[leg - 1], to = points[leg];
     const steps = Math.max(1, Math.round((seconds[leg - 1] * 1000) / frame));
     for (let step = 1; step <= steps; ++step) {
-      await page.touchscreen.touchMove(from.x + ((to.x - from.x) * step) / steps, from.y + ((to.y - from.y) * step) / steps);
+      await pointer.move(page, {x: from.x + ((to.x - from.x) * step) / steps, y: from.y + ((to.y - from.y) * step) / steps});
       await new Promise((resolve) => setTimeout(resolve, frame));
     }
   }
   await new Promise((resolve) => setTimeout(resolve, 100));
-  await page.touchscreen.touchEnd();
+  await pointer.up(page);
 }
 
-// The first-session script's strap, by finger: the hook lifted over the
-// crate, carried across and dropped on the ratchet (260 of 1920 rows up).
-async function buckleFirstStrap(page) {
+// The first-session script's strap: the hook lifted over the crate, carried
+// across and dropped on the ratchet (260 of 1920 rows up).
+async function buckleFirstStrap(page, pointer = pointers.touch) {
   const hook = await waitForShown(page, 'Strap1/Hook', 20_000);
   const ratchet = await locate(page, 'Ratchet1');
   assert.ok(ratchet, 'the level shows its ratchet');
   const lift = (260 / 1920) * hook.height;
-  await touchDrag(page, [hook, {x: hook.x, y: hook.y - lift}, {x: ratchet.x, y: ratchet.y - lift}, ratchet],
-                  [0.4, 0.6, 0.4]);
+  await drag(page, pointer, [hook, {x: hook.x, y: hook.y - lift}, {x: ratchet.x, y: ratchet.y - lift}, ratchet],
+             [0.4, 0.6, 0.4]);
   await waitForShown(page, 'Btn_Go', 5_000);
 }
 
-async function tap(page, name) {
+async function tap(page, name, pointer = pointers.touch) {
   const at = await waitForShown(page, name, 10_000);
-  await page.touchscreen.tap(at.x, at.y);
+  await pointer.down(page, at);
+  await pointer.up(page);
+}
+
+function won(page) {
+  return events(page, () => (window.cinchEvents || []).some(
+    (event) => event.method === 'SendEvent' && event.arguments[0] === 'LevelSuccess'), 60_000);
 }
 
 test('the first-session script gives the level events and log lines of first-session.expected', async () => {
@@ -119,10 +142,8 @@ test('a touch drag wins out-car level 1 on a WebGL2 context; after a reload the 
 
   await buckleFirstStrap(page);
   await tap(page, 'Btn_Go');
-  const won = await events(page, () => (window.cinchEvents || []).some(
-    (event) => event.method === 'SendEvent' && event.arguments[0] === 'LevelSuccess'), 60_000);
-  assert.deepEqual(won, ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
-                         'LevelSuccess LevelID-CarOutSide1']);
+  assert.deepEqual(await won(page), ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
+                                     'LevelSuccess LevelID-CarOutSide1']);
   await waitForShown(page, 'WinPanel', 10_000);
 
   // The player leaves the tab: the game saves and the page copies the data
@@ -142,6 +163,20 @@ test('a touch drag wins out-car level 1 on a WebGL2 context; after a reload the 
   const started = await events(page, () => (window.cinchEvents || []).some(
     (event) => event.method === 'SendEvent' && event.arguments[0] === 'LevelStart'), 10_000);
   assert.deepEqual(started, ['LevelStartOnce LevelID-CarOutSide2', 'LevelStart LevelID-CarOutSide2']);
+  assertClean(game);
+  await game.context.close();
+});
+
+test('a mouse drag wins out-car level 1 on a desktop browser window', async () => {
+  // A wide window: the game is a portrait column in its middle.
+  const game = await openGame(browser, {width: 900, height: 640, scale: 1});
+  const {page} = game;
+  await page.goto(server.url + 'index.html');
+  await waitForShown(page, 'HomePanel', 30_000);
+  await buckleFirstStrap(page, pointers.mouse);
+  await tap(page, 'Btn_Go', pointers.mouse);
+  assert.deepEqual(await won(page), ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
+                                     'LevelSuccess LevelID-CarOutSide1']);
   assertClean(game);
   await game.context.close();
 });
