@@ -129,6 +129,17 @@ test('a script fetched from the server plays; a failed check names its line in t
   await game.context.close();
 });
 
+test('host settings come from the URL: ads granted at once skip without an ad', async () => {
+  const game = await openGame(browser);
+  await game.page.goto(server.url + 'index.html?adsGranted=true&channel=oppo&script=/tests/granted-skip.txt');
+  assert.equal(await waitForTitle(game.page, SCRIPT_TIMEOUT_MS), 'cinch: script passed');
+  assert.ok(game.gameLog.includes('[info] SetAdsDefaultEnable: True'), game.gameLog.join('\n'));
+  assert.ok(game.gameLog.includes('[info] SetAdChannel:2'), game.gameLog.join('\n'));
+  assert.equal(await game.page.$('#ad-full-screen'), null, 'no ad was shown');
+  assertClean(game);
+  await game.context.close();
+});
+
 test('a touch drag wins out-car level 1 on a WebGL2 context; after a reload the home panel is on level 2', async () => {
   const game = await openGame(browser, {width: 360, height: 640, scale: 2, touch: true});
   const {page} = game;
