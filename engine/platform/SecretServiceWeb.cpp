@@ -1,14 +1,10 @@
 // The browser has no Secret Service: SecretStore keeps its secrets in its
 // owner-only file in the data folder, which lives in the page origin's
-// IndexedDB, out of reach of other sites.
-#include <atomic>
-
+// IndexedDB, out of reach of other sites. Nothing is ever waited for.
 #include "engine/platform/SecretService.h"
 
 namespace engine {
 namespace {
-
-std::atomic<std::chrono::milliseconds> limit{std::chrono::milliseconds(1500)};
 
 SecretService::Answer unanswered() {
     SecretService::Answer answer;
@@ -18,8 +14,8 @@ SecretService::Answer unanswered() {
 
 }  // namespace
 
-std::chrono::milliseconds SecretService::answerLimit() { return limit.load(); }
-void SecretService::setAnswerLimit(std::chrono::milliseconds newLimit) { limit.store(newLimit); }
+std::chrono::milliseconds SecretService::answerLimit() { return std::chrono::milliseconds(0); }
+void SecretService::setAnswerLimit(std::chrono::milliseconds) {}
 bool SecretService::busConfigured() { return false; }
 SecretService::Answer SecretService::lookup(const std::string&) { return unanswered(); }
 SecretService::Answer SecretService::store(const std::string&, const std::string&) { return unanswered(); }
