@@ -25,7 +25,10 @@ set_property(TARGET cinch APPEND PROPERTY LINK_DEPENDS ${bridge_js} ${storage_js
 
 # The font: the desktop's choice (fontconfig's match), cut to what ships.
 execute_process(COMMAND fc-match -f "%{file}#%{index}" "Noto Sans CJK SC:bold"
-                OUTPUT_VARIABLE ui_font OUTPUT_STRIP_TRAILING_WHITESPACE)
+                OUTPUT_VARIABLE ui_font OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE matched)
+if(NOT matched EQUAL 0 OR NOT ui_font)
+  message(FATAL_ERROR "fc-match finds no Noto Sans CJK SC Bold for the page's font (fonts-noto-cjk, fontconfig)")
+endif()
 file(GLOB_RECURSE font_text_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/*.json ${CMAKE_SOURCE_DIR}/assets/*.csv
   ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
