@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/game/data/SavedRecordTest.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -146,11 +147,13 @@ TEST_F(PlayerDataTest, LeftoverTemporaryFileDoesNotAffectTheSave) {
 TEST_F(PlayerDataTest, FailedSaveLogsAndKeepsThePreviousSave) {
     writeFile(savePath(), R"({"_level":5})");
     PlayerData::Instance()->SetCurLevel(6);
-    std::filesystem::create_directories(savePath() + ".tmp");
     engine::LogCapture log;
-    PlayerData::Instance()->SavePlayerData();
+    {
+        FileSizeLimit diskFull(16);
+        PlayerData::Instance()->SavePlayerData();
+    }
     EXPECT_EQ(readFile(savePath()), R"({"_level":5})");
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Could not write " + savePath() + ": Is a directory"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Could not write " + savePath() + ": File too large"));
 }
 
 TEST_F(PlayerDataTest, SavePathTakenByAFolderIsLoggedNotACrash) {
