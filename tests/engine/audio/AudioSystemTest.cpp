@@ -246,4 +246,24 @@ TEST(AudioCatalogTest, BadEntriesAreNamedAndSkipped) {
     std::filesystem::remove_all(folder);
 }
 
+// The catalog is read by the asset reader, which refuses a key given twice.
+TEST(AudioCatalogTest, AKeyGivenTwiceRefusesTheCatalog) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto folder = std::filesystem::temp_directory_path() / ("cinch-catalog-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "Audio");
+    std::ofstream(folder / "Audio" / "Twice.json")
+        << R"({"categories": [{"name": "Sound"}], "categories": [{"name": "Music"}]})";
+
+    const std::string root = Resources::root();
+    Resources::setRoot(folder.string());
+    AudioSystem audio;
+    LogCapture log;
+    EXPECT_FALSE(audio.loadCatalog("Audio/Twice"));
+    Resources::setRoot(root);
+
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Audio/Twice.json: duplicate key \"categories\""));
+    EXPECT_FALSE(audio.hasCategory("Music"));
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
