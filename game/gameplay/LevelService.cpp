@@ -7,6 +7,7 @@
 #include "game/data/PlayerData.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/CarInsideController.h"
+#include "game/gameplay/EnvGlobalConfig.h"
 #include "game/gameplay/LevelController.h"
 
 void LevelService::Init() {
@@ -24,6 +25,7 @@ void LevelService::LoadConfig() {
 }
 
 void LevelService::LoadLevel(bool IsinCar) {
+    EnvGlobalConfig::RetryLoad();
     CleanGarbage();
     _isStartMove = false;
     _isFail = false;
