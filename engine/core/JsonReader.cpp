@@ -61,11 +61,13 @@ public:
 
     bool key(Json::string_t& key) {
         Open& object = open_.back();
-        if (!rules_.duplicateKeys && object.value->contains(key)) {
-            problem_ = location() + "duplicate key \"" + key + "\"";
+        auto [member, added] = object.value->get_ref<Json::object_t&>().try_emplace(std::move(key));
+        object.key = &member->first;
+        object.member = &member->second;
+        if (!added && !rules_.duplicateKeys) {
+            problem_ = location() + "duplicate key \"" + member->first + "\"";
             return false;
         }
-        object.key = std::move(key);
         return true;
     }
 
@@ -78,7 +80,8 @@ private:
     // An array or object being read, with what its next value will be called.
     struct Open {
         Json* value;
-        std::string key;  // objects: the key just read
+        const std::string* key = nullptr;  // objects: the key just read
+        Json* member = nullptr;  // objects: where its value goes
         size_t count = 0;  // arrays: the values read so far
     };
 
@@ -88,7 +91,7 @@ private:
             return &root_;
         }
         Open& parent = open_.back();
-        if (parent.value->is_object()) return &((*parent.value)[parent.key] = std::move(value));
+        if (parent.value->is_object()) return &(*parent.member = std::move(value));
         parent.value->push_back(std::move(value));
         ++parent.count;
         return &parent.value->back();
@@ -100,7 +103,7 @@ private:
             return false;
         }
         Json* placed = place(std::move(container));
-        open_.push_back(Open{placed, {}, 0});
+        open_.push_back(Open{placed});
         return true;
     }
 
@@ -117,7 +120,7 @@ private:
             const Open& level = open_[i];
             if (level.value->is_object()) {
                 if (!where.empty()) where += ": ";
-                where += level.key;
+                where += *level.key;
             } else {
                 where += '[';
                 where += std::to_string(level.count - 1);
