@@ -50,6 +50,29 @@ TEST_F(PlayerDataTest, NewRecordSavesByteForByte) {
     EXPECT_EQ(readFile(savePath()), kNewRecordFile);
 }
 
+// Maps come out in key order, texts escaped as JSON wants them, UTF-8 as it is.
+TEST_F(PlayerDataTest, AFilledRecordSavesByteForByte) {
+    PlayerData& data = *PlayerData::Instance();
+    data.SetCurLevel(12);
+    data.SetTotalTime(-3);
+    data.SetIsInCar(true);
+    data.SetDieReason("撞车 \"a\\b\"\n");
+    data.playerData.TimeEventDict = {{"Time60s", "Time60s"}, {"Time10s", "Time10s"}, {"q\"", "\t"}};
+    data.playerData.LevelStartOnceDict = {{"CarOutSide2", 2}, {"CarInSide10", 10}, {"CarInSide9", -9}};
+    data.SavePlayerData();
+    EXPECT_EQ(readFile(savePath()),
+              R"({"_isA":true,"_level":12,"_PlayGameTotalTime":0,"_TotalTime":-3,"_IsInCar":true,"_InCarLevel":1,)"
+              R"("_OutCarLevel":1,"_isFirstPlayGameAndLoadHomePanel":true,"_isFirstPlayGameAndLoadGamePanel":true,)"
+              R"("_isFirstPlayGameAndLoadWinPanel":true,"_isFirstPlayGameAndLoadFailPanel":true,)"
+              R"("_isFirstPlayGameAndLoadRewardPanel":true,)"
+              R"("TimeEventDict":{"Time10s":"Time10s","Time60s":"Time60s","q\"":"\t"},)"
+              R"("LevelStartOnceDict":{"CarInSide10":10,"CarInSide9":-9,"CarOutSide2":2},)"
+              R"("_isFirstPlayGameAndStart":true,"_ADSkipCurLevelClick":0,"_ADSkipCurLevelFinish":0,)"
+              R"("_ADSkipCurLevelShow":0,"_ADSkipLevelWhenFailClick":0,"_ADSkipLevelWhenFailFinish":0,)"
+              R"("_ADTipsClick":0,"_ADTipsShow":0,"_ADTipsFinish":0,"Causeofdeath":"撞车 \"a\\b\"\n"})"
+              "\n");
+}
+
 TEST_F(PlayerDataTest, SavedRecordLoadsBackOnTheNextRun) {
     PlayerData& data = *PlayerData::Instance();
     data.SetCurLevel(12);
