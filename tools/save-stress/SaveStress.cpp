@@ -9,7 +9,9 @@
 // first takes the data folder's lock as the game does; with --sessions 2 two
 // children start together on the folder each round, and only one may run.
 //
-//   save-stress [--kills N] [--max-delay-us U] [--seed S] [--folder DIR] [--sessions 1|2]
+//   save-stress [--kills N] [--max-delay-us U] [--seed S] [--folder DIR] [--sessions 1|2] [--no-lock 1]
+//
+// --no-lock 1 leaves the lock out, to check that the checker sees two sessions.
 //
 // Exits non-zero when any file was wrong.
 #include <fcntl.h>
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +49,7 @@ struct Options {
     unsigned seed = std::random_device{}();
     std::string folder;
     int sessions = 1;
+    bool lock = true;
 };
 
 // Generation g of the record, a pure function of g so the parent knows what
@@ -85,12 +89,12 @@ void writeGeneration(int fd, int generation) {
 
 // The child: the game's start-up load, then saves until it is killed (or,
 // with saves > 0, until it has saved that many times).
-[[noreturn]] void runChild(const std::string& folder, int reportFd, int saves) {
+[[noreturn]] void runChild(const std::string& folder, int reportFd, int saves, bool lock) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(folder);
     engine::Device::setPlatform(engine::PlatformKind::Headless);
     std::string problem;
-    if (engine::DataFolderLock::acquire(folder, problem) == engine::DataFolderLock::Result::InUse) {
+    if (lock && engine::DataFolderLock::acquire(folder, problem) == engine::DataFolderLock::Result::InUse) {
         std::_Exit(kFolderInUse);
     }
     PlayerData& data = *PlayerData::Instance();
@@ -115,7 +119,8 @@ struct Round {
 
 // One round: `sessions` children start together on the folder; unless they
 // save a given number of times, all are killed after the delay.
-std::vector<Round> runRound(const std::string& folder, int delayMicroseconds, int saves, int sessions = 1) {
+std::vector<Round> runRound(const std::string& folder, int delayMicroseconds, int saves, int sessions = 1,
+                           bool lock = true) {
     std::vector<std::pair<pid_t, int>> children;  // pid, report pipe
     for (int i = 0; i < sessions; ++i) {
         int report[2];
@@ -124,7 +129,7 @@ std::vector<Round> runRound(const std::string& folder, int delayMicroseconds, in
         if (child < 0) std::exit(2);
         if (child == 0) {
             ::close(report[0]);
-            runChild(folder, report[1], saves);
+            runChild(folder, report[1], saves, lock);
         }
         ::close(report[1]);
         children.emplace_back(child, report[0]);
@@ -161,6 +166,7 @@ Options parse(int argc, char** argv) {
         else if (flag == "--seed") options.seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else if (flag == "--folder") options.folder = argv[i + 1];
         else if (flag == "--sessions") options.sessions = std::atoi(argv[i + 1]) == 2 ? 2 : 1;
+        else if (flag == "--no-lock") options.lock = std::atoi(argv[i + 1]) == 0;
         else {
             std::fprintf(stderr, "save-stress: unknown option %s\n", flag.c_str());
             std::exit(2);
@@ -193,6 +199,7 @@ int main(int argc, char** argv) {
     }
 
     int corrupt = 0, wrongStarts = 0, leftoverTemporary = 0, killedBeforeLoad = 0, refused = 0, shared = 0;
+    std::set<std::string> seenTemporaries;
     long saves = 0;
     int expected = first.lastSaved;  // the record on disk before each round
     const auto started = std::chrono::steady_clock::now();
@@ -200,7 +207,7 @@ int main(int argc, char** argv) {
         // The session that got the folder, if one did; the others must have been refused.
         Round round;
         int running = 0;
-        for (const Round& session : runRound(options.folder, delay(random), 0, options.sessions)) {
+        for (const Round& session : runRound(options.folder, delay(random), 0, options.sessions, options.lock)) {
             if (session.exitCode == kLoadedWrongRecord) {
                 ++wrongStarts;
                 std::fprintf(stderr, "round %d: the start loaded a record other than the saved one\n", kill);
@@ -241,7 +248,9 @@ int main(int argc, char** argv) {
             expected = record ? record->_level - 1 : 0;
         }
         for (const auto& entry : fs::directory_iterator(options.folder)) {
-            if (entry.path().filename().string().starts_with("PlayerData.tmp")) ++leftoverTemporary;
+            // Left for the next start to ignore (and, holding the lock, to remove); counted once.
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("PlayerData.tmp") && seenTemporaries.insert(name).second) ++leftoverTemporary;
             if (entry.path().filename().string().starts_with("PlayerData.damaged-")) {
                 ++corrupt;
                 std::fprintf(stderr, "round %d: the start set %s aside\n", kill, entry.path().c_str());
@@ -259,7 +268,7 @@ int main(int argc, char** argv) {
                 options.seed, options.maxDelayMicroseconds);
     std::printf("  saves completed or caught in flight: %ld; killed before the load finished: %d\n", saves,
                 killedBeforeLoad);
-    std::printf("  temporary files kills left behind: %d (each ignored, and removed, by the next start)\n",
+    std::printf("  temporary files kills left behind: %d (each ignored by the next start)\n",
                 leftoverTemporary);
     if (options.sessions == 2) {
         std::printf("  second sessions refused the folder: %d; rounds in which two sessions ran: %d\n", refused,
