@@ -15,6 +15,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RopeRenderer.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
@@ -60,7 +61,10 @@ void connectPhysicsAndRendering() {
 }
 
 void setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView) {
-    engine::Log::setFile(engine::Paths::dataFolder() + "/cinch.log");
+    engine::Log::setFileSink([file = engine::Paths::dataFolder() + "/" + LogFileName](std::string_view line,
+                                                                                    std::string& reason) {
+        return engine::AtomicFile::append(file, line, LogFileLimit, reason);
+    });
     engine::Device::setPlatform(platform);
 
     engine::AssetSystem::initialise();
@@ -124,7 +128,7 @@ void tearDownGame() {
         systems().reset();
     }
     DesktopHost::uninstall();
-    engine::Log::setFile("");
+    engine::Log::setFileSink({});
 }
 
 }  // namespace cinch

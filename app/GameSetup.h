@@ -11,6 +11,11 @@ struct DesktopHostSettings;
 
 namespace cinch {
 
+// The game's log in the data folder. Past the limit it starts afresh and the
+// older lines move to "cinch.log.1", so at most about twice the limit is kept.
+constexpr const char* LogFileName = "cinch.log";
+constexpr long LogFileLimit = 1 << 20;
+
 // `host`: what the desktop host pushes as host settings, over its settings file.
 void setUpGame(bool headless, const DesktopHostSettings& host);
 // In the browser the page is the host (reached through the host bridge's
