@@ -16,11 +16,17 @@ namespace {
 
 // The number of faces in a font file, or 0 when fontconfig cannot read it as one.
 int faceCount(const std::string& file) {
+#ifdef __EMSCRIPTEN__
+    // No fontconfig in the browser; the only font there is the page's
+    // one-face subset (app/WebMain.cpp names it).
+    return std::filesystem::is_regular_file(file) ? 1 : 0;
+#else
     int count = 0;
     FcPattern* first = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count);
     if (!first) return 0;
     FcPatternDestroy(first);
     return count;
+#endif
 }
 
 // "path" or "path#index". SDL_ttf trusts the index it is given (a negative
