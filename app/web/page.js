@@ -62,6 +62,12 @@
         this.firstFrameMilliseconds = performance.now();
         document.body.classList.add('running');
       },
+      // Another tab of this site holds the data folder: this one does not start.
+      folderInUse() {
+        console.warn('cinch: the game is already running in another tab of this site; this tab does not start');
+        document.getElementById('loading').textContent = '游戏已在另一个标签页中运行';
+        if (script) scriptFailed('the game is already running in another tab');
+      },
       scriptEnded(reason) {
         if (reason === null) document.title = 'cinch: script passed';
         else scriptFailed(reason);

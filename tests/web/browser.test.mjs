@@ -140,6 +140,27 @@ test('host settings come from the URL: ads granted at once skip without an ad', 
   await game.context.close();
 });
 
+test('a second tab of the same site does not start on the data folder the first holds', async () => {
+  const first = await openGame(browser);
+  await first.page.goto(server.url + 'index.html');
+  await waitForShown(first.page, 'HomePanel', 30_000);
+  const second = await openGame(browser, {context: first.context});
+  await second.page.goto(server.url + 'index.html');
+  await second.page.waitForFunction(() => document.getElementById('loading').textContent === '游戏已在另一个标签页中运行',
+                                    {timeout: 10_000});
+  // The folder's load holds back main for good in that tab: nothing to wait for.
+  assert.deepEqual(await second.page.evaluate(() => [Module.calledRun === true, Module.cinchPage.firstFrameMilliseconds]),
+                   [false, null]);
+  assertClean(first);
+  assertClean(second);
+  // The lock goes with the first tab: the second starts at its next load.
+  await first.page.close();
+  await second.page.reload();
+  await waitForShown(second.page, 'HomePanel', 30_000);
+  assertClean(second);
+  await first.context.close();
+});
+
 test('a touch drag wins out-car level 1 on a WebGL2 context; after a reload the home panel is on level 2', async () => {
   const game = await openGame(browser, {width: 360, height: 640, scale: 2, touch: true});
   const {page} = game;

@@ -3,14 +3,33 @@
 // and copied back out after every completed save (WebStorage.cpp calls
 // Module.cinchPage.syncData) and whenever the page is hidden or left: a
 // browser never quits a game, it only hides or kills the tab.
+//
+// One tab per data folder, as one process per folder on the desktop: two
+// tabs would each copy their own record over the other's. A tab that finds
+// the folder held by another (Web Locks, per origin) does not start and
+// says why (Module.cinchPage.folderInUse).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
   addRunDependency('cinch-data-folder');
-  FS.syncfs(true, function (error) {
-    if (error) console.warn('cinch: the saved data could not be read from IndexedDB: ' + error);
-    removeRunDependency('cinch-data-folder');
+  function load() {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('cinch: the saved data could not be read from IndexedDB: ' + error);
+      removeRunDependency('cinch-data-folder');
+    });
+  }
+  if (!navigator.locks) {
+    load();
+    return;
+  }
+  navigator.locks.request('cinch-data-folder', {ifAvailable: true}, function (lock) {
+    if (!lock) {
+      if (Module.cinchPage.folderInUse) Module.cinchPage.folderInUse();
+      return undefined;
+    }
+    load();
+    return new Promise(function () {});  // held for the life of the page
   });
 });
 
