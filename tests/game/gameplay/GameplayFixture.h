@@ -15,12 +15,9 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/ads/ADInterface.h"
-#include "game/ads/BuildSetting.h"
-#include "game/analytics/CollectInfoEvent.h"
-#include "game/analytics/SendEventService.h"
 #include "game/data/PlayerData.h"
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/GameProcessState.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/LevelService.h"
 #include "game/host/TestHost.h"
@@ -34,7 +31,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Paths::setDataFolder(data.string());
-        engine::Resources::unloadAll();
+        forgetGameProcessState();
         engine::Resources::setRoot(assets.string());
         assets.write("ProjectSettings.json", R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],
             "layers": ["Default", "", "", "", "", "", "", "", "DummyBody"]})");
@@ -43,13 +40,7 @@ protected:
         engine::registerRenderComponents();
         registerGameplayTypes();
         registerPanelTypes();
-        PlayerData::ResetInstance();
-        LevelService::ResetInstance();
-        SendEventService::ResetInstance();
         host = TestHost::install();
-        ADInterface::ResetHostHandles();
-        CollectInfoEvent::ResetHostHandles();
-        BuildSetting::ResetInstance();
 
         runtime().addSystem(&tweens);
         engine::PhysicsWorld::get();
@@ -61,7 +52,7 @@ protected:
         runtime().removeSystem(&tweens);
         TestHost::uninstall();
         host.reset();
-        engine::Resources::unloadAll();
+        forgetGameProcessState();
         engine::Paths::setDataFolder("");
     }
 
