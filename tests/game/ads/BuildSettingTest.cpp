@@ -42,6 +42,7 @@ TEST_F(BuildSettingTest, ChangesLiveInMemoryUntilTheNextStart) {
 struct BrokenAsset {
     const char* name;
     const char* content;  // nullptr: no file at all
+    friend void PrintTo(const BrokenAsset& c, std::ostream* os) { *os << c.name; }
 };
 
 class BuildSettingBrokenTest : public BuildSettingTest, public ::testing::WithParamInterface<BrokenAsset> {};

@@ -19,6 +19,7 @@ struct OfferCase {
     int (*shownCount)();
     int (*takenCount)();
     int (*grantedCount)();
+    friend void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
 };
 
 int tipsShow() { return PlayerData::Instance()->ADTipsShow(); }
