@@ -19,7 +19,6 @@ struct OfferCase {
     int (*shownCount)();
     int (*takenCount)();
     int (*grantedCount)();
-    friend void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
 };
 
 int tipsShow() { return PlayerData::Instance()->ADTipsShow(); }
