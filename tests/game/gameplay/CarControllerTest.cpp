@@ -11,20 +11,17 @@
 
 namespace {
 
-constexpr float kCarSpeed = 3, kCarInsideSpeed = 4;
+constexpr float kCarSpeed = 3;  // the tuning asset's; its in-car speed is 4
 
-// The truck: a kinematic body moved by its mover, and the in-car car. The
-// tuning asset gives speeds other than the movers' own defaults.
+// The fixture's bare truck and car, with a tuning asset whose speeds differ
+// from the movers' own defaults.
 class MoverFixture : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
+        writeVehicleLevels();
         assets.write("ConfigData/EnvGlobalConfig.json",
                      R"({"type": "EnvGlobalConfig", "fields": {"CarSpeed": 3, "CarInsideSpeed": 4}})");
-        assets.write("Prefabs/Level/Truck.json", R"({"name": "Truck", "components": [
-            {"type": "Rigidbody", "fields": {"mass": 1000, "isKinematic": true}}, {"type": "CarController"}],
-            "children": [{"name": "Straps", "components": [{"type": "RopeSolver"}]}]})");
-        assets.write("Prefabs/Level/Car.json", R"({"name": "Car", "components": [{"type": "CarInsideController"}]})");
     }
 
     // Places the level as the start screen does and lets the scene start.

@@ -108,12 +108,13 @@ protected:
     }
 
     // Two bare vehicles: out-car level 1 is "Truck" (a kinematic body with
-    // its CarController), in-car level 1 is "Car" (a CarInsideController,
-    // driven through its transform, no body needed).
+    // its CarController and a rope solver for its straps), in-car level 1 is
+    // "Car" (a CarInsideController, driven through its transform, no body needed).
     void writeVehicleLevels() {
         assets.write("Prefabs/Level/Car.json", R"({"name": "Car", "components": [{"type": "CarInsideController"}]})");
         assets.write("Prefabs/Level/Truck.json", R"({"name": "Truck", "components": [
-            {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "CarController"}]})");
+            {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "CarController"}],
+            "children": [{"name": "Straps", "components": [{"type": "RopeSolver"}]}]})");
         assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Truck", "Car"}));
     }
 

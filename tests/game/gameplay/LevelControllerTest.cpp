@@ -193,19 +193,22 @@ TEST_F(LevelControllerTest, TheHintBlinksEachBuckleThatHasAHintInItsOwnColour) {
     }
     EXPECT_EQ(get("Buckle3")->transform()->childCount(), childrenBefore);
 
-    expectColour(headColour("Buckle1"), white, "at the start");
-    step(25);
-    expectColour(headColour("Buckle1"), pink, "half a second in");
-    step(25);
-    expectColour(headColour("Buckle1"), red, "at one second");
-    expectColour(headColour("Buckle2"), blue, "at one second");
-    step(25);
-    expectColour(headColour("Buckle1"), pink, "on the way back");
-    step(25);
-    expectColour(headColour("Buckle1"), white, "back at two seconds");
-    step(50);
-    expectColour(headColour("Buckle1"), red, "and again");
-    expectColour(headColour("Buckle3"), white, "no hint, no blink");
+    struct Sample {
+        int frames;  // stepped before looking
+        const char* buckle;
+        engine::Color colour;
+        const char* when;
+    };
+    const Sample samples[] = {
+        {0, "Buckle1", white, "at the start"},        {25, "Buckle1", pink, "half a second in"},
+        {25, "Buckle1", red, "at one second"},        {0, "Buckle2", blue, "at one second"},
+        {25, "Buckle1", pink, "on the way back"},     {25, "Buckle1", white, "back at two seconds"},
+        {50, "Buckle1", red, "and again"},            {0, "Buckle3", white, "no hint, no blink"},
+    };
+    for (const Sample& sample : samples) {
+        step(sample.frames);
+        expectColour(headColour(sample.buckle), sample.colour, sample.when);
+    }
 }
 
 TEST_F(LevelControllerTest, ASecondHintAddsASecondCopy) {
