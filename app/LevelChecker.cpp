@@ -289,7 +289,7 @@ bool keepGolden(const GoldenTable& golden, const std::string& outcomes) {
     engine::Paths::setDataFolder(dataFolder);
     engine::Screen::setSize(1080, 1920);
     setUpGame(true, DesktopHostSettings{});
-    engine::Log::setFile("");
+    engine::Log::setFileSink({});
     const std::string text = checkLevel(level).toJson().dump();
     size_t written = 0;
     while (written < text.size()) {
