@@ -106,6 +106,7 @@ class WinOrderTest : public MoverFixture, public ::testing::WithParamInterface<W
 // At the moment the success event leaves, the counters have not advanced
 // (the key names the level just played) and the win panel is not open yet;
 // the out-car mover has set the win flag by then, the in-car one sets it after.
+// The counters advance before the panel opens, so it names the level just won.
 TEST_P(WinOrderTest, TheWinStepsComeInTheMoversOrder) {
     const WinCase& c = GetParam();
     place(c.list, c.inCar, c.level);
@@ -138,6 +139,9 @@ TEST_P(WinOrderTest, TheWinStepsComeInTheMoversOrder) {
     PlayerData* player = PlayerData::Instance();
     EXPECT_EQ(c.inCar ? player->InCarCurLevel() : player->OutCarCurLevel(), c.level + 1);
     EXPECT_TRUE(UIManage::Instance->WinPanel->gameObject()->activeSelf());
+    EXPECT_EQ(UIManage::Instance->WinPanel->LevelNum->text(),
+              std::string(c.inCar ? "轿车模式-" : "货车模式-") + std::to_string(c.level) + "关")
+        << "the counters advanced before the panel opened, so it names the level just won";
     EXPECT_FALSE(UIManage::Instance->HomePanel->gameObject()->activeSelf());
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A game scene built in code around the real gameplay: data and assets in
 // temporary folders, the physics and tween systems, the camera with its
-// controller, both anchors, UIManage with its five panels, and the recording
-// test host. Level lists and templates are written per test.
+// controller, both anchors, UIManage with its five panels (the win panel with
+// its level text), and the recording test host. Level lists and templates are
+// written per test.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/GameProcessState.h"
@@ -80,6 +82,8 @@ protected:
         UIManage* manage = ui->addComponent<UIManage>();
         manage->HomePanel = panel("Home")->addComponent<UIHomePanel>();
         manage->WinPanel = panel("Win")->addComponent<UIWinPanel>();
+        manage->WinPanel->LevelNum =
+            engine::GameObject::create("LevelNum", manage->WinPanel->transform())->addComponent<engine::ui::Text>();
         manage->FailPanel = panel("Fail")->addComponent<UIFailPanel>();
         manage->UINextTipPanel = panel("Skip")->addComponent<UINextTipPanel>();
         manage->UIBulbPanel = panel("Hint")->addComponent<UIBulbPanel>();
