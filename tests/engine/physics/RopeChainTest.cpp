@@ -131,10 +131,12 @@ TEST(RopeChainTest, AHangingChainSettlesOnTheCatenaryOfItsLength) {
     hold(chain, 1000, kGravity);  // 20 s: the swing has died down
 
     // A position-based chain stretches a little under its own weight (the
-    // distance limits are met by a few iterations, not exactly); its shape is
-    // the catenary of the length it hangs at.
+    // distance limits are met by a few iterations, not exactly), and never
+    // hangs shorter than its rest length; its shape is the catenary of the
+    // length it hangs at.
     const float hanging = chainLength(chain);
-    EXPECT_NEAR(hanging, length, 0.02f * length) << "a hanging chain keeps its length";
+    EXPECT_GE(hanging, length) << "a hanging chain is no shorter than its rest length";
+    EXPECT_LE(hanging, 1.02f * length) << "and stretches by 2 % at most";
     const float c = catenaryParameter(a, hanging);
     auto catenaryY = [&](float x) { return c * (std::cosh(x / c) - std::cosh(a / c)); };
     float lowest = 0;
