@@ -38,7 +38,7 @@ bool displayAvailable() {
 
 int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
-    if (options_.checkLevels) return runLevelChecker(options_.levels);
+    if (options_.checkLevels) return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden});
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
     if (!takeDataFolder()) return FolderInUse;
     if (options_.headless) return runHeadless();

@@ -47,3 +47,6 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# libc++ 13 has only <experimental/coroutine>, which clang 14 calls
+# deprecated; here it is the only form there is.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -20,7 +20,9 @@ class FloatText : public testing::TestWithParam<FloatCase> {};
 TEST_P(FloatText, ReadsWhatFromCharsReadsAndRefusesTheRest) {
     const std::optional<float> read = engine::parseFloatText(GetParam().text);
     ASSERT_EQ(read.has_value(), GetParam().value.has_value()) << '"' << GetParam().text << '"';
-    if (read) EXPECT_EQ(*read, *GetParam().value);
+    if (read) {
+        EXPECT_EQ(*read, *GetParam().value);
+    }
 }
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
