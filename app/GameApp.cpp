@@ -1,7 +1,5 @@
 #include "app/GameApp.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -11,7 +9,10 @@
 #include "app/LevelChecker.h"
 #include "app/ScriptPlayer.h"
 #include "app/Soak.h"
-#include "engine/core/Input.h"
+#include "app/StopSignals.h"
+#include "app/WindowLoop.h"
+#include "app/WindowedGame.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -23,105 +24,19 @@
 namespace cinch {
 namespace {
 
-bool displayAvailable() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    const bool any = SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return any;
-}
-
-// Pointer positions arrive in window points from the top left; the engine
-// wants drawable pixels from the bottom left.
-engine::Vec2 toScreen(const engine::Window& window, float x, float y) {
-    const auto points = window.size();
-    const auto pixels = window.drawableSize();
-    const float sx = float(pixels.x) / float(points.x), sy = float(pixels.y) / float(points.y);
-    return {x * sx, float(pixels.y) - y * sy};
-}
-
-// Touch positions arrive normalised to the window.
-engine::Vec2 touchToScreen(const engine::Window& window, float x, float y) {
-    const auto pixels = window.drawableSize();
-    return {x * float(pixels.x), float(pixels.y) - y * float(pixels.y)};
-}
-
-// The first finger down is the pointer until it lifts; other fingers are
-// ignored. Mouse events SDL makes up from touches are ignored in favour of
-// these.
-struct TouchPointer {
-    bool down = false;
-    SDL_FingerID finger = 0;
-};
-
-// Returns false when the player closed the window.
-bool pumpEvents(const engine::Window& window, TouchPointer& touch) {
-    using Type = engine::PointerEvent::Type;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_FINGERDOWN:
-                if (!touch.down) {
-                    touch = {true, e.tfinger.fingerId};
-                    engine::Input::queuePointer(Type::Press, touchToScreen(window, e.tfinger.x, e.tfinger.y));
-                }
-                break;
-            case SDL_FINGERMOTION:
-                if (touch.down && e.tfinger.fingerId == touch.finger)
-                    engine::Input::queuePointer(Type::Move, touchToScreen(window, e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERUP:
-                if (touch.down && e.tfinger.fingerId == touch.finger) {
-                    touch.down = false;
-                    engine::Input::queuePointer(Type::Release, touchToScreen(window, e.tfinger.x, e.tfinger.y));
-                }
-                break;
-            case SDL_QUIT:
-                return false;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    engine::Input::queuePointer(engine::PointerEvent::Type::Press, toScreen(window, e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
-                    engine::Input::queuePointer(engine::PointerEvent::Type::Move, toScreen(window, e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    engine::Input::queuePointer(engine::PointerEvent::Type::Release, toScreen(window, e.button.x, e.button.y));
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                    engine::Input::queueKeyDown(engine::Key::Escape);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Runtime::get().applicationFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::Runtime::get().applicationFocus(false);
-                break;
-            default:
-                break;
-        }
-    }
-    return true;
+// Into the log file too, before the game's quit notifications save.
+void noteStop(int signal) {
+    if (signal) engine::Log::info(engine::format("[app] stopping on {0}", StopSignals::name(signal)));
 }
 
 }  // namespace
 
 int GameApp::run() {
+    StopSignals::install();
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
     if (options_.checkLevels) return runLevelChecker(options_.levels);
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
-    if (options_.headless) return runHeadless();
-    if (!displayAvailable()) {
-        std::fprintf(stderr,
-                     "cinch: no display could be opened here; what works without one: --headless, "
-                     "--headless --check-levels, --headless --script FILE --screenshot-dir DIR (see --help)\n");
-        return 3;
-    }
-    return runWindowed();
-}
-
-int GameApp::runHeadless() {
-    std::optional<std::vector<ScriptStep>> script;
+    Script script;
     if (!options_.script.empty()) {
         std::string error;
         script = ScriptPlayer::load(options_.script, error);
@@ -130,6 +45,22 @@ int GameApp::runHeadless() {
             return 2;
         }
     }
+    if (options_.headless) return runHeadless(std::move(script));
+    if (!engine::Window::displayAvailable()) {
+        std::fprintf(stderr,
+                     "cinch: no display could be opened here; what works without one: --headless, "
+                     "--headless --check-levels, --headless --script FILE --screenshot-dir DIR (see --help)\n");
+        return 3;
+    }
+    return runWindowed(std::move(script));
+}
+
+int GameApp::exitCode(int stopSignal, const std::optional<ScriptPlayer>& player) {
+    if (stopSignal) return StopSignals::exitCode(stopSignal);
+    return player && player->failed() ? 1 : 0;
+}
+
+int GameApp::runHeadless(Script script) {
     // Screenshots need pixels: an off-screen context at phone resolution.
     std::unique_ptr<engine::Window> window;
     if (!options_.screenshotDir.empty()) {
@@ -142,29 +73,32 @@ int GameApp::runHeadless() {
             return 3;
         }
     }
-    engine::Screen::setSize(1080, 1920);
+    engine::Screen::setSize(engine::Screen::phoneWidth, engine::Screen::phoneHeight);
     setUpGame(true, options_.host);
     engine::Runtime& runtime = engine::Runtime::get();
     std::unique_ptr<engine::Renderer> renderer;
     if (window) {
-        renderer = std::make_unique<engine::Renderer>(*window, glm::ivec2(1080, 1920), 4);
+        renderer = std::make_unique<engine::Renderer>(
+            *window, glm::ivec2(engine::Screen::phoneWidth, engine::Screen::phoneHeight), 4);
         attachRenderer(*renderer);
     }
     std::optional<ScriptPlayer> player;
     if (script) player.emplace(std::move(*script), renderer.get(), options_.screenshotDir);
 
     runtime.scenes().loadScene(0);
-    const long frames = options_.frames.value_or(-1);
-    for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+    int stopSignal = 0;
+    for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
+        if ((stopSignal = StopSignals::received())) break;
         if (player) player->beforeFrame();
         runtime.runFrame(engine::Time::fixedDeltaTime);
         if (runtime.quitRequested()) break;
     }
+    noteStop(stopSignal);
     tearDownGame();
-    return player && player->failed() ? 1 : 0;
+    return exitCode(stopSignal, player);
 }
 
-int GameApp::runWindowed() {
+int GameApp::runWindowed(Script script) {
     std::unique_ptr<engine::Window> window;
     try {
         window = std::make_unique<engine::Window>(engine::WindowSettings{});
@@ -175,26 +109,22 @@ int GameApp::runWindowed() {
     const auto pixels = window->drawableSize();
     engine::Screen::setSize(pixels.x, pixels.y);
     setUpGame(false, options_.host);
-    engine::Runtime& runtime = engine::Runtime::get();
+    int code = 0;
     {
         engine::Renderer renderer(*window);
         attachRenderer(renderer);
-        runtime.scenes().loadScene(0);
-        TouchPointer touch;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double frequency = double(SDL_GetPerformanceFrequency());
-        for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
-            if (!pumpEvents(*window, touch)) break;
-            const auto size = window->drawableSize();
-            engine::Screen::setSize(size.x, size.y);
-            const Uint64 now = SDL_GetPerformanceCounter();
-            runtime.runFrame(double(now - last) / frequency);
-            last = now;
-            if (runtime.quitRequested()) break;
-        }
+        // A script plays through the same input path as the mouse, on the
+        // window's own clock; its screenshots are the window's frames.
+        std::optional<ScriptPlayer> player;
+        if (script) player.emplace(std::move(*script), &renderer, options_.screenshotDir);
+        engine::Runtime::get().scenes().loadScene(0);
+        WindowedGame game(*window, player ? &*player : nullptr);
+        const int stopSignal = WindowLoop(game).run(options_.frames);
+        noteStop(stopSignal);
         tearDownGame();
+        code = exitCode(stopSignal, player);
     }
-    return 0;
+    return code;
 }
 
 }  // namespace cinch

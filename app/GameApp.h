@@ -1,5 +1,9 @@
 #pragma once
+#include <optional>
+#include <vector>
+
 #include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
 
 namespace cinch {
 
@@ -10,8 +14,11 @@ public:
     int run();
 
 private:
-    int runHeadless();
-    int runWindowed();
+    using Script = std::optional<std::vector<ScriptStep>>;
+    int runHeadless(Script script);
+    int runWindowed(Script script);
+    // The exit code of a run that ended in its own time, or of one a signal stopped.
+    static int exitCode(int stopSignal, const std::optional<ScriptPlayer>& player);
     const CommandLine& options_;
 };
 

@@ -15,6 +15,7 @@
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
+#include "app/StopSignals.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -140,6 +141,11 @@ public:
         std::fflush(stdout);
         const auto started = std::chrono::steady_clock::now();
         for (long played = 1; played <= settings_.levels; ++played) {
+            // Between plays: one takes a tenth of a second or so.
+            if (const int signal = StopSignals::received()) {
+                std::printf("soak stopped by %s after %ld levels\n", StopSignals::name(signal), played - 1);
+                return StopSignals::exitCode(signal);
+            }
             const LevelCase& level = cases_[size_t((played - 1) / 2) % cases_.size()];
             const bool withSolution = played % 2 == 1;
             const std::string problem = unexpected(play(level, withSolution), withSolution);
