@@ -1,0 +1,139 @@
+// SIGTERM, SIGINT and SIGHUP stop every mode of the real binary within a
+// moment, after the quit that saves the player record; the level checker's
+// children never outlive it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
+
+namespace {
+
+enum class Mode { Headless, Window, Soak, Checker };
+
+struct Case {
+    const char* name;
+    Mode mode;
+    int signal;
+    bool wholeGroup = false;  // as Ctrl-C at a terminal sends it
+};
+
+// What a run prints once it is under way, with its handlers in place.
+const char* startedLine(Mode mode) {
+    switch (mode) {
+        case Mode::Headless:
+        case Mode::Window:
+            return "场景加载完成";  // the start screen is over: the record has been playing
+        case Mode::Soak:
+            return "soak: ";
+        case Mode::Checker:
+            return "out-car";  // the first row: the other levels' children are at work
+    }
+    return "";
+}
+
+std::vector<std::string> arguments(Mode mode, const std::string& data) {
+    switch (mode) {
+        case Mode::Headless:
+            return {CINCH_BINARY, "--headless", "--data-dir", data};
+        case Mode::Window:
+            return {CINCH_BINARY, "--data-dir", data};
+        case Mode::Soak:
+            return {CINCH_BINARY, "--soak", "1000", "--data-dir", data};
+        case Mode::Checker:
+            return {CINCH_BINARY, "--check-levels", "--data-dir", data};
+    }
+    return {};
+}
+
+// The play-time counter of the saved record: it counts from 0 at the start,
+// so a value of 3 or more was saved after the start screen, at the quit.
+int savedTotalTime(const TempFolder& data) {
+    std::ifstream file(data.path() / "PlayerData");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(R"("_TotalTime":(\d+))"))) return -1;
+    return std::stoi(match[1]);
+}
+
+class StopSignalsTest : public testing::TestWithParam<Case> {};
+
+TEST_P(StopSignalsTest, StopsSoonAfterSavingAndLeavesNoChildBehind) {
+    const Case& c = GetParam();
+    TempFolder data;
+    std::map<std::string, std::string> environment;
+    std::optional<VirtualDisplay> display;
+    if (c.mode == Mode::Window) {
+        display.emplace();
+        ASSERT_FALSE(display->name().empty()) << "no Xvfb server came up";
+        environment["DISPLAY"] = display->name();
+    }
+    ChildProcess game(arguments(c.mode, data.string()), environment);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForOutput(startedLine(c.mode), 60)) << game.output();
+
+    // Children frozen mid-check end only through the kernel's parent-death
+    // signal, however short their levels are.
+    if (c.signal == SIGKILL) game.signalGroup(SIGSTOP);
+    const auto sent = std::chrono::steady_clock::now();
+    c.wholeGroup ? game.signalGroup(c.signal) : game.signal(c.signal);
+    const auto status = game.waitForExit(10);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    ASSERT_TRUE(status) << "still running (or a child of it) 10 s after the signal\n" << game.output();
+    // Frames of the window are 1/60 s, headless ones far less; a level
+    // check's child is killed at once, a soak's play takes up to 0.3 s.
+    EXPECT_LT(seconds, 2.0) << game.output();
+
+    if (c.signal == SIGKILL) {
+        EXPECT_TRUE(WIFSIGNALED(*status));
+        return;
+    }
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << game.output();
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + c.signal) << game.output();
+    const std::string name = c.signal == SIGTERM ? "SIGTERM" : c.signal == SIGINT ? "SIGINT" : "SIGHUP";
+    switch (c.mode) {
+        case Mode::Headless:
+        case Mode::Window:
+            EXPECT_NE(game.output().find("[app] stopping on " + name), std::string::npos) << game.output();
+            EXPECT_GE(savedTotalTime(data), 3) << "the record was not saved at the quit";
+            break;
+        case Mode::Soak:
+            EXPECT_NE(game.output().find("soak stopped by " + name), std::string::npos) << game.output();
+            break;
+        case Mode::Checker:
+            EXPECT_NE(game.output().find("stopped by " + name), std::string::npos) << game.output();
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalsTest,
+                         testing::Values(Case{"HeadlessTerm", Mode::Headless, SIGTERM},
+                                         Case{"HeadlessInt", Mode::Headless, SIGINT},
+                                         Case{"HeadlessHup", Mode::Headless, SIGHUP},
+                                         Case{"WindowTerm", Mode::Window, SIGTERM},
+                                         Case{"WindowInt", Mode::Window, SIGINT},
+                                         Case{"WindowHup", Mode::Window, SIGHUP},
+                                         Case{"SoakTerm", Mode::Soak, SIGTERM},
+                                         Case{"SoakInt", Mode::Soak, SIGINT},
+                                         Case{"SoakHup", Mode::Soak, SIGHUP},
+                                         Case{"CheckerTerm", Mode::Checker, SIGTERM},
+                                         Case{"CheckerInt", Mode::Checker, SIGINT},
+                                         Case{"CheckerHup", Mode::Checker, SIGHUP},
+                                         Case{"CheckerCtrlC", Mode::Checker, SIGINT, true},
+                                         // Nothing can be saved, but the children die with it.
+                                         Case{"CheckerKilled", Mode::Checker, SIGKILL}),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
