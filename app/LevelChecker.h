@@ -12,7 +12,9 @@ namespace cinch {
 // `levels` holds 1-based entries of the level list (1-20 out-car, 21-40
 // in-car with the shipped list); empty checks them all. Returns 0 when
 // every checked level wins with its solution and is lost without belts, 1
-// otherwise (also when a level cannot be loaded or played).
+// otherwise (also when a level cannot be loaded or played), 2 (and nothing
+// played) when an entry is outside the list, 128 + N when signal N stopped
+// the check (its children killed with it).
 int runLevelChecker(const std::vector<int>& levels);
 
 }  // namespace cinch
