@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/ScriptPlayer.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempFolder.h"
@@ -109,6 +111,11 @@ TEST(ScriptPlayerTest, OnlyARegularFileIsAScript) {
 // The player on the fixed 0.02 s clock, as a headless run drives it.
 class ScriptPlayerFrameTest : public EngineTest {
 protected:
+    void TearDown() override {
+        engine::Screen::setSize(engine::Screen::phoneWidth, engine::Screen::phoneHeight);
+        EngineTest::TearDown();
+    }
+
     // Frames until the player asks the game to quit (at most 1000).
     int framesUntilQuit(const std::string& script) {
         ScriptPlayer player(parsed(script), nullptr, "");
@@ -136,6 +143,38 @@ TEST_F(ScriptPlayerFrameTest, TheGameQuitsOnceTheLastStepAndALastWaitAreOver) {
     for (const auto& c : cases) {
         engine::Runtime::get().reset();
         EXPECT_EQ(framesUntilQuit(c.script), c.frames) << c.script;
+    }
+}
+
+// Where presses reach the engine: screen pixels from the bottom left.
+class PressRecorder final : public engine::EngineSystem {
+public:
+    bool takePointerPress(engine::Vec2 screen) override {
+        presses.push_back(screen);
+        return true;
+    }
+    std::vector<engine::Vec2> presses;
+};
+
+TEST_F(ScriptPlayerFrameTest, PixelsOfThePhoneFrameAreScaledToTheScreen) {
+    const struct {
+        int width, height;
+        engine::Vec2 press;
+    } cases[] = {
+        {1080, 1920, {120, 1760}},  // headless: the phone frame itself
+        {540, 960, {60, 880}},      // the default window: half of everything
+        {1080, 960, {120, 880}},    // a wider window: each axis by its own scale
+    };
+    for (const auto& c : cases) {
+        engine::Runtime::get().reset();
+        PressRecorder recorder;
+        engine::Runtime::get().addSystem(&recorder);
+        engine::Screen::setSize(c.width, c.height);
+        // 100 px in and 200 px down, then 20 px right and 40 px up.
+        framesUntilQuit("press 100 200 +20,-40\n");
+        engine::Runtime::get().removeSystem(&recorder);
+        ASSERT_EQ(recorder.presses.size(), 1u) << c.width << "x" << c.height;
+        EXPECT_EQ(recorder.presses[0], c.press) << c.width << "x" << c.height;
     }
 }
 
