@@ -84,6 +84,7 @@ TEST_F(WindowLoopTest, AHiddenWindowRendersNothingWaitsForEventsAndResumesAtOnce
     // after the window came back begin at once, the other 18 are 1/60 s apart.
     EXPECT_NEAR(engine::Time::unscaledTime(), 18 / 60.0, 1e-6);
     EXPECT_NEAR(clock.time - began, 20 / 60.0 + 50 * WindowLoop::kHiddenWaitSeconds, 1e-6);
+    EXPECT_TRUE(log.contains("[window] 20 frames in 0.3 s shown: 60.0 per second"));
 }
 
 TEST_F(WindowLoopTest, FramesArePacedToTheRefreshWhenTheSwapIntervalIsRefused) {
@@ -95,6 +96,8 @@ TEST_F(WindowLoopTest, FramesArePacedToTheRefreshWhenTheSwapIntervalIsRefused) {
     // Frames took no time on this clock, so each waits a whole interval.
     for (double s : clock.sleeps) EXPECT_NEAR(s, 1 / 60.0, 1e-9);
     EXPECT_NEAR(engine::Time::unscaledTime(), 119 / 60.0, 1e-6);
+    EXPECT_TRUE(log.contains("[window] vertical sync refused: frames paced to 60 Hz"));
+    EXPECT_TRUE(log.contains("[window] 120 frames in 2.0 s shown: 60.0 per second"));
 }
 
 TEST_F(WindowLoopTest, ClosingTheWindowEndsTheLoopAlsoWhileHidden) {
@@ -109,6 +112,7 @@ TEST_F(WindowLoopTest, ClosingTheWindowEndsTheLoopAlsoWhileHidden) {
     };
     EXPECT_EQ(WindowLoop(game, clock).run(std::nullopt), 0);
     EXPECT_EQ(engine::Time::frameCount(), 3);
+    EXPECT_TRUE(log.contains("[window] 3 frames in 0.0 s shown: 60.0 per second"));
 }
 
 }  // namespace
