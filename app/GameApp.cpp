@@ -106,6 +106,12 @@ int GameApp::runWindowed(Script script) {
         std::fprintf(stderr, "cinch: the window could not be opened (%s); --headless works without one\n", e.what());
         return 3;
     }
+    // The display answered the test but not the window (it went away, or
+    // refused a second connection): SDL fell back to off-screen.
+    if (window->headless()) {
+        std::fprintf(stderr, "cinch: the window could not be opened on the display; --headless works without one\n");
+        return 3;
+    }
     const auto pixels = window->drawableSize();
     engine::Screen::setSize(pixels.x, pixels.y);
     setUpGame(false, options_.host);

@@ -4,6 +4,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace cinch {
 namespace {
 
@@ -28,10 +30,12 @@ void StopSignals::install() {
 int StopSignals::received() { return stopSignal; }
 
 void StopSignals::restoreDefaultsInChild(int parent) {
-    for (int signal : kStopSignals) ::signal(signal, SIG_DFL);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The parent may have died before the line above.
     if (::getppid() != parent) ::_exit(1);
+    for (int signal : kStopSignals) ::signal(signal, SIG_DFL);
+    // SDL would put its own handlers back where it finds the default.
+    ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
 }
 
 const char* StopSignals::name(int signal) {

@@ -12,8 +12,9 @@ public:
     static void install();
     // The signal that asked the process to stop, or 0.
     static int received();
-    // In a forked child: the default actions back (a Ctrl-C reaches the
-    // whole process group), and the child is killed when its parent dies.
+    // In a forked child: the child is killed when its parent dies, and the
+    // default actions are back for good (SDL is told to keep its own
+    // handlers out), since a Ctrl-C reaches the whole process group.
     static void restoreDefaultsInChild(int parent);
 
     // 128 plus the signal's number, as a shell reports a process it ended.

@@ -38,9 +38,15 @@ bool Window::displayAvailable() {
     if (!displayAnnounced()) return false;
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const bool real = isDisplayDriver(SDL_GetCurrentVideoDriver());
+    if (isDisplayDriver(SDL_GetCurrentVideoDriver())) {
+        // Stay connected for the window to open on. An X server with no
+        // other client (Xvfb) resets when its last one leaves, and a
+        // connection made during the reset fails: SDL would then fall back
+        // to off-screen.
+        return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return real;
+    return false;
 }
 
 Window::Window(const WindowSettings& settings) {

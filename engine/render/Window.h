@@ -31,6 +31,8 @@ public:
     // (X11, Wayland, a console), not its off-screen fallback, which SDL 2.26
     // takes by itself when no display answers. Without DISPLAY and
     // WAYLAND_DISPLAY nothing is probed (libwayland would complain on stderr).
+    // A display found stays connected (SDL's video stays initialised) for
+    // the window to open on.
     static bool displayAvailable();
 
     // Throws std::runtime_error when no window or context can be made: there

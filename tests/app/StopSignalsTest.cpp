@@ -6,12 +6,15 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,48 @@ int savedTotalTime(const TempFolder& data) {
     return std::stoi(match[1]);
 }
 
+// The processes of a process group other than its leader: the checker's children.
+std::vector<pid_t> childrenInGroup(pid_t group) {
+    std::vector<pid_t> members;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == group) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid pgrp ...; comm may hold spaces, not ")".
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state;
+        pid_t parent = 0, pgrp = 0;
+        if (rest >> state >> parent >> pgrp && pgrp == group && state != "Z") members.push_back(std::stoi(name));
+    }
+    return members;
+}
+
+// Whether the process has a handler for `signal` (its SigCgt mask).
+bool catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
+// Stops the checker and its children at a moment when every child has
+// passed the point where it asks to die with its parent (it gives up the
+// stop handlers it inherited right after); a child caught between its
+// fork and that point is let on a little.
+void stopWithEveryChildSettled(ChildProcess& checker) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        checker.signalGroup(SIGSTOP);
+        const std::vector<pid_t> children = childrenInGroup(checker.pid());
+        if (std::none_of(children.begin(), children.end(), [](pid_t c) { return catches(c, SIGTERM); })) return;
+        checker.signalGroup(SIGCONT);
+        checker.readFor(0.01);
+    }
+    ADD_FAILURE() << "a child of the checker kept the stop handlers it was forked with";
+}
+
 class StopSignalsTest : public testing::TestWithParam<Case> {};
 
 TEST_P(StopSignalsTest, StopsSoonAfterSavingAndLeavesNoChildBehind) {
@@ -86,7 +131,7 @@ TEST_P(StopSignalsTest, StopsSoonAfterSavingAndLeavesNoChildBehind) {
 
     // Children frozen mid-check end only through the kernel's parent-death
     // signal, however short their levels are.
-    if (c.signal == SIGKILL) game.signalGroup(SIGSTOP);
+    if (c.signal == SIGKILL) stopWithEveryChildSettled(game);
     const auto sent = std::chrono::steady_clock::now();
     c.wholeGroup ? game.signalGroup(c.signal) : game.signal(c.signal);
     const auto status = game.waitForExit(10);

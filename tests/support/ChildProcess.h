@@ -91,6 +91,13 @@ public:
         return true;
     }
 
+    // Reads what comes for `seconds`, letting the child run on meanwhile.
+    void readFor(double seconds) {
+        const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+        while (readSome(deadline)) {
+        }
+    }
+
     // Reads until every process holding the output (the child and anything
     // it forked) has closed it, then reaps the child. Its wait status, or
     // nothing if the output stayed open for `seconds`.
