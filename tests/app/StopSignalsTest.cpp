@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -32,6 +33,8 @@ struct Case {
     int signal;
     bool wholeGroup = false;  // as Ctrl-C at a terminal sends it
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // What a run prints once it is under way, with its handlers in place.
 const char* startedLine(Mode mode) {
