@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,9 +69,10 @@ std::vector<std::string> arguments(Mode mode, const std::string& data) {
 int savedTotalTime(const TempFolder& data) {
     std::ifstream file(data.path() / "PlayerData");
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::smatch match;
-    if (!std::regex_search(text, match, std::regex(R"("_TotalTime":(\d+))"))) return -1;
-    return std::stoi(match[1]);
+    const std::string key = "\"_TotalTime\":";
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return -1;
+    return std::atoi(text.c_str() + at + key.size());
 }
 
 // The processes of a process group other than its leader: the checker's children.
