@@ -141,14 +141,16 @@ public:
         std::fflush(stdout);
         const auto started = std::chrono::steady_clock::now();
         for (long played = 1; played <= settings_.levels; ++played) {
-            // Between plays: one takes a tenth of a second or so.
+            const LevelCase& level = cases_[size_t((played - 1) / 2) % cases_.size()];
+            const bool withSolution = played % 2 == 1;
+            const RunResult result = play(level, withSolution);
+            // A stop signal cuts the play short (LevelRun's frames stop):
+            // that play is not judged.
             if (const int signal = StopSignals::received()) {
                 std::printf("soak stopped by %s after %ld levels\n", StopSignals::name(signal), played - 1);
                 return StopSignals::exitCode(signal);
             }
-            const LevelCase& level = cases_[size_t((played - 1) / 2) % cases_.size()];
-            const bool withSolution = played % 2 == 1;
-            const std::string problem = unexpected(play(level, withSolution), withSolution);
+            const std::string problem = unexpected(result, withSolution);
             if (!problem.empty()) {
                 ++unexpected_;
                 std::printf("  level %ld (%s, %s): %s\n", played, level.name.c_str(),

@@ -75,22 +75,42 @@ int savedTotalTime(const TempFolder& data) {
     return std::atoi(text.c_str() + at + key.size());
 }
 
-// The processes of a process group other than its leader: the checker's children.
+// A process's state letter ('R', 'S', 'T' stopped, 'Z'...) and its group,
+// from /proc; state 0 when it is gone.
+struct ProcessStat {
+    char state = 0;
+    pid_t group = 0;
+};
+
+ProcessStat statOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (comm) state ppid pgrp ...; comm may hold spaces, not ")".
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    ProcessStat s;
+    pid_t parent = 0;
+    if (!(rest >> s.state >> parent >> s.group)) return {};
+    return s;
+}
+
+// The live processes of a process group other than its leader: the checker's children.
 std::vector<pid_t> childrenInGroup(pid_t group) {
     std::vector<pid_t> members;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == group) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (comm) state ppid pgrp ...; comm may hold spaces, not ")".
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        std::string state;
-        pid_t parent = 0, pgrp = 0;
-        if (rest >> state >> parent >> pgrp && pgrp == group && state != "Z") members.push_back(std::stoi(name));
+        const ProcessStat s = statOf(std::stoi(name));
+        if (s.group == group && s.state != 'Z' && s.state != 0) members.push_back(std::stoi(name));
     }
     return members;
+}
+
+// "pid state" of each process.
+std::string describe(const std::vector<pid_t>& processes) {
+    std::string text;
+    for (pid_t pid : processes) text += std::to_string(pid) + " " + statOf(pid).state + "; ";
+    return text;
 }
 
 // Whether the process has a handler for `signal` (its SigCgt mask).
@@ -105,10 +125,12 @@ bool catches(pid_t pid, int signal) {
 // Stops the checker and its children at a moment when every child has
 // passed the point where it asks to die with its parent (it gives up the
 // stop handlers it inherited right after); a child caught between its
-// fork and that point is let on a little.
+// fork and that point is let on a little. The children are looked at only
+// once the checker itself has stopped, so that it forks no more.
 void stopWithEveryChildSettled(ChildProcess& checker) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         checker.signalGroup(SIGSTOP);
+        for (int wait = 0; wait < 1000 && statOf(checker.pid()).state != 'T'; ++wait) checker.readFor(0.001);
         const std::vector<pid_t> children = childrenInGroup(checker.pid());
         if (std::none_of(children.begin(), children.end(), [](pid_t c) { return catches(c, SIGTERM); })) return;
         checker.signalGroup(SIGCONT);
@@ -140,7 +162,9 @@ TEST_P(StopSignalsTest, StopsSoonAfterSavingAndLeavesNoChildBehind) {
     c.wholeGroup ? game.signalGroup(c.signal) : game.signal(c.signal);
     const auto status = game.waitForExit(10);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-    ASSERT_TRUE(status) << "still running (or a child of it) 10 s after the signal\n" << game.output();
+    ASSERT_TRUE(status) << "still running (or a child of it) 10 s after the signal: "
+                        << describe(childrenInGroup(game.pid())) << "\n"
+                        << game.output();
     // Frames of the window are 1/60 s, headless ones far less; a level
     // check's child is killed at once, a soak's play takes up to 0.3 s.
     EXPECT_LT(seconds, 2.0) << game.output();
