@@ -17,9 +17,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/data/PlayerData.h"
 
 namespace cinch {
 namespace {
@@ -45,6 +47,7 @@ int GameApp::run() {
             return 2;
         }
     }
+    if (!takeDataFolder()) return FolderInUse;
     if (options_.headless) return runHeadless(std::move(script));
     if (!engine::Window::displayAvailable()) {
         std::fprintf(stderr,
@@ -53,6 +56,31 @@ int GameApp::run() {
         return 3;
     }
     return runWindowed(std::move(script));
+}
+
+// One game per data folder: two copies would each rewrite the save from their
+// own record and lose the other's progress. The level checker and the soak
+// keep their saves in folders of their own and take no lock.
+bool GameApp::takeDataFolder() {
+    const std::string& folder = engine::Paths::dataFolder();
+    std::string problem;
+    switch (engine::DataFolderLock::acquire(folder, problem)) {
+        case engine::DataFolderLock::Result::Held:
+            if (!problem.empty()) {
+                engine::Log::warning(engine::format("The data folder {0}: {1}; a second copy of the game would not be "
+                                                    "stopped", folder, problem));
+            }
+            return true;
+        case engine::DataFolderLock::Result::InUse:
+            std::fprintf(stderr, "cinch: the game is already running with the data folder %s\n", folder.c_str());
+            return false;
+        case engine::DataFolderLock::Result::Unusable:
+            folderUnusable_ = true;
+            engine::Log::error(engine::format("The data folder {0} cannot be written ({1}); progress will not be kept",
+                                              folder, problem));
+            return true;
+    }
+    return true;
 }
 
 int GameApp::exitCode(int stopSignal, const std::optional<ScriptPlayer>& player) {
@@ -95,6 +123,11 @@ int GameApp::runHeadless(Script script) {
     }
     noteStop(stopSignal);
     tearDownGame();
+    if (folderUnusable_ || (PlayerData::HasInstance() && PlayerData::Instance()->SaveFailed())) {
+        std::fprintf(stderr, "cinch: progress could not be saved in %s (see the log lines above)\n",
+                     engine::Paths::dataFolder().c_str());
+        return ProgressNotSaved;
+    }
     return exitCode(stopSignal, player);
 }
 

@@ -194,7 +194,7 @@ void printRow(const LevelCase& c, const LevelReport& r) {
     engine::Paths::setDataFolder(dataFolder);
     engine::Screen::setSize(1080, 1920);
     setUpGame(true, DesktopHostSettings{});
-    engine::Log::setFile("");
+    engine::Log::setFileSink({});
     const std::string text = checkLevel(level).toJson().dump();
     size_t written = 0;
     while (written < text.size()) {
