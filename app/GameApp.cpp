@@ -36,7 +36,7 @@ void noteStop(int signal) {
 int GameApp::run() {
     StopSignals::install();
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
-    if (options_.checkLevels) return runLevelChecker(options_.levels);
+    if (options_.checkLevels) return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden});
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
     Script script;
     if (!options_.script.empty()) {
