@@ -25,6 +25,15 @@
 
 namespace {
 
+// From the signal to the end of the process: the save, the teardown and the
+// exit. Under AddressSanitizer these take several times longer (and its leak
+// check runs at exit) on top of the frame in which the signal is seen.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kStopSeconds = 8.0;
+#else
+constexpr double kStopSeconds = 2.0;
+#endif
+
 enum class Mode { Headless, Window, Soak, Checker };
 
 struct Case {
@@ -167,7 +176,7 @@ TEST_P(StopSignalsTest, StopsSoonAfterSavingAndLeavesNoChildBehind) {
                         << game.output();
     // Frames of the window are 1/60 s, headless ones far less; a level
     // check's child is killed at once, a soak's play takes up to 0.3 s.
-    EXPECT_LT(seconds, 2.0) << game.output();
+    EXPECT_LT(seconds, kStopSeconds) << game.output();
 
     if (c.signal == SIGKILL) {
         EXPECT_TRUE(WIFSIGNALED(*status));
