@@ -24,6 +24,7 @@ constexpr Flag kFlags[] = {
     {"--soak", "[N]", "play N levels (default 1000) in one process, print memory every 100, fail if it grows"},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (off-screen when headless)"},
+    {"--screen", "WxH", "canvas size of a headless run in pixels (default 1080x1920), e.g. 1080x2340, 1536x2048"},
     {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)"},
     {"--ads", "on|off", "whether the host allows ads"},
     {"--ads-granted", "on|off", "grant every ad at once without showing it"},
@@ -59,6 +60,14 @@ bool parseLevelList(std::string_view text, std::vector<int>& out) {
     return !out.empty();
 }
 
+// "1080x1920" as its two sides; false for anything else.
+bool parseScreen(const char* text, int& width, int& height) {
+    char rest = 0;
+    if (std::sscanf(text, "%dx%d%c", &width, &height, &rest) != 2) return false;
+    // Wider than any GL texture limit the renderer can rely on is a typo.
+    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+}
+
 bool parseCount(const char* text, long& out) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
@@ -79,6 +88,7 @@ void CommandLine::printHelp() {
 }
 
 int CommandLine::parse(int argc, char** argv) {
+    bool screenGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&]() -> const char* {
@@ -130,6 +140,14 @@ int CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v) return 2;
             (arg == "--script" ? script : screenshotDir) = v;
+        } else if (arg == "--screen") {
+            const char* v = value();
+            if (!v) return 2;
+            if (!parseScreen(v, screenWidth, screenHeight)) {
+                std::fprintf(stderr, "cinch: --screen wants a size such as 1080x1920 (16 to 8192 pixels a side), not '%s'\n", v);
+                return 2;
+            }
+            screenGiven = true;
         } else if (arg == "--channel") {
             const char* v = value();
             if (!v) return 2;
@@ -167,6 +185,10 @@ int CommandLine::parse(int argc, char** argv) {
     }
     if (!levels.empty() && !checkLevels) {
         std::fprintf(stderr, "cinch: --levels goes with --check-levels\n");
+        return 2;
+    }
+    if (screenGiven && !headless && !checkLevels && !soakLevels) {
+        std::fprintf(stderr, "cinch: --screen goes with --headless (a window takes the size it is given)\n");
         return 2;
     }
     if (!screenshotDir.empty() && script.empty()) {

@@ -17,6 +17,10 @@ struct CommandLine {
     std::optional<long> soakLevels;
     std::string script;
     std::string screenshotDir;
+    // The canvas of a headless run in pixels: what is rendered, what
+    // screenshots hold, where pointers and projections land.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
     // What the desktop host pushes to the game as host settings.
     DesktopHostSettings host;
 

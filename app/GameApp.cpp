@@ -108,6 +108,8 @@ bool pumpEvents(const engine::Window& window, TouchPointer& touch) {
 
 int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
+    // The checker's children and the soak inherit it.
+    engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
     if (options_.checkLevels) return runLevelChecker(options_.levels);
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
     if (options_.headless) return runHeadless();
@@ -130,7 +132,7 @@ int GameApp::runHeadless() {
             return 2;
         }
     }
-    // Screenshots need pixels: an off-screen context at phone resolution.
+    // Screenshots need pixels: an off-screen context at the canvas size.
     std::unique_ptr<engine::Window> window;
     if (!options_.screenshotDir.empty()) {
         try {
@@ -142,12 +144,12 @@ int GameApp::runHeadless() {
             return 3;
         }
     }
-    engine::Screen::setSize(1080, 1920);
     setUpGame(true, options_.host);
     engine::Runtime& runtime = engine::Runtime::get();
     std::unique_ptr<engine::Renderer> renderer;
     if (window) {
-        renderer = std::make_unique<engine::Renderer>(*window, glm::ivec2(1080, 1920), 4);
+        renderer = std::make_unique<engine::Renderer>(
+            *window, glm::ivec2(options_.screenWidth, options_.screenHeight), 4);
         attachRenderer(*renderer);
     }
     std::optional<ScriptPlayer> player;

@@ -22,7 +22,6 @@
 #include "app/LevelRun.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
 #include "engine/platform/Storage.h"
 #include "game/host/DesktopHostSettings.h"
 
@@ -191,7 +190,6 @@ void printRow(const LevelCase& c, const LevelReport& r) {
 [[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(dataFolder);
-    engine::Screen::setSize(1080, 1920);
     setUpGame(true, DesktopHostSettings{});
     engine::Log::setFile("");
     const std::string text = checkLevel(level).toJson().dump();
