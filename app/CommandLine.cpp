@@ -22,6 +22,7 @@ constexpr Flag kFlags[] = {
     {"--check-levels", nullptr, "play every level with its solution and without belts, print the table"},
     {"--levels", "LIST", "the levels --check-levels plays, e.g. 3,7-9 (entries of the level list)"},
     {"--soak", "[N]", "play N levels (default 1000) in one process, print memory every 100, fail if it grows"},
+    {"--level-sheet", "FILE", "render every level's home view into one contact sheet (PNG), print the framing"},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (off-screen when headless)"},
     {"--screen", "WxH", "canvas size of a headless run in pixels (default 1080x1920), e.g. 1080x2340, 1536x2048"},
@@ -136,6 +137,10 @@ int CommandLine::parse(int argc, char** argv) {
                 }
             }
             soakLevels = n;
+        } else if (arg == "--level-sheet") {
+            const char* v = value();
+            if (!v) return 2;
+            levelSheet = v;
         } else if (arg == "--script" || arg == "--screenshot-dir") {
             const char* v = value();
             if (!v) return 2;
@@ -187,7 +192,7 @@ int CommandLine::parse(int argc, char** argv) {
         std::fprintf(stderr, "cinch: --levels goes with --check-levels\n");
         return 2;
     }
-    if (screenGiven && !headless && !checkLevels && !soakLevels) {
+    if (screenGiven && !headless && !checkLevels && !soakLevels && levelSheet.empty()) {
         std::fprintf(stderr, "cinch: --screen goes with --headless (a window takes the size it is given)\n");
         return 2;
     }

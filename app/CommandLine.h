@@ -15,6 +15,7 @@ struct CommandLine {
     bool checkLevels = false;
     std::vector<int> levels;  // for --check-levels; empty: all
     std::optional<long> soakLevels;
+    std::string levelSheet;  // the contact sheet's file
     std::string script;
     std::string screenshotDir;
     // The canvas of a headless run in pixels: what is rendered, what

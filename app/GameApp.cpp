@@ -9,6 +9,7 @@
 
 #include "app/GameSetup.h"
 #include "app/LevelChecker.h"
+#include "app/LevelSheet.h"
 #include "app/ScriptPlayer.h"
 #include "app/Soak.h"
 #include "engine/core/Input.h"
@@ -111,6 +112,9 @@ int GameApp::run() {
     // The checker's children and the soak inherit it.
     engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
     if (options_.checkLevels) return runLevelChecker(options_.levels);
+    if (!options_.levelSheet.empty()) {
+        return runLevelSheet(options_.levelSheet, {options_.screenWidth, options_.screenHeight});
+    }
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
     if (options_.headless) return runHeadless();
     if (!displayAvailable()) {

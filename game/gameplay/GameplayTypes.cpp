@@ -6,6 +6,7 @@
 #include "game/gameplay/BeltDrag.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/CameraFraming.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/CarInsideController.h"
 #include "game/gameplay/CarInsideGoodsController.h"
@@ -32,6 +33,13 @@ void registerGameplayTypes() {
 
     ComponentRegistry::add<GameController>("GameController");
     ComponentRegistry::add<CameraController>("CameraController").field("m_Target", &CameraController::m_Target);
+    ComponentRegistry::add<CameraFraming>("CameraFraming")
+        .field("pitch", &CameraFraming::pitch)
+        .field("horizontalFieldOfView", &CameraFraming::horizontalFieldOfView)
+        .field("widthFraction", &CameraFraming::widthFraction)
+        .field("heightFraction", &CameraFraming::heightFraction)
+        .field("centerX", &CameraFraming::centerX)
+        .field("centerY", &CameraFraming::centerY);
     ComponentRegistry::add<CarController>("CarController");
     ComponentRegistry::add<CarInsideController>("CarInsideController");
     ComponentRegistry::add<CarInsideGoodsController>("CarInsideGoodsController");
