@@ -20,7 +20,7 @@ constexpr Flag kFlags[] = {
     {"--data-dir", "DIR", "keep the save file, preferences and logs in DIR"},
     {"--frames", "N", "quit cleanly after N frames"},
     {"--check-levels", nullptr, "play every level with its solution and without belts, print the table"},
-    {"--levels", "LIST", "the levels --check-levels plays, e.g. 3,7-9 (entries of the level list)"},
+    {"--levels", "LIST", "the levels --check-levels plays or --level-sheet shows, e.g. 3,7-9 (entries of the level list)"},
     {"--soak", "[N]", "play N levels (default 1000) in one process, print memory every 100, fail if it grows"},
     {"--level-sheet", "FILE", "render every level's home view into one contact sheet (PNG), print the framing"},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
@@ -188,8 +188,8 @@ int CommandLine::parse(int argc, char** argv) {
             return 2;
         }
     }
-    if (!levels.empty() && !checkLevels) {
-        std::fprintf(stderr, "cinch: --levels goes with --check-levels\n");
+    if (!levels.empty() && !checkLevels && levelSheet.empty()) {
+        std::fprintf(stderr, "cinch: --levels goes with --check-levels or --level-sheet\n");
         return 2;
     }
     if (screenGiven && !headless && !checkLevels && !soakLevels && levelSheet.empty()) {

@@ -113,7 +113,7 @@ int GameApp::run() {
     engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
     if (options_.checkLevels) return runLevelChecker(options_.levels);
     if (!options_.levelSheet.empty()) {
-        return runLevelSheet(options_.levelSheet, {options_.screenWidth, options_.screenHeight});
+        return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
     }
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
     if (options_.headless) return runHeadless();

@@ -1,5 +1,6 @@
 #include "app/LevelSheet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -21,25 +22,27 @@
 namespace cinch {
 namespace {
 
-// Each picture is the frame shrunk by this factor; ten to a row.
-constexpr int kShrink = 4;
+// Ten pictures to a row, each the frame shrunk by a quarter; a sheet of a
+// few levels keeps them larger (one level: the frame itself).
 constexpr int kColumns = 10;
 constexpr int kGap = 8;
 
-// The mean of each kShrink x kShrink block of `frame`, copied into `sheet` at (x, y).
-void paste(const engine::Image& frame, engine::Image& sheet, int x, int y) {
-    const int w = frame.width() / kShrink, h = frame.height() / kShrink;
+int shrinkFor(size_t levels) { return levels <= 1 ? 1 : levels <= 4 ? 2 : 4; }
+
+// The mean of each shrink x shrink block of `frame`, copied into `sheet` at (x, y).
+void paste(const engine::Image& frame, int shrink, engine::Image& sheet, int x, int y) {
+    const int w = frame.width() / shrink, h = frame.height() / shrink;
     for (int row = 0; row < h; ++row) {
         for (int column = 0; column < w; ++column) {
             int sum[4] = {0, 0, 0, 0};
-            for (int dy = 0; dy < kShrink; ++dy) {
-                for (int dx = 0; dx < kShrink; ++dx) {
-                    const glm::u8vec4 p = frame.pixel(column * kShrink + dx, row * kShrink + dy);
+            for (int dy = 0; dy < shrink; ++dy) {
+                for (int dx = 0; dx < shrink; ++dx) {
+                    const glm::u8vec4 p = frame.pixel(column * shrink + dx, row * shrink + dy);
                     for (int c = 0; c < 4; ++c) sum[c] += p[c];
                 }
             }
             uint8_t* out = sheet.data() + (size_t(y + row) * sheet.width() + size_t(x + column)) * 4;
-            for (int c = 0; c < 4; ++c) out[c] = uint8_t(sum[c] / (kShrink * kShrink));
+            for (int c = 0; c < 4; ++c) out[c] = uint8_t(sum[c] / (shrink * shrink));
         }
     }
 }
@@ -53,9 +56,9 @@ glm::ivec2 cellOf(const LevelCase& level, int index, int outCarCount) {
 
 }  // namespace
 
-int runLevelSheet(const std::string& path, glm::ivec2 screen) {
+int runLevelSheet(const std::string& path, const std::vector<int>& levels, glm::ivec2 screen) {
     std::string error;
-    const std::vector<LevelCase> cases = LevelCase::readList({}, error);
+    const std::vector<LevelCase> cases = LevelCase::readList(levels, error);
     std::unique_ptr<engine::Window> window;
     try {
         window = std::make_unique<engine::Window>(engine::WindowSettings{.headless = true});
@@ -75,10 +78,12 @@ int runLevelSheet(const std::string& path, glm::ivec2 screen) {
         }
         int outCarCount = 0;
         for (const LevelCase& c : cases) outCarCount += c.inCar ? 0 : 1;
+        const int columns = std::min(kColumns, std::max(outCarCount, int(cases.size()) - outCarCount));
         const int rows = (outCarCount + kColumns - 1) / kColumns +
                          (int(cases.size()) - outCarCount + kColumns - 1) / kColumns;
-        const glm::ivec2 cell = screen / kShrink + kGap;
-        engine::Image sheet(kColumns * cell.x + kGap, rows * cell.y + kGap);
+        const int shrink = shrinkFor(cases.size());
+        const glm::ivec2 cell = screen / shrink + kGap;
+        engine::Image sheet(columns * cell.x + kGap, rows * cell.y + kGap);
         for (size_t i = 0; i < cases.size() && code != 1; ++i) {
             const LevelCase& level = cases[i];
             LevelRun run(level);
@@ -90,7 +95,7 @@ int runLevelSheet(const std::string& path, glm::ivec2 screen) {
                 UIManage::Instance->HomePanel->ShowOrHideHand(true);
                 engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);
                 const glm::ivec2 at = cellOf(level, int(i), outCarCount) * cell + kGap;
-                paste(renderer.readFrame(), sheet, at.x, at.y);
+                paste(renderer.readFrame(), shrink, sheet, at.x, at.y);
                 if (const auto box = vehicleScreenBox(glm::vec2(screen))) {
                     const Framing framing{*box, glm::vec2(screen)};
                     where = framing.describe();
