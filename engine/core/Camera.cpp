@@ -40,7 +40,11 @@ float Camera::verticalFieldOfView(float aspect) const {
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(verticalFieldOfView(aspect)), aspect, nearClip, farClip);
+    Mat4 projection = glm::perspective(glm::radians(verticalFieldOfView(aspect)), aspect, nearClip, farClip);
+    // Clip w is the view depth, so these terms add the shift after the divide.
+    projection[2][0] = -lensShift.x;
+    projection[2][1] = -lensShift.y;
+    return projection;
 }
 
 Vec3 Camera::worldToScreenPoint(const Vec3& world) const {

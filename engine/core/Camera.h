@@ -24,6 +24,11 @@ class Camera final : public Component {
 public:
     float fieldOfView = 60.0f;  // degrees, along fieldOfViewAxis
     FieldOfViewAxis fieldOfViewAxis = FieldOfViewAxis::Vertical;
+    // Moves the picture across the screen without turning or moving the
+    // camera (a shift lens), in normalised screen units (2 = the whole
+    // width or height; + is right and up): the view can look ahead of what
+    // it follows and keep its perspective.
+    Vec2 lensShift{0};
     float nearClip = 0.1f;
     float farClip = 500.0f;
     Color background{0.55f, 0.75f, 0.95f, 1};

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ProjectedBounds.h"
+#include "engine/core/Time.h"
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/Dummy.h"
+#include "game/gameplay/LevelService.h"
 
 namespace {
 
@@ -15,6 +19,23 @@ namespace {
 // the centre's; the box's perspective makes that nearly linear, so a handful
 // of rounds lands within a pixel.
 constexpr int kRounds = 12;
+
+// During the run: how far in from the screen's sides and bottom the load is
+// kept, how quickly the picture closes on the fit (per second), and how wide
+// it may get (a third of the home view's tangent: about 95 degrees across).
+constexpr float kRunMargin = 0.04f;
+constexpr float kRunRate = 25;
+constexpr float kWidestZoom = 0.33f;
+
+void include(std::optional<engine::CanvasBox>& into, const std::optional<engine::CanvasBox>& box) {
+    if (!box) return;
+    if (!into) {
+        into = box;
+        return;
+    }
+    into->min = glm::min(into->min, box->min);
+    into->max = glm::max(into->max, box->max);
+}
 
 }  // namespace
 
@@ -26,6 +47,43 @@ void CameraFraming::onStart() {
         return;
     }
     Frame(*camera, *gameObject(), {float(engine::Screen::width()), float(engine::Screen::height())});
+}
+
+void CameraFraming::onLateUpdate() {
+    CameraController* controller = CameraController::Instance.get();
+    engine::Camera* camera = controller ? controller->MainCamera() : nullptr;
+    if (!camera || !LevelService::Instance()->_isStartMove) return;
+    FollowTheLoad(*camera, {float(engine::Screen::width()), float(engine::Screen::height())},
+                  engine::Time::deltaTime());
+}
+
+void CameraFraming::FollowTheLoad(engine::Camera& camera, engine::Vec2 canvas, float seconds) {
+    // Measure in the home view, then fit: x' = x * zoom + shift in normalised units.
+    camera.fieldOfView = horizontalFieldOfView;
+    camera.lensShift = engine::Vec2(0);
+    std::optional<engine::CanvasBox> box = engine::projectedMeshBox(camera, *gameObject(), canvas);
+    if (const engine::GameObject* level = LevelService::Instance()->CurLevelGo()) {
+        // Dummies leave the car's hierarchy at the brake.
+        for (const Dummy* dummy : level->getComponentsInChildren<Dummy>()) {
+            include(box, engine::projectedMeshBox(camera, *dummy->gameObject(), canvas));
+        }
+    }
+    if (box) {
+        const engine::Vec2 lo(box->min.x / canvas.x * 2 - 1, 1 - box->max.y / canvas.y * 2);
+        const engine::Vec2 hi(box->max.x / canvas.x * 2 - 1, 1 - box->min.y / canvas.y * 2);
+        const engine::Vec2 regionLo(-1 + 2 * kRunMargin, -1 + 2 * kRunMargin);
+        const engine::Vec2 regionHi(1 - 2 * kRunMargin, 1 - 2 * runTop);
+        const engine::Vec2 room = (regionHi - regionLo) / glm::max(hi - lo, engine::Vec2(1e-4f));
+        const float zoom = std::clamp(std::min({1.0f, room.x, room.y}), kWidestZoom, 1.0f);
+        // The smallest shift that keeps the fitted box inside the region.
+        const engine::Vec2 shift = glm::clamp(engine::Vec2(0), regionLo - lo * zoom, regionHi - hi * zoom);
+        const float step = 1 - std::exp(-kRunRate * seconds);
+        zoom_ = std::min(zoom_, zoom_ + (zoom - zoom_) * step);
+        shift_ += (shift - shift_) * step;
+    }
+    const float halfTangent = std::tan(glm::radians(horizontalFieldOfView) * 0.5f) / zoom_;
+    camera.fieldOfView = glm::degrees(2 * std::atan(halfTangent));
+    camera.lensShift = shift_;
 }
 
 void CameraFraming::Frame(engine::Camera& camera, const engine::GameObject& root, engine::Vec2 canvas) const {

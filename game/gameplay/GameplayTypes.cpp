@@ -39,7 +39,8 @@ void registerGameplayTypes() {
         .field("widthFraction", &CameraFraming::widthFraction)
         .field("heightFraction", &CameraFraming::heightFraction)
         .field("centerX", &CameraFraming::centerX)
-        .field("centerY", &CameraFraming::centerY);
+        .field("centerY", &CameraFraming::centerY)
+        .field("runTop", &CameraFraming::runTop);
     ComponentRegistry::add<CarController>("CarController");
     ComponentRegistry::add<CarInsideController>("CarInsideController");
     ComponentRegistry::add<CarInsideGoodsController>("CarInsideGoodsController");
