@@ -5,37 +5,22 @@
 #include <vector>
 
 #include "app/Framing.h"
-#include "app/GameSetup.h"
-#include "app/LevelCase.h"
 #include "app/LevelRun.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Storage.h"
 #include "engine/ui/CanvasLayout.h"
 #include "game/gameplay/Dummy.h"
 #include "game/gameplay/GroundTrigger.h"
 #include "game/gameplay/LevelService.h"
-#include "game/host/DesktopHostSettings.h"
 #include "game/ui/UIManage.h"
-#include "tests/support/TempFolder.h"
+#include "tests/app/PhoneShapeTest.h"
 
 namespace {
-
-struct Shape {
-    int width, height;
-    const char* name;
-};
-
-// The phone shapes every level is framed for: 9:16, 9:19.5 and 3:4.
-const Shape kShapes[] = {{1080, 1920, "9x16"}, {1080, 2340, "9x19_5"}, {1536, 2048, "3x4"}};
-
-void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.width << "x" << shape.height; }
 
 bool overlaps(const engine::CanvasBox& a, const engine::CanvasBox& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
@@ -57,25 +42,8 @@ std::optional<engine::CanvasBox> widgetBox(const engine::ui::CanvasLayout& layou
 
 // Each phone shape plays every shipped level in a game scene of its own: the
 // framing at home, then a run without belts, watched step by step.
-class FramingTest : public testing::TestWithParam<Shape> {
+class FramingTest : public PhoneShapeTest {
 protected:
-    void SetUp() override {
-        engine::Paths::setDataFolder(data.string());
-        engine::Screen::setSize(GetParam().width, GetParam().height);
-        setUpGameOnce();
-        std::string problem;
-        ASSERT_TRUE(cinch::LevelRun::openGameScene(problem)) << problem;
-        levels = cinch::LevelCase::readList({}, problem);
-        ASSERT_FALSE(levels.empty()) << problem;
-    }
-    void TearDown() override {
-        cinch::tearDownGame();
-        engine::Screen::setSize(1080, 1920);
-    }
-    static void setUpGameOnce() { cinch::setUpGame(true, DesktopHostSettings{}); }
-
-    engine::Vec2 canvas() const { return {float(GetParam().width), float(GetParam().height)}; }
-
     // What rides in or on the vehicle: each cargo body and each dummy.
     static std::vector<engine::GameObject*> load(engine::GameObject* level) {
         std::vector<engine::GameObject*> items;
@@ -99,9 +67,6 @@ protected:
         }
         return false;
     }
-
-    TempFolder data;
-    std::vector<cinch::LevelCase> levels;
 };
 
 TEST_P(FramingTest, EveryLevelShowsItsWholeVehicleAtHomeAndWhatFallsOffWhereItLands) {
@@ -149,7 +114,6 @@ TEST_P(FramingTest, EveryLevelShowsItsWholeVehicleAtHomeAndWhatFallsOffWhereItLa
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneShapes, FramingTest, testing::ValuesIn(kShapes),
-                         [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, FramingTest, testing::ValuesIn(kPhoneShapes), PhoneShapeName);
 
 }  // namespace
