@@ -4,6 +4,7 @@
 #include "engine/assets/DataAssetRegistry.h"
 #include "engine/assets/RecordRegistry.h"
 #include "game/gameplay/BeltDrag.h"
+#include "game/gameplay/BuckleMark.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/CameraFraming.h"
@@ -49,6 +50,9 @@ void registerGameplayTypes() {
     ComponentRegistry::add<BucklesTrigger>("BucklesTrigger")
         .field("TX", &BucklesTrigger::TX)
         .field("Header", &BucklesTrigger::Header);
+    ComponentRegistry::add<BuckleMark>("BuckleMark")
+        .field("Buckle", &BuckleMark::Buckle)
+        .field("Neutral", &BuckleMark::Neutral);
     ComponentRegistry::add<TXColor>("TXColor").field("Color", &TXColor::Color);
     ComponentRegistry::add<GroundTrigger>("GroundTrigger");
 }
