@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/ui/PanelAnimator.h"
+#include "game/ui/TutorialHand.h"
 #include "game/ui/UIManage.h"
 #include "game/ui/UISounds.h"
 #include "game/ui/UIStartPanel.h"
@@ -49,6 +50,7 @@ void registerPanelTypes() {
     ComponentRegistry::add<UINextTipPanel>("UINextTipPanel")
         .field("Btn_Next", &UINextTipPanel::Btn_Next)
         .field("Btn_Close", &UINextTipPanel::Btn_Close);
+    ComponentRegistry::add<TutorialHand>("TutorialHand");
     UISounds::RegisterType();
     PanelAnimator::RegisterType();
 }
