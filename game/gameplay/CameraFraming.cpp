@@ -19,6 +19,9 @@ namespace {
 // the centre's; the box's perspective makes that nearly linear, so a handful
 // of rounds lands within a pixel.
 constexpr int kRounds = 12;
+// However tall the load stands, the vehicle keeps at least this much of the
+// screen's width (half of it is the least that reads on a phone).
+constexpr float kNarrowest = 0.56f;
 
 // During the run: how far in from the screen's sides and bottom the load is
 // kept, how quickly the picture closes on the fit (per second), and how wide
@@ -107,7 +110,9 @@ void CameraFraming::Frame(engine::Camera& camera, const engine::GameObject& root
         const engine::Vec2 size = box->size() / canvas;
         const engine::Vec2 centre = box->center() / canvas;
         const float depth = glm::dot(target - position, forward);
-        const float wantedDepth = depth * std::max(size.x / widthFraction, size.y / heightFraction);
+        // The height may narrow the box, never below kNarrowest of the width.
+        const float shrink = std::min(std::max(size.x / widthFraction, size.y / heightFraction), size.x / kNarrowest);
+        const float wantedDepth = depth * shrink;
         position += forward * (depth - wantedDepth);
         position += right * ((centre.x - centerX) * 2 * wantedDepth * tanX);
         position -= up * ((centre.y - centerY) * 2 * wantedDepth * tanY);

@@ -8,8 +8,9 @@
 // screen sees more sky and road) and placed at the distance and offset where
 // the box of the vehicle's meshes, its load included, spans `widthFraction`
 // of the screen's width (less where it would stand taller than
-// `heightFraction` of the height: on a wider screen) with its centre at
-// (`centerX`, `centerY`), fractions of the screen from the top left.
+// `heightFraction` of the height, on a wider screen, but never below 56 %)
+// with its centre at (`centerX`, `centerY`), fractions of the screen from
+// the top left.
 //
 // During the run the follow moves the camera as it always does; what falls
 // off at the brake flies metres ahead of the vehicle, so the picture widens
