@@ -87,6 +87,17 @@ void CameraFraming::FollowTheLoad(engine::Camera& camera, engine::Vec2 canvas, f
     const float halfTangent = std::tan(glm::radians(horizontalFieldOfView) * 0.5f) / zoom_;
     camera.fieldOfView = glm::degrees(2 * std::atan(halfTangent));
     camera.lensShift = shift_;
+    if (shakeLeft_ > 0) {
+        // A quick rattle that fades out; the same every time.
+        const float fade = shakeLeft_ / shakeSeconds_;
+        camera.lensShift += shakeStrength_ * fade * engine::Vec2(std::sin(shakeLeft_ * 97), std::cos(shakeLeft_ * 71));
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - seconds);
+    }
+}
+
+void CameraFraming::Shake(float seconds, float strength) {
+    shakeSeconds_ = shakeLeft_ = seconds;
+    shakeStrength_ = strength;
 }
 
 void CameraFraming::Frame(engine::Camera& camera, const engine::GameObject& root, engine::Vec2 canvas) const {

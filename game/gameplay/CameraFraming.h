@@ -16,7 +16,8 @@
 // off at the brake flies metres ahead of the vehicle, so the picture widens
 // (field of view) and slides (lens shift) just enough to keep the vehicle
 // and everything it carried between `runTop` (under the run display) and
-// the screen's edges, and never narrows again within the run.
+// the screen's edges, and never narrows again within the run. A dead stop
+// shakes the picture for a moment (Shake), the camera itself stays put.
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +35,10 @@ public:
     void onStart() override;
     void onLateUpdate() override;
 
+    // Jolts the run's picture for `seconds`, fading, by up to `strength` of
+    // the screen's half size.
+    void Shake(float seconds, float strength);
+
     // Turns and places `camera` so that `root`'s meshes sit as asked on a
     // canvas of `canvas` pixels.
     void Frame(engine::Camera& camera, const engine::GameObject& root, engine::Vec2 canvas) const;
@@ -44,4 +49,5 @@ private:
 
     float zoom_ = 1;  // the home view's tangent over the run view's: 1 at home, smaller wider
     engine::Vec2 shift_{0};
+    float shakeSeconds_ = 0, shakeLeft_ = 0, shakeStrength_ = 0;
 };

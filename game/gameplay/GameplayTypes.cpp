@@ -15,8 +15,11 @@
 #include "game/gameplay/EnvGlobalConfig.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GroundTrigger.h"
+#include "game/gameplay/ImpactSound.h"
 #include "game/gameplay/LevelConfig_DataConfig.h"
+#include "game/gameplay/SnapFeedback.h"
 #include "game/gameplay/TXColor.h"
+#include "game/gameplay/VehicleFeel.h"
 
 void registerGameplayTypes() {
     using engine::ComponentRegistry;
@@ -55,4 +58,7 @@ void registerGameplayTypes() {
         .field("Neutral", &BuckleMark::Neutral);
     ComponentRegistry::add<TXColor>("TXColor").field("Color", &TXColor::Color);
     ComponentRegistry::add<GroundTrigger>("GroundTrigger");
+    ComponentRegistry::add<SnapFeedback>("SnapFeedback");
+    ComponentRegistry::add<ImpactSound>("ImpactSound");
+    ComponentRegistry::add<VehicleFeel>("VehicleFeel").field("DustFrom", &VehicleFeel::DustFrom);
 }

@@ -1,6 +1,7 @@
 #include "game/ui/PanelTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/ui/Confetti.h"
 #include "game/ui/PanelAnimator.h"
 #include "game/ui/TutorialHand.h"
 #include "game/ui/UIManage.h"
@@ -51,6 +52,7 @@ void registerPanelTypes() {
         .field("Btn_Next", &UINextTipPanel::Btn_Next)
         .field("Btn_Close", &UINextTipPanel::Btn_Close);
     ComponentRegistry::add<TutorialHand>("TutorialHand");
+    ComponentRegistry::add<Confetti>("Confetti");
     UISounds::RegisterType();
     PanelAnimator::RegisterType();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
 #include "game/framework/AudioManager.h"
+#include "game/framework/EffectSound.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void UISounds::onStart() {
 
 void UISounds::listenToButtons(engine::GameObject* object) {
     if (auto* button = object->getComponent<engine::ui::Button>()) {
-        button->addClickListener([] { play("Button"); });
+        button->addClickListener([] { EffectSound::Play("Button"); });
     }
     const engine::Transform* t = object->transform();
     for (size_t i = 0; i < t->childCount(); ++i) listenToButtons(t->child(i)->gameObject());
@@ -61,8 +62,8 @@ void UISounds::onUpdate() {
     // Panels open from gameplay and from each other; watching their objects
     // catches every way in without touching the panels.
     const bool win = shown(WinPanel), fail = shown(FailPanel);
-    if (win && !winShown_) play("Diamond");
-    if (fail && !failShown_) play("Fail");
+    if (win && !winShown_) EffectSound::Play("Diamond");
+    if (fail && !failShown_) EffectSound::Play("Fail");
     winShown_ = win;
     failShown_ = fail;
 }
@@ -80,8 +81,4 @@ void UISounds::applyVolumes() {
         AudioManager::MusicVolume(volume);
     });
     if (SpeakerIcon) SpeakerIcon->setSprite(muted_ ? SoundOffSprite : SoundOnSprite);
-}
-
-void UISounds::play(const char* sound) {
-    tryAudio([sound] { AudioManager::PlaySound(sound, 1.0f, 0.0f); });
 }
