@@ -42,12 +42,13 @@ engine::Routine CarController::StopMove() {
         this, [this] { return _moveSpeed; }, [this](float v) { _moveSpeed = v; }, 0, 2);
     co_await engine::WaitForSeconds(2);
     LevelService* levels = LevelService::Instance();
-    if (levels->_isFail) co_return;
+    // Lost meanwhile, or already won through a skip: nothing more to declare.
+    if (levels->_isFail || levels->_isSucceed) co_return;
     levels->_isSucceed = true;
     EventHelperData data;
     data.val1 = CurrentLevelKey();
     SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, data);
     levels->AddLevel();
-    UIManage::Instance->WinPanel->OpenPanel();
-    UIManage::Instance->HomePanel->ClosePanel();
+    if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "CarController")) win->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "CarController")) home->ClosePanel();
 }

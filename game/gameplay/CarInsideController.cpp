@@ -52,12 +52,13 @@ engine::Routine CarInsideController::StopMove() {
     const EnvGlobalConfig* config = EnvGlobalConfig::Instance();
     engine::Tweens::shakePosition(transform(), 2, config->ShakeStrength, config->ShakeVibrato, 45);
     co_await engine::WaitForSeconds(2);
-    if (levels->_isFail) co_return;
+    // Lost meanwhile, or already won through a skip: nothing more to declare.
+    if (levels->_isFail || levels->_isSucceed) co_return;
     EventHelperData data;
     data.val1 = CurrentLevelKey();
     SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, data);
     levels->_isSucceed = true;
     levels->AddLevel();
-    UIManage::Instance->WinPanel->OpenPanel();
-    UIManage::Instance->HomePanel->ClosePanel();
+    if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "CarInsideController")) win->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "CarInsideController")) home->ClosePanel();
 }

@@ -81,11 +81,16 @@ void LevelService::CreateLevel(engine::Handle<engine::Template> levelTemplate) {
     _carController = level->getComponentInChildren<CarController>();
     _carInsideController = level->getComponentInChildren<CarInsideController>();
     if (_carInsideController) {
-        if (_carInsideRoot) {
-            level->transform()->setParent(_carInsideRoot->transform(), true);
-        } else {
-            engine::Log::error("LevelService: no active object tagged CarInsidePos for an in-car level");
+        // Only the instantiated level tells whether it is an in-car one; one
+        // without its anchor is taken away again, as a missing template is.
+        if (!_carInsideRoot) {
+            engine::Log::error("LevelService: no active object tagged CarInsidePos for the in-car level " +
+                               level->name() + "; no level placed");
+            CleanGarbage();
+            _carInsideController.reset();
+            return;
         }
+        level->transform()->setParent(_carInsideRoot->transform(), true);
     }
     level->transform()->setLocalPosition({0, 0, 0});
 }

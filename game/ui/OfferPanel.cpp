@@ -5,6 +5,7 @@
 #include "game/ads/AdManager.h"
 #include "game/analytics/SendEventService.h"
 #include "game/gameplay/LevelKey.h"
+#include "game/ui/PendingReward.h"
 
 void OfferPanel::RegisterButtons(engine::ui::Button* offerButton) {
     if (offerButton) offerButton->addClickListener([this] { TakeOffer(); });
@@ -27,18 +28,18 @@ void OfferPanel::OpenPanel() {
 
 void OfferPanel::ClosePanel() {
     BasePanel::ClosePanel();
-    AdManager::Instance()->CloseAD(ADType::NativeAD_M_End, offer().openSpot);
+    AdManager::Instance()->ClosePanelAD(offer().openSpot);
 }
 
 void OfferPanel::TakeOffer() {
     Count(offer().taken);
     // The request keeps the panel for its answer, which may come at once or
-    // with a later host message; closing the panel does not cancel it.
+    // with a later host message; it is void once the panel has closed.
     engine::Handle<OfferPanel> self = this;
     AdManager::Instance()->ShowAD(
         offer().rewardSpot,
-        [self](bool isSuccess) {
-            if (!isSuccess || !self) return;
+        [self, due = PendingReward(this, offer().rewardSpot)](bool isSuccess) {
+            if (!isSuccess || !due.StillDue()) return;
             Count(self->offer().granted);
             self->GiveReward();
             self->ClosePanel();

@@ -7,6 +7,7 @@
 #include "game/data/PlayerData.h"
 #include "game/gameplay/LevelKey.h"
 #include "game/gameplay/LevelService.h"
+#include "game/ui/PendingReward.h"
 #include "game/ui/UIManage.h"
 
 void UIFailPanel::onCreate() {
@@ -21,12 +22,12 @@ void UIFailPanel::OpenPanel() {
 
 void UIFailPanel::ClosePanel() {
     BasePanel::ClosePanel();
-    AdManager::Instance()->CloseAD(ADType::NativeAD_M_End, ADSpot::UIFailPanel);
+    AdManager::Instance()->ClosePanelAD(ADSpot::UIFailPanel);
 }
 
 void UIFailPanel::BtnOnClick_Retry() {
     ClosePanel();
-    UIManage::Instance->HomePanel->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "UIFailPanel")) home->OpenPanel();
     LevelService::Instance()->LoadLevel(PlayerData::Instance()->IsInCar());
 }
 
@@ -41,8 +42,8 @@ void UIFailPanel::BtnOnClick_Next() {
     engine::Handle<UIFailPanel> self = this;
     AdManager::Instance()->ShowAD(
         ADSpot::SkipLevelWhenFail,
-        [self](bool isSuccess) {
-            if (!isSuccess || !self) return;
+        [self, due = PendingReward(this, ADSpot::SkipLevelWhenFail)](bool isSuccess) {
+            if (!isSuccess || !due.StillDue()) return;
             PlayerData* player = PlayerData::Instance();
             LevelService::Instance()->_isSucceed = true;
             EventHelperData success;
@@ -50,7 +51,7 @@ void UIFailPanel::BtnOnClick_Next() {
             SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, success);
             LevelService::Instance()->AddLevel();
             self->ClosePanel();
-            UIManage::Instance->WinPanel->OpenPanel();
+            if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "UIFailPanel")) win->OpenPanel();
             player->SetADSkipLevelWhenFailFinish(player->ADSkipLevelWhenFailFinish() + 1);
             EventHelperData finish;
             finish.val1 = std::to_string(player->ADSkipLevelWhenFailFinish());

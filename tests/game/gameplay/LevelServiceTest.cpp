@@ -116,6 +116,25 @@ TEST_F(LevelServiceTest, AnchorFollowsTheMoverNotTheModeFlag) {
     EXPECT_EQ(level->transform()->localPosition(), engine::Vec3(0));
 }
 
+TEST_F(LevelServiceTest, InCarLevelWithoutItsAnchorIsNotPlaced) {
+    assets.write("Prefabs/Level/Inside.json", R"({"name": "Inside",
+        "children": [{"name": "Car", "components": [{"type": "CarInsideController"}]}]})");
+    assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Inside", "Inside"}));
+    engine::destroyImmediate(carInsideRoot);
+    LevelService* levels = LevelService::Instance();
+    levels->Init();
+    levels->LoadLevel(true);
+    EXPECT_EQ(levels->CurLevelGo(), nullptr);
+    EXPECT_EQ(carRoot->transform()->childCount(), 0u) << "nothing left under the out-car anchor";
+    EXPECT_FALSE(levels->_levelController);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                             "LevelService: no active object tagged CarInsidePos for the in-car level Inside; "
+                             "no level placed"));
+    levels->StartMove();  // nothing left to drive
+    runSeconds(8);
+    EXPECT_FALSE(levels->_isSucceed);
+}
+
 TEST_F(LevelServiceTest, StartMoveWithoutMoversOnlySetsTheFlag) {
     writeLevelList(2);
     LevelService::Instance()->Init();

@@ -8,14 +8,11 @@
 
 namespace {
 
-// The in-car car needs no rigid body: it is driven through its transform.
 class VehicleMoverTest : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        assets.write("Prefabs/Level/Car.json", R"({"name": "Car", "components": [{"type": "CarInsideController"}]})");
-        assets.write("Prefabs/Level/Empty.json", R"({"name": "Empty"})");
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Empty", "Car"}));
+        writeVehicleLevels();
         PlayerData::Instance()->SetIsInCar(true);
         PlayerData::Instance()->SetInCarCurLevel(3);
         LevelService::Instance()->Init();
@@ -63,6 +60,29 @@ TEST_F(VehicleMoverTest, ALossDuringTheRunSuppressesTheWin) {
     EXPECT_EQ(PlayerData::Instance()->InCarCurLevel(), 3);
     EXPECT_FALSE(UIManage::Instance->WinPanel->gameObject()->activeSelf());
     EXPECT_EQ(eventsNamed("LevelSuccess"), 0u);
+}
+
+// A skip granted during the run (the skip panel's reward) has already won
+// the level: the braking sequence of either vehicle must not win it again.
+TEST_F(VehicleMoverTest, ALevelSkippedDuringTheRunIsNotWonAgain) {
+    for (const bool inCar : {true, false}) {
+        PlayerData* player = PlayerData::Instance();
+        player->SetIsInCar(inCar);
+        LevelService::Instance()->LoadLevel(inCar);
+        UIManage::Instance->WinPanel->ClosePanel();
+        UIManage::Instance->HomePanel->OpenPanel();
+        step();
+        const int before = inCar ? player->InCarCurLevel() : player->OutCarCurLevel();
+        host->clearCalls();
+        LevelService::Instance()->StartMove();
+        runSeconds(3);
+        UIManage::Instance->HomePanel->NextDo();
+        runSeconds(5);
+        EXPECT_EQ(inCar ? player->InCarCurLevel() : player->OutCarCurLevel(), before + 1) << inCar;
+        EXPECT_EQ(eventsNamed("LevelSuccess"), 0u) << inCar;
+        EXPECT_TRUE(UIManage::Instance->WinPanel->gameObject()->activeSelf()) << inCar;
+        EXPECT_TRUE(UIManage::Instance->HomePanel->gameObject()->activeSelf()) << "the skip leaves it open";
+    }
 }
 
 TEST_F(VehicleMoverTest, TimeScaleZeroHoldsTheRun) {

@@ -130,9 +130,34 @@ TEST_F(DesktopHostTest, SecondFullScreenAdWhileOneShowsIsRefused) {
     AdManager::Instance()->ShowAD(ADSpot::UseTip, [&](bool value) { first = value; }, false);
     AdManager::Instance()->ShowAD(ADSpot::SkipCurLevel, [&](bool value) { answer = value; }, false);
     EXPECT_EQ(answer, false);
+    EXPECT_FALSE(first) << "the refusal is the second request's own answer";
     runSeconds(5.02);
-    EXPECT_FALSE(first);  // its pending answer was replaced by the second request
+    EXPECT_EQ(first, true) << "the first ad was watched to the end";
     EXPECT_FALSE(desktop.overlay().fullScreen);
+}
+
+TEST_F(DesktopHostTest, TheWinPanelsLargeNativeAdGoesWithThePanel) {
+    DesktopHost& desktop = start();
+    AdManager::Instance()->ShowAD(ADSpot::UIWinPanel, nullptr, false);
+    ASSERT_EQ(desktop.overlay().placeholders.size(), 1u);
+    EXPECT_EQ(desktop.overlay().placeholders[0].adType, "NativeAD_L");
+    AdManager::Instance()->ClosePanelAD(ADSpot::UIWinPanel);
+    EXPECT_TRUE(desktop.overlay().placeholders.empty());
+}
+
+// `--ads off`: the host's switch and its per-placement answer both say no.
+TEST_F(DesktopHostTest, WithAdsOffNothingIsShownAndRewardsAreRefusedAtOnce) {
+    DesktopHostSettings flags;
+    flags.adsEnabled = false;
+    DesktopHost& desktop = start(flags);
+    ADInterface::Instance()->canLoopBanner = true;
+    AdManager::Instance()->ShowAD(ADSpot::UIHomePanel, nullptr, false);
+    AdManager::Instance()->ShowAD(ADSpot::UIWinPanel, nullptr, false);
+    AdManager::Instance()->ShowAD(ADSpot::UseTip, [&](bool value) { answer = value; }, false);
+    EXPECT_EQ(answer, false);
+    runSeconds(50);  // both periodic native ads fall due
+    EXPECT_FALSE(desktop.overlay().fullScreen);
+    EXPECT_TRUE(desktop.overlay().placeholders.empty());
 }
 
 TEST_F(DesktopHostTest, NativeAdsStayUntilTheirEndKindOrThePlayerClosesThem) {
