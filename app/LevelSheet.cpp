@@ -91,8 +91,10 @@ int runLevelSheet(const std::string& path, const std::vector<int>& levels, glm::
             std::string where;
             if (problem.empty() && run.place(problem)) {
                 // The home panel shows this level's mode, number and hand.
-                UIManage::Instance->HomePanel->UpdateLevelNum();
-                UIManage::Instance->HomePanel->ShowOrHideHand(true);
+                if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "LevelSheet")) {
+                    home->UpdateLevelNum();
+                    home->ShowOrHideHand(true);
+                }
                 engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);
                 const glm::ivec2 at = cellOf(level, int(i), outCarCount) * cell + kGap;
                 paste(renderer.readFrame(), shrink, sheet, at.x, at.y);
