@@ -1,9 +1,6 @@
 #include "game/ui/UISounds.h"
 
-#include <exception>
-
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
 #include "game/framework/AudioManager.h"
 #include "game/framework/EffectSound.h"
@@ -11,19 +8,6 @@
 namespace {
 
 bool shown(const engine::Handle<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
-
-// Sound is decoration: a missing audio system or facade (a test, a broken
-// device) is told once and otherwise ignored.
-template <class Call>
-void tryAudio(Call&& call) {
-    static bool told = false;
-    try {
-        call();
-    } catch (const std::exception& error) {
-        if (!told) engine::Log::warning(std::string("UISounds: ") + error.what());
-        told = true;
-    }
-}
 
 }  // namespace
 
@@ -45,7 +29,7 @@ void UISounds::onStart() {
     if (SpeakerButton) SpeakerButton->addClickListener([this] { setMuted(!muted_); });
     muted_ = engine::Preferences::getString(MutedKey) == "1";
     applyVolumes();
-    if (PlayMusic) tryAudio([] { AudioManager::PlayMusic(MusicName::BGM); });
+    if (PlayMusic) EffectSound::Try([] { AudioManager::PlayMusic(MusicName::BGM); });
     winShown_ = shown(WinPanel);
     failShown_ = shown(FailPanel);
 }
@@ -76,7 +60,7 @@ void UISounds::setMuted(bool muted) {
 
 void UISounds::applyVolumes() {
     const float volume = muted_ ? 0.0f : 1.0f;
-    tryAudio([volume] {
+    EffectSound::Try([volume] {
         AudioManager::SoundVolume(volume);
         AudioManager::MusicVolume(volume);
     });

@@ -22,13 +22,9 @@ using BeltReachTest = PhoneShapeTest;
 TEST_P(BeltReachTest, EveryBeltEndAnswersAPressFortyEightCanvasPixelsOffItsVisibleEdge) {
     const engine::Vec2 size = canvas();
     const float reach = 48 * engine::ui::Canvas::scaleFactor(size, {1080, 1920});
-    for (const cinch::LevelCase& level : levels) {
-        SCOPED_TRACE(level.name + " on " + GetParam().name);
-        cinch::LevelRun run(level);
-        std::string problem;
-        ASSERT_TRUE(run.place(problem)) << problem;
+    forEachLevel([&](const cinch::LevelCase&, engine::GameObject& root) {
         const engine::Camera& camera = *engine::Camera::main();
-        const auto ends = LevelService::Instance()->CurLevelGo()->getComponentsInChildren<BeltDrag>();
+        const auto ends = root.getComponentsInChildren<BeltDrag>();
         for (BeltDrag* end : ends) {
             const auto seen = engine::projectedMeshBox(camera, *end->gameObject(), size);
             ASSERT_TRUE(seen);
@@ -52,8 +48,7 @@ TEST_P(BeltReachTest, EveryBeltEndAnswersAPressFortyEightCanvasPixelsOffItsVisib
                     << (picked ? picked->name() : std::string("nothing"));
             }
         }
-        cinch::LevelRun::unload();
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, BeltReachTest, testing::ValuesIn(kPhoneShapes), PhoneShapeName);

@@ -71,17 +71,13 @@ protected:
 
 TEST_P(FramingTest, EveryLevelShowsItsWholeVehicleAtHomeAndWhatFallsOffWhereItLands) {
     const engine::Vec2 size = canvas();
-    for (const cinch::LevelCase& level : levels) {
-        SCOPED_TRACE(level.name + " on " + GetParam().name);
-        cinch::LevelRun run(level);
-        std::string problem;
-        ASSERT_TRUE(run.place(problem)) << problem;
+    forEachLevel([&](const cinch::LevelCase&, engine::GameObject& placed) {
         const auto home = cinch::vehicleScreenBox(size);
         ASSERT_TRUE(home);
         const cinch::Framing framing{*home, size};
         EXPECT_EQ(framing.problem(), "") << framing.describe();
 
-        engine::GameObject* root = LevelService::Instance()->CurLevelGo();
+        engine::GameObject* root = &placed;
         const std::vector<engine::GameObject*> items = load(root);
         UIHomePanel* panel = UIManage::Instance->HomePanel.get();
         panel->BtnOnClick_Go();
@@ -108,10 +104,9 @@ TEST_P(FramingTest, EveryLevelShowsItsWholeVehicleAtHomeAndWhatFallsOffWhereItLa
         EXPECT_TRUE(LevelService::Instance()->_isFail) << "lost without belts";
         EXPECT_EQ(covered, "");
         EXPECT_EQ(unseen, "");
-        cinch::LevelRun::unload();
         // The next level opens with the panel in its first layout again.
         panel->OpenPanel();
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, FramingTest, testing::ValuesIn(kPhoneShapes), PhoneShapeName);

@@ -37,12 +37,8 @@ std::string text(engine::Color c) {
 class PairingTest : public PhoneShapeTest {};
 
 TEST_P(PairingTest, EveryBuckleOfASolutionWearsItsBeltsColourAndDecoysStayGrey) {
-    for (const cinch::LevelCase& level : levels) {
-        SCOPED_TRACE(level.name);
-        cinch::LevelRun run(level);
-        std::string problem;
-        ASSERT_TRUE(run.place(problem)) << problem;
-        engine::GameObject* root = LevelService::Instance()->CurLevelGo();
+    forEachLevel([](const cinch::LevelCase& level, engine::GameObject& placed) {
+        engine::GameObject* root = &placed;
         std::set<const BucklesTrigger*> used;
         for (const cinch::Plug& plug : level.solution) {
             engine::GameObject* end = engine::findChildByPath(root, plug.belt);
@@ -67,18 +63,12 @@ TEST_P(PairingTest, EveryBuckleOfASolutionWearsItsBeltsColourAndDecoysStayGrey) 
                     << "the decoy " << buckle->gameObject()->name() << " is coloured";
             }
         }
-        cinch::LevelRun::unload();
-    }
+    });
 }
 
 TEST_P(PairingTest, TheHintBlinksEachHeadFromGreyToTheFullHintColour) {
-    for (const cinch::LevelCase& level : levels) {
-        SCOPED_TRACE(level.name);
-        cinch::LevelRun run(level);
-        std::string problem;
-        ASSERT_TRUE(run.place(problem)) << problem;
-        engine::GameObject* root = LevelService::Instance()->CurLevelGo();
-        for (BucklesTrigger* buckle : root->getComponentsInChildren<BucklesTrigger>()) {
+    forEachLevel([](const cinch::LevelCase&, engine::GameObject& root) {
+        for (BucklesTrigger* buckle : root.getComponentsInChildren<BucklesTrigger>()) {
             if (!buckle->TX) continue;
             engine::MeshRenderer* head = buckle->Header->getComponent<engine::MeshRenderer>();
             const engine::Color hint = buckle->TX->getComponent<TXColor>()->Color;
@@ -92,8 +82,7 @@ TEST_P(PairingTest, TheHintBlinksEachHeadFromGreyToTheFullHintColour) {
             }
             EXPECT_LT(closest, 0.02f) << buckle->gameObject()->name() << " never shows " << text(hint);
         }
-        cinch::LevelRun::unload();
-    }
+    });
 }
 
 // The colours do not depend on the screen: one shape is enough.

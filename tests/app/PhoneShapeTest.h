@@ -13,6 +13,7 @@
 #include "app/LevelRun.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Storage.h"
+#include "game/gameplay/LevelService.h"
 #include "game/host/DesktopHostSettings.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,6 +47,20 @@ protected:
     }
 
     engine::Vec2 canvas() const { return GetParam().canvas(); }
+
+    // Places each level in turn the way the game does, hands it to `visit`
+    // (the level and its placed root), then unloads it.
+    template <class Visit>
+    void forEachLevel(Visit&& visit) {
+        for (const cinch::LevelCase& level : levels) {
+            SCOPED_TRACE(level.name + " on " + GetParam().name);
+            cinch::LevelRun run(level);
+            std::string problem;
+            ASSERT_TRUE(run.place(problem)) << problem;
+            visit(level, *LevelService::Instance()->CurLevelGo());
+            cinch::LevelRun::unload();
+        }
+    }
 
     TempFolder data;
     std::vector<cinch::LevelCase> levels;
