@@ -9,8 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ProjectedBounds.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/gameplay/CameraController.h"
-#include "game/gameplay/Dummy.h"
 #include "game/gameplay/LevelService.h"
 
 namespace {
@@ -66,9 +66,12 @@ void CameraFraming::FollowTheLoad(engine::Camera& camera, engine::Vec2 canvas, f
     camera.lensShift = engine::Vec2(0);
     std::optional<engine::CanvasBox> box = engine::projectedMeshBox(camera, *gameObject(), canvas);
     if (const engine::GameObject* level = LevelService::Instance()->CurLevelGo()) {
-        // Dummies leave the car's hierarchy at the brake.
-        for (const Dummy* dummy : level->getComponentsInChildren<Dummy>()) {
-            include(box, engine::projectedMeshBox(camera, *dummy->gameObject(), canvas));
+        // What the run let go: dummies and the car's cargo leave the car's
+        // hierarchy at the brake.
+        for (const engine::Rigidbody* body : level->getComponentsInChildren<engine::Rigidbody>()) {
+            if (!body->isKinematic && !body->transform()->isChildOf(transform())) {
+                include(box, engine::projectedMeshBox(camera, *body->gameObject(), canvas));
+            }
         }
     }
     if (box) {
