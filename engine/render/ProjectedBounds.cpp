@@ -8,9 +8,16 @@
 namespace engine {
 
 std::optional<CanvasBox> projectedMeshBox(const Camera& camera, const GameObject& root, Vec2 canvasSize) {
+    const std::vector<MeshRenderer*> renderers = root.getComponentsInChildren<MeshRenderer>();
+    return projectedMeshBox(camera, renderers, canvasSize);
+}
+
+std::optional<CanvasBox> projectedMeshBox(const Camera& camera, std::span<MeshRenderer* const> renderers,
+                                          Vec2 canvasSize) {
     const Mat4 viewProjection = camera.projectionMatrix(canvasSize.x / canvasSize.y) * camera.viewMatrix();
     std::optional<CanvasBox> box;
-    for (MeshRenderer* renderer : root.getComponentsInChildren<MeshRenderer>()) {
+    for (MeshRenderer* renderer : renderers) {
+        if (!renderer) continue;
         const Bounds& local = renderer->localBounds();
         const Mat4 toClip = viewProjection * renderer->transform()->localToWorldMatrix();
         for (int corner = 0; corner < 8; ++corner) {

@@ -4,6 +4,7 @@
 // size. Needs no GL context, so headless tests and tools measure the same
 // framing the renderer draws.
 #include <optional>
+#include <span>
 
 #include "engine/core/Math.h"
 
@@ -11,6 +12,7 @@ namespace engine {
 
 class Camera;
 class GameObject;
+class MeshRenderer;
 
 // Canvas pixels from the top left, y downwards.
 struct CanvasBox {
@@ -25,5 +27,8 @@ struct CanvasBox {
 // onto a canvas of `canvasSize` pixels (its aspect, not the screen's).
 // Corners behind the camera are left out; nullopt when no corner is in front.
 std::optional<CanvasBox> projectedMeshBox(const Camera& camera, const GameObject& root, Vec2 canvasSize);
+// The same for a list of renderers gathered beforehand (null entries are skipped).
+std::optional<CanvasBox> projectedMeshBox(const Camera& camera, std::span<MeshRenderer* const> renderers,
+                                          Vec2 canvasSize);
 
 }  // namespace engine

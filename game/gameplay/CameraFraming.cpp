@@ -30,16 +30,6 @@ constexpr float kRunMargin = 0.04f;
 constexpr float kRunRate = 25;
 constexpr float kWidestZoom = 0.33f;
 
-void include(std::optional<engine::CanvasBox>& into, const std::optional<engine::CanvasBox>& box) {
-    if (!box) return;
-    if (!into) {
-        into = box;
-        return;
-    }
-    into->min = glm::min(into->min, box->min);
-    into->max = glm::max(into->max, box->max);
-}
-
 }  // namespace
 
 void CameraFraming::onStart() {
@@ -64,16 +54,11 @@ void CameraFraming::FollowTheLoad(engine::Camera& camera, engine::Vec2 canvas, f
     // Measure in the home view, then fit: x' = x * zoom + shift in normalised units.
     camera.fieldOfView = horizontalFieldOfView;
     camera.lensShift = engine::Vec2(0);
-    std::optional<engine::CanvasBox> box = engine::projectedMeshBox(camera, *gameObject(), canvas);
-    if (const engine::GameObject* level = LevelService::Instance()->CurLevelGo()) {
-        // What the run let go: dummies and the car's cargo leave the car's
-        // hierarchy at the brake.
-        for (const engine::Rigidbody* body : level->getComponentsInChildren<engine::Rigidbody>()) {
-            if (!body->isKinematic && !body->transform()->isChildOf(transform())) {
-                include(box, engine::projectedMeshBox(camera, *body->gameObject(), canvas));
-            }
-        }
-    }
+    if (load_.empty()) GatherTheLoad();
+    std::vector<engine::MeshRenderer*> renderers;
+    renderers.reserve(load_.size());
+    for (const auto& renderer : load_) renderers.push_back(renderer.get());
+    const std::optional<engine::CanvasBox> box = engine::projectedMeshBox(camera, renderers, canvas);
     if (box) {
         const engine::Vec2 lo(box->min.x / canvas.x * 2 - 1, 1 - box->max.y / canvas.y * 2);
         const engine::Vec2 hi(box->max.x / canvas.x * 2 - 1, 1 - box->min.y / canvas.y * 2);
@@ -95,6 +80,22 @@ void CameraFraming::FollowTheLoad(engine::Camera& camera, engine::Vec2 canvas, f
         const float fade = shakeLeft_ / shakeSeconds_;
         camera.lensShift += shakeStrength_ * fade * engine::Vec2(std::sin(shakeLeft_ * 97), std::cos(shakeLeft_ * 71));
         shakeLeft_ = std::max(0.0f, shakeLeft_ - seconds);
+    }
+}
+
+void CameraFraming::GatherTheLoad() {
+    // The vehicle with its load, and whatever the run lets go that leaves
+    // it (the dummies and a car's cargo at the brake): every body's meshes.
+    for (engine::MeshRenderer* renderer : gameObject()->getComponentsInChildren<engine::MeshRenderer>()) {
+        load_.emplace_back(renderer);
+    }
+    const engine::GameObject* level = LevelService::Instance()->CurLevelGo();
+    if (!level) return;
+    for (const engine::Rigidbody* body : level->getComponentsInChildren<engine::Rigidbody>()) {
+        if (body->transform()->isChildOf(transform())) continue;
+        for (engine::MeshRenderer* renderer : body->gameObject()->getComponentsInChildren<engine::MeshRenderer>()) {
+            load_.emplace_back(renderer);
+        }
     }
 }
 

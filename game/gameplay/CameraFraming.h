@@ -18,9 +18,12 @@
 // and everything it carried between `runTop` (under the run display) and
 // the screen's edges, and never narrows again within the run. A dead stop
 // shakes the picture for a moment (Shake), the camera itself stays put.
+#include <vector>
+
 #include "engine/core/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
 
 class CameraFraming : public engine::Component {
 public:
@@ -46,7 +49,10 @@ public:
 private:
     // Widens and shifts the picture towards keeping the run's bodies in view.
     void FollowTheLoad(engine::Camera& camera, engine::Vec2 canvas, float seconds);
+    void GatherTheLoad();
 
+    // What the run's picture keeps in view, gathered as the run starts.
+    std::vector<engine::Handle<engine::MeshRenderer>> load_;
     float zoom_ = 1;  // the home view's tangent over the run view's: 1 at home, smaller wider
     engine::Vec2 shift_{0};
     float shakeSeconds_ = 0, shakeLeft_ = 0, shakeStrength_ = 0;

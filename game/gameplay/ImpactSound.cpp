@@ -16,8 +16,13 @@ float ImpactSound::VolumeFor(float speed) {
 // Per-step calls run before the simulation: this is the velocity the body
 // brings into the step in which it may hit something.
 void ImpactSound::onFixedUpdate() {
-    const engine::Collider* own = gameObject()->getComponent<engine::Collider>();
-    if (const engine::Rigidbody* body = own ? own->attachedRigidbody() : nullptr) before_ = body->velocity();
+    if (!body_) {
+        // Known once the physics world has built the collider into its body.
+        const engine::Collider* own = gameObject()->getComponent<engine::Collider>();
+        body_ = own ? own->attachedRigidbody() : nullptr;
+        if (!body_) return;
+    }
+    before_ = body_->isKinematic ? engine::Vec3(0) : body_->velocity();
 }
 
 void ImpactSound::onCollisionEnter(engine::Collider* other) {

@@ -7,6 +7,7 @@
 // one on every body they carry (VehicleFeel).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Rigidbody.h"
 
 class ImpactSound : public engine::Component {
 public:
@@ -25,6 +26,7 @@ public:
     static float VolumeFor(float speed);
 
 private:
+    engine::Handle<engine::Rigidbody> body_;
     engine::Vec3 before_{0};
     double lastThud_ = -1;
 };
