@@ -6,8 +6,11 @@
 
 #include "app/LevelRun.h"
 #include "engine/assets/ObjectPath.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/BeltDrag.h"
 #include "game/gameplay/BuckleMark.h"
@@ -85,7 +88,24 @@ TEST_P(PairingTest, TheHintBlinksEachHeadFromGreyToTheFullHintColour) {
     });
 }
 
-// The colours do not depend on the screen: one shape is enough.
+TEST_P(PairingTest, EveryRatchetsFlagShowsOverTheCargo) {
+    forEachLevel([](const cinch::LevelCase&, engine::GameObject& root) {
+        const engine::Camera& camera = *engine::Camera::main();
+        for (BucklesTrigger* buckle : root.getComponentsInChildren<BucklesTrigger>()) {
+            engine::GameObject* flag = engine::findChildByPath(buckle->gameObject(), "Flag");
+            if (!flag) continue;  // a seat buckle
+            // Nothing solid between the camera and the flag's middle.
+            const engine::Vec3 eye = camera.transform()->position();
+            const engine::Vec3 to = flag->transform()->position() - eye;
+            engine::RaycastHit hit;
+            const bool hidden = engine::PhysicsWorld::get().raycast({eye, glm::normalize(to)}, glm::length(to), hit);
+            EXPECT_FALSE(hidden) << buckle->gameObject()->name() << "'s flag is behind "
+                                 << (hidden ? hit.collider->gameObject()->name() : "");
+        }
+    });
+}
+
+// The colours and what hides them do not depend on the screen's shape: one is enough.
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, PairingTest, testing::Values(kPhoneShapes[0]), PhoneShapeName);
 
 }  // namespace
