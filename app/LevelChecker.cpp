@@ -191,7 +191,7 @@ void printRow(const LevelCase& c, const LevelReport& r) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(dataFolder);
     setUpGame(true, DesktopHostSettings{});
-    engine::Log::setFile("");
+    engine::Log::setFileSink({});
     const std::string text = checkLevel(level).toJson().dump();
     size_t written = 0;
     while (written < text.size()) {

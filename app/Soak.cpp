@@ -243,7 +243,7 @@ int runSoak(const SoakSettings& settings, const DesktopHostSettings& host) {
     fs::create_directories(dataFolder);
     engine::Paths::setDataFolder(dataFolder.string());
     setUpGame(true, host);
-    engine::Log::setFile("");
+    engine::Log::setFileSink({});
 
     int code = 1;
     if (LevelRun::openGameScene(error)) {

@@ -151,6 +151,10 @@ void ADInterface::CloseAd(ADType adType, ADSpot adSpot, const std::string& mark)
 void ADInterface::ShowToast(const std::string& info) {
     engine::Log::info(info);
     if (!BuildSetting::Instance()->isVeltoShowToast) return;
+    ShowHostToast(info);
+}
+
+void ADInterface::ShowHostToast(const std::string& info) {
     EnsureActivity();
     if (!Toast) Toast = engine::HostClass(ToastClassName);
     // The runnable runs on the host's UI thread, so it gets its own copies of

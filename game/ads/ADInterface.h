@@ -47,6 +47,9 @@ public:
     void CloseAd(ADType adType, ADSpot adSpot, const std::string& mark);
     // A long host toast when BuildSetting allows it. Host failures raise HostError.
     static void ShowToast(const std::string& info);
+    // The same toast whatever BuildSetting says, for what the player must be
+    // told (the game's progress cannot be kept). Host failures raise HostError.
+    static void ShowHostToast(const std::string& info);
     void SetCallBack(std::function<void(bool)> callback);
 
     // Host messages.

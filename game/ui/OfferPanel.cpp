@@ -4,6 +4,7 @@
 
 #include "game/ads/AdManager.h"
 #include "game/analytics/SendEventService.h"
+#include "game/data/PlayerData.h"
 #include "game/gameplay/LevelKey.h"
 #include "game/ui/PendingReward.h"
 
@@ -13,7 +14,7 @@ void OfferPanel::RegisterButtons(engine::ui::Button* offerButton) {
 }
 
 void OfferPanel::Count(const Counter& counter) {
-    counter.set(counter.get() + 1);
+    counter.set(PlayerData::OneMore(counter.get()));
     EventHelperData data;
     data.val1 = std::to_string(counter.get());
     data.val2 = CurrentLevelKey();
@@ -42,6 +43,8 @@ void OfferPanel::TakeOffer() {
             if (!isSuccess || !due.StillDue()) return;
             Count(self->offer().granted);
             self->GiveReward();
+            // A reward the player watched an ad for is kept at once.
+            PlayerData::Instance()->SavePlayerData();
             self->ClosePanel();
         },
         false);

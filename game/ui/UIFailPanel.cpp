@@ -33,7 +33,7 @@ void UIFailPanel::BtnOnClick_Retry() {
 
 void UIFailPanel::BtnOnClick_Next() {
     PlayerData* player = PlayerData::Instance();
-    player->SetADSkipLevelWhenFailClick(player->ADSkipLevelWhenFailClick() + 1);
+    player->SetADSkipLevelWhenFailClick(PlayerData::OneMore(player->ADSkipLevelWhenFailClick()));
     EventHelperData click;
     click.val1 = std::to_string(player->ADSkipLevelWhenFailClick());
     click.val2 = CurrentLevelKey();
@@ -52,12 +52,14 @@ void UIFailPanel::BtnOnClick_Next() {
             LevelService::Instance()->AddLevel();
             self->ClosePanel();
             if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "UIFailPanel")) win->OpenPanel();
-            player->SetADSkipLevelWhenFailFinish(player->ADSkipLevelWhenFailFinish() + 1);
+            player->SetADSkipLevelWhenFailFinish(PlayerData::OneMore(player->ADSkipLevelWhenFailFinish()));
             EventHelperData finish;
             finish.val1 = std::to_string(player->ADSkipLevelWhenFailFinish());
             finish.val2 = CurrentLevelKey();
             SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::ADSkipLevelWhenFailFinish,
                                                        finish);
+            // AddLevel saved the skip; this keeps the count of the reward too.
+            player->SavePlayerData();
         },
         false);
 }

@@ -180,6 +180,8 @@ void UIHomePanel::BtnOnClick_InOrOutLevle() {
     LevelService::Instance()->LoadLevel(player->IsInCar());
     UpdateLevelNum();
     ShowOrHideHand(true);
+    // The next start opens the mode the player chose.
+    player->SavePlayerData();
 }
 
 void UIHomePanel::NextDo() {

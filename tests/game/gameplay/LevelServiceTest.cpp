@@ -154,4 +154,17 @@ TEST_F(LevelServiceTest, AddLevelRaisesTheCurrentModeAndTheOverallCounter) {
     EXPECT_EQ(player->CurLevel(), 2);
 }
 
+// The largest level number is a plateau, never a wrap to a negative number
+// (which would place no level on every start after).
+TEST_F(LevelServiceTest, AddLevelAtTheLargestNumberStaysThere) {
+    PlayerData* player = PlayerData::Instance();
+    player->SetOutCarCurLevel(2147483647);
+    player->SetCurLevel(2147483646);
+    LevelService::Instance()->AddLevel();
+    EXPECT_EQ(player->OutCarCurLevel(), 2147483647);
+    EXPECT_EQ(player->CurLevel(), 2147483647);
+    LevelService::Instance()->AddLevel();
+    EXPECT_EQ(player->CurLevel(), 2147483647);
+}
+
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "game/data/PlayerDataJson.h"
 #include "game/gameplay/CarInsideController.h"
 #include "game/gameplay/LevelController.h"
 #include "tests/game/gameplay/GameplayFixture.h"
@@ -49,6 +53,29 @@ TEST_F(VehicleMoverTest, DrivesForFiveSecondsThenStopsDeadAndWinsAtSeven) {
     EXPECT_FALSE(UIManage::Instance->HomePanel->gameObject()->activeSelf());
     EXPECT_EQ(eventsNamed("LevelSuccess"), 2u) << "once through each analytics format";
     EXPECT_EQ(eventsNamed("LevelSuccess,LevelID-CarInSide3"), 1u) << "the key names the level just played";
+}
+
+// The win is written to the disk when it is declared, not in a frame of the
+// drive or the braking.
+TEST_F(VehicleMoverTest, TheWinIsSavedAtTheVerdictNotDuringTheRun) {
+    const std::string save = data.string() + "/PlayerData";
+    const auto savedInCarLevel = [&] {
+        std::ifstream in(save, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string problem;
+        const auto record = PlayerDataJson::read(text.str(), problem);
+        return record ? record->_InCarLevel : -1;
+    };
+    ASSERT_NE(car, nullptr);
+    LevelService::Instance()->StartMove();
+    const auto untouched = std::filesystem::last_write_time(save);
+    runSeconds(6.98);
+    EXPECT_FALSE(LevelService::Instance()->_isSucceed);
+    EXPECT_EQ(std::filesystem::last_write_time(save), untouched) << "nothing is written while the car moves";
+    runSeconds(0.04);
+    ASSERT_TRUE(LevelService::Instance()->_isSucceed);
+    EXPECT_EQ(savedInCarLevel(), 4);
 }
 
 TEST_F(VehicleMoverTest, ALossDuringTheRunSuppressesTheWin) {

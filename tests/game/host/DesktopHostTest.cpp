@@ -10,7 +10,9 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/PlatformSetting.h"
 #include "game/host/DesktopAdService.h"
+#include "game/host/DesktopAnalytics.h"
 #include "tests/game/ads/AdTestFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -219,6 +221,54 @@ TEST_F(DesktopHostTest, AnalyticsCallsAreAppendedAsJsonLines) {
     EXPECT_EQ(lines[1]["method"], "gameEvent");
     EXPECT_EQ(lines[2]["arguments"], nlohmann::json::array({6.5, 60.0, 2}));
     EXPECT_TRUE(lines[0]["time"].get<std::string>().ends_with("Z"));
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A full disk: the event is lost, but said so, and the file keeps only whole lines.
+TEST_F(DesktopHostTest, AnAnalyticsLineThatCannotBeWrittenIsReportedAndNotTorn) {
+    start();
+    const std::string file = dataFolder() + "/" + DesktopAnalytics::FileName;
+    CollectInfoEvent::PayEvent(1.0f, 10.0f, 1);
+    const auto before = linesOf(file);
+    ASSERT_EQ(before.size(), 1u);
+    {
+        FileSizeLimit diskFull(std::filesystem::file_size(file) + 20);
+        CollectInfoEvent::PayEvent(2.0f, 20.0f, 2);
+        CollectInfoEvent::PayEvent(3.0f, 30.0f, 3);
+    }
+    EXPECT_EQ(linesOf(file), before);
+    size_t errors = 0;
+    for (const auto& entry : log.entries()) {
+        errors += entry.level == engine::LogLevel::Error &&
+                  entry.text == "DesktopAnalytics: could not append to " + file +
+                                    " (File too large); events are lost until it can";
+    }
+    EXPECT_EQ(errors, 1u) << "once for the failures in a row";
+
+    CollectInfoEvent::PayEvent(4.0f, 40.0f, 4);
+    const auto after = linesOf(file);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(after[1])["arguments"], nlohmann::json::array({4.0, 40.0, 4}));
+}
+
+TEST_F(DesktopHostTest, AFullAnalyticsFileMovesAsideAndTheNewestLinesStay) {
+    start();
+    const std::string file = dataFolder() + "/" + DesktopAnalytics::FileName;
+    const std::string older(DesktopAnalytics::SizeLimit - 10, 'x');
+    {
+        std::ofstream(file, std::ios::binary) << older;
+    }
+    CollectInfoEvent::PayEvent(6.5f, 60.0f, 2);
+    EXPECT_EQ(linesOf(file + ".1"), (std::vector<std::string>{older}));
+    const auto lines = linesOf(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["arguments"], nlohmann::json::array({6.5, 60.0, 2}));
 }
 
 TEST_F(DesktopHostTest, ChannelsParseByNameOrNumber) {
