@@ -7,6 +7,7 @@
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/CarInsideController.h"
 #include "game/gameplay/LevelService.h"
+#include "game/gameplay/VehicleScreenBox.h"
 
 namespace cinch {
 namespace {
@@ -19,7 +20,7 @@ std::string percent(float fraction) {
 
 }  // namespace
 
-std::optional<engine::CanvasBox> vehicleScreenBox(engine::Vec2 canvas) {
+std::optional<engine::CanvasBox> placedVehicleScreenBox(engine::Vec2 canvas) {
     const engine::GameObject* level = LevelService::Instance()->CurLevelGo();
     if (!level) return std::nullopt;
     const engine::Component* mover = level->getComponentInChildren<CarController>();
@@ -27,7 +28,7 @@ std::optional<engine::CanvasBox> vehicleScreenBox(engine::Vec2 canvas) {
     const engine::GameObject* vehicle = mover ? mover->gameObject() : nullptr;
     const engine::Camera* camera = engine::Camera::main();
     if (!vehicle || !camera) return std::nullopt;
-    return engine::projectedMeshBox(*camera, *vehicle, canvas);
+    return VehicleScreenBox(*vehicle, *camera, canvas);
 }
 
 std::string Framing::problem() const {

@@ -10,10 +10,10 @@
 
 namespace cinch {
 
-// The box of the placed vehicle's meshes (its load included) as the main
-// camera shows it on a canvas of `canvas` pixels; nullopt without a level,
-// a vehicle or a camera.
-std::optional<engine::CanvasBox> vehicleScreenBox(engine::Vec2 canvas);
+// VehicleScreenBox of the placed level's vehicle as the main camera shows it
+// on a canvas of `canvas` pixels; nullopt without a level, a vehicle or a
+// camera.
+std::optional<engine::CanvasBox> placedVehicleScreenBox(engine::Vec2 canvas);
 
 struct Framing {
     static constexpr float kMinMargin = 0.03f;

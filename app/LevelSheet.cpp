@@ -98,7 +98,7 @@ int runLevelSheet(const std::string& path, const std::vector<int>& levels, glm::
                 engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);
                 const glm::ivec2 at = cellOf(level, int(i), outCarCount) * cell + kGap;
                 paste(renderer.readFrame(), shrink, sheet, at.x, at.y);
-                if (const auto box = vehicleScreenBox(glm::vec2(screen))) {
+                if (const auto box = placedVehicleScreenBox(glm::vec2(screen))) {
                     const Framing framing{*box, glm::vec2(screen)};
                     where = framing.describe();
                     problem = framing.problem();

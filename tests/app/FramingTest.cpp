@@ -72,7 +72,7 @@ protected:
 TEST_P(FramingTest, EveryLevelShowsItsWholeVehicleAtHomeAndWhatFallsOffWhereItLands) {
     const engine::Vec2 size = canvas();
     forEachLevel([&](const cinch::LevelCase&, engine::GameObject& placed) {
-        const auto home = cinch::vehicleScreenBox(size);
+        const auto home = cinch::placedVehicleScreenBox(size);
         ASSERT_TRUE(home);
         const cinch::Framing framing{*home, size};
         EXPECT_EQ(framing.problem(), "") << framing.describe();
