@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/ui/Confetti.h"
+#include "game/ui/LockNote.h"
 #include "game/ui/PanelAnimator.h"
 #include "game/ui/TutorialHand.h"
 #include "game/ui/UIManage.h"
@@ -53,6 +54,7 @@ void registerPanelTypes() {
         .field("Btn_Close", &UINextTipPanel::Btn_Close);
     ComponentRegistry::add<TutorialHand>("TutorialHand");
     ComponentRegistry::add<Confetti>("Confetti");
+    ComponentRegistry::add<LockNote>("LockNote").field("Note", &LockNote::Note).field("seconds", &LockNote::seconds);
     UISounds::RegisterType();
     PanelAnimator::RegisterType();
 }
