@@ -114,7 +114,7 @@ int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
     // The checker's children and the soak inherit it.
     engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
-    if (options_.checkLevels) return runLevelChecker(options_.levels);
+    if (options_.checkLevels) return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden});
     if (!options_.levelSheet.empty()) {
         return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
     }

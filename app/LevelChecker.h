@@ -5,14 +5,27 @@
 // the level is lost with no belt buckled, and reports where a level is still
 // won with one solution belt left out. Levels run in child processes spread
 // over every core; the table comes out in level order.
+//
+// `--golden FILE` compares the outcomes with a committed table: the same
+// table without the seconds each level took (which vary from run to run).
+// A physics change that changes which levels are won, how or when they are
+// lost, fails the check until the table is written again on purpose with
+// `--update-golden`.
+#include <string>
 #include <vector>
 
 namespace cinch {
 
+struct GoldenTable {
+    std::string path;  // empty: no comparison
+    bool update = false;  // write the outcomes to `path` instead of comparing
+};
+
 // `levels` holds 1-based entries of the level list (1-20 out-car, 21-40
 // in-car with the shipped list); empty checks them all. Returns 0 when
 // every checked level wins with its solution and is lost without belts, 1
-// otherwise (also when a level cannot be loaded or played).
-int runLevelChecker(const std::vector<int>& levels);
+// otherwise (also when a level cannot be loaded or played, and when the
+// outcomes differ from `golden`).
+int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden = {});
 
 }  // namespace cinch

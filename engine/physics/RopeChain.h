@@ -60,13 +60,17 @@ public:
     float friction = 0.3f;  // share of the sliding motion a touching particle loses per substep
 
 private:
-    void solveCollisions(std::span<const RopeObstacle> obstacles, bool applyFriction);
+    void solveCollisions(std::span<const RopeObstacle> obstacles);
+    void applyFriction();
 
     std::vector<Vec3> positions_;
     std::vector<Vec3> previous_;
-    // Per particle, the obstacles near it in this substep (indices, -1 ends the list).
-    std::vector<int> nearby_;
-    int nearbyStride_ = 0;
+    // The obstacles near each particle in this substep: indices into the
+    // obstacles, particle i's from nearby_[nearbyStart_[i]] up to nearbyStart_[i + 1].
+    std::vector<size_t> nearby_;
+    std::vector<size_t> nearbyStart_;
+    // Per particle, the normal of the surface it touched in this substep (zero: none).
+    std::vector<Vec3> contactNormal_;
     float segmentLength_ = 0.1f;
 };
 
