@@ -7,6 +7,7 @@
 
 #include "app/GameSetup.h"
 #include "app/LevelChecker.h"
+#include "app/LevelSheet.h"
 #include "app/ScriptPlayer.h"
 #include "app/Soak.h"
 #include "app/StopSignals.h"
@@ -36,7 +37,12 @@ void noteStop(int signal) {
 int GameApp::run() {
     StopSignals::install();
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
+    // The checker's children and the soak inherit it.
+    engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
     if (options_.checkLevels) return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden});
+    if (!options_.levelSheet.empty()) {
+        return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
+    }
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
     Script script;
     if (!options_.script.empty()) {
@@ -89,7 +95,7 @@ int GameApp::exitCode(int stopSignal, const std::optional<ScriptPlayer>& player)
 }
 
 int GameApp::runHeadless(Script script) {
-    // Screenshots need pixels: an off-screen context at phone resolution.
+    // Screenshots need pixels: an off-screen context at the canvas size.
     std::unique_ptr<engine::Window> window;
     if (!options_.screenshotDir.empty()) {
         try {
@@ -101,13 +107,12 @@ int GameApp::runHeadless(Script script) {
             return 3;
         }
     }
-    engine::Screen::setSize(engine::Screen::phoneWidth, engine::Screen::phoneHeight);
     setUpGame(true, options_.host);
     engine::Runtime& runtime = engine::Runtime::get();
     std::unique_ptr<engine::Renderer> renderer;
     if (window) {
         renderer = std::make_unique<engine::Renderer>(
-            *window, glm::ivec2(engine::Screen::phoneWidth, engine::Screen::phoneHeight), 4);
+            *window, glm::ivec2(options_.screenWidth, options_.screenHeight), 4);
         attachRenderer(*renderer);
     }
     std::optional<ScriptPlayer> player;

@@ -25,7 +25,6 @@
 #include "app/StopSignals.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
 #include "engine/platform/Storage.h"
 #include "game/host/DesktopHostSettings.h"
 
@@ -288,7 +287,6 @@ bool keepGolden(const GoldenTable& golden, const std::string& outcomes) {
 [[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(dataFolder);
-    engine::Screen::setSize(1080, 1920);
     setUpGame(true, DesktopHostSettings{});
     engine::Log::setFileSink({});
     const std::string text = checkLevel(level).toJson().dump();

@@ -37,6 +37,9 @@ TEST(BadInputTest, IsRefusedWithOneLineAndExitCode2) {
         {{"--headless", "--script", "x.txt", "--screenshot-dir", ""}, "--screenshot-dir wants a path"},
         {{"--check-levels", "--script", (folder.path() / "nan.txt").string()}, "not with --check-levels"},
         {{"--headless", "--ad-seconds", "1e400"}, "--ad-seconds wants a positive number"},
+        // Past 32 bits: the side wrapped round to 1080 when read with %d.
+        {{"--headless", "--screen", "4294968376x1920"}, "--screen wants a size"},
+        {{"--headless", "--screen", "1080x1920x"}, "--screen wants a size"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments{CINCH_BINARY, "--data-dir", data};
