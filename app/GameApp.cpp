@@ -1,7 +1,5 @@
 #include "app/GameApp.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -9,11 +7,13 @@
 
 #include "app/GameSetup.h"
 #include "app/LevelChecker.h"
+#include "app/LevelSheet.h"
 #include "app/ScriptPlayer.h"
 #include "app/Soak.h"
-#include "app/WindowEvents.h"
+#include "app/StopSignals.h"
+#include "app/WindowLoop.h"
+#include "app/WindowedGame.h"
 #include "engine/core/Format.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -27,28 +27,41 @@
 namespace cinch {
 namespace {
 
-bool displayAvailable() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    const bool any = SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return any;
+// Into the log file too, before the game's quit notifications save.
+void noteStop(int signal) {
+    if (signal) engine::Log::info(engine::format("[app] stopping on {0}", StopSignals::name(signal)));
 }
 
 }  // namespace
 
 int GameApp::run() {
+    StopSignals::install();
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
+    // The checker's children and the soak inherit it.
+    engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
     if (options_.checkLevels) return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden});
+    if (!options_.levelSheet.empty()) {
+        return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
+    }
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
+    Script script;
+    if (!options_.script.empty()) {
+        std::string error;
+        script = ScriptPlayer::load(options_.script, error);
+        if (!script) {
+            std::fprintf(stderr, "cinch: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!takeDataFolder()) return FolderInUse;
-    if (options_.headless) return runHeadless();
-    if (!displayAvailable()) {
+    if (options_.headless) return runHeadless(std::move(script));
+    if (!engine::Window::displayAvailable()) {
         std::fprintf(stderr,
                      "cinch: no display could be opened here; what works without one: --headless, "
                      "--headless --check-levels, --headless --script FILE --screenshot-dir DIR (see --help)\n");
         return 3;
     }
-    return runWindowed();
+    return runWindowed(std::move(script));
 }
 
 // One game per data folder: two copies would each rewrite the save from their
@@ -76,17 +89,13 @@ bool GameApp::takeDataFolder() {
     return true;
 }
 
-int GameApp::runHeadless() {
-    std::optional<std::vector<ScriptStep>> script;
-    if (!options_.script.empty()) {
-        std::string error;
-        script = ScriptPlayer::load(options_.script, error);
-        if (!script) {
-            std::fprintf(stderr, "cinch: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    // Screenshots need pixels: an off-screen context at phone resolution.
+int GameApp::exitCode(int stopSignal, const std::optional<ScriptPlayer>& player) {
+    if (stopSignal) return StopSignals::exitCode(stopSignal);
+    return player && player->failed() ? 1 : 0;
+}
+
+int GameApp::runHeadless(Script script) {
+    // Screenshots need pixels: an off-screen context at the canvas size.
     std::unique_ptr<engine::Window> window;
     if (!options_.screenshotDir.empty()) {
         try {
@@ -98,34 +107,36 @@ int GameApp::runHeadless() {
             return 3;
         }
     }
-    engine::Screen::setSize(1080, 1920);
     setUpGame(true, options_.host);
     engine::Runtime& runtime = engine::Runtime::get();
     std::unique_ptr<engine::Renderer> renderer;
     if (window) {
-        renderer = std::make_unique<engine::Renderer>(*window, glm::ivec2(1080, 1920), 4);
+        renderer = std::make_unique<engine::Renderer>(
+            *window, glm::ivec2(options_.screenWidth, options_.screenHeight), 4);
         attachRenderer(*renderer);
     }
     std::optional<ScriptPlayer> player;
     if (script) player.emplace(std::move(*script), renderer.get(), options_.screenshotDir);
 
     runtime.scenes().loadScene(0);
-    const long frames = options_.frames.value_or(-1);
-    for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+    int stopSignal = 0;
+    for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
+        if ((stopSignal = StopSignals::received())) break;
         if (player) player->beforeFrame();
         runtime.runFrame(engine::Time::fixedDeltaTime);
         if (runtime.quitRequested()) break;
     }
+    noteStop(stopSignal);
     tearDownGame();
     if (folderUnusable_ || (PlayerData::HasInstance() && PlayerData::Instance()->SaveFailed())) {
         std::fprintf(stderr, "cinch: progress could not be saved in %s (see the log lines above)\n",
                      engine::Paths::dataFolder().c_str());
         return ProgressNotSaved;
     }
-    return player && player->failed() ? 1 : 0;
+    return exitCode(stopSignal, player);
 }
 
-int GameApp::runWindowed() {
+int GameApp::runWindowed(Script script) {
     std::unique_ptr<engine::Window> window;
     try {
         window = std::make_unique<engine::Window>(engine::WindowSettings{});
@@ -133,29 +144,31 @@ int GameApp::runWindowed() {
         std::fprintf(stderr, "cinch: the window could not be opened (%s); --headless works without one\n", e.what());
         return 3;
     }
+    // The display answered the test but not the window (it went away, or
+    // refused a second connection): SDL fell back to off-screen.
+    if (window->headless()) {
+        std::fprintf(stderr, "cinch: the window could not be opened on the display; --headless works without one\n");
+        return 3;
+    }
     const auto pixels = window->drawableSize();
     engine::Screen::setSize(pixels.x, pixels.y);
     setUpGame(false, options_.host);
-    engine::Runtime& runtime = engine::Runtime::get();
+    int code = 0;
     {
         engine::Renderer renderer(*window);
         attachRenderer(renderer);
-        runtime.scenes().loadScene(0);
-        TouchPointer touch;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double frequency = double(SDL_GetPerformanceFrequency());
-        for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
-            if (!pumpEvents(*window, touch)) break;
-            const auto size = window->drawableSize();
-            engine::Screen::setSize(size.x, size.y);
-            const Uint64 now = SDL_GetPerformanceCounter();
-            runtime.runFrame(double(now - last) / frequency);
-            last = now;
-            if (runtime.quitRequested()) break;
-        }
+        // A script plays through the same input path as the mouse, on the
+        // window's own clock; its screenshots are the window's frames.
+        std::optional<ScriptPlayer> player;
+        if (script) player.emplace(std::move(*script), &renderer, options_.screenshotDir);
+        engine::Runtime::get().scenes().loadScene(0);
+        WindowedGame game(*window, player ? &*player : nullptr);
+        const int stopSignal = WindowLoop(game).run(options_.frames);
+        noteStop(stopSignal);
         tearDownGame();
+        code = exitCode(stopSignal, player);
     }
-    return 0;
+    return code;
 }
 
 }  // namespace cinch

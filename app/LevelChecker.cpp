@@ -22,9 +22,9 @@
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
+#include "app/StopSignals.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
 #include "engine/platform/Storage.h"
 #include "game/host/DesktopHostSettings.h"
 
@@ -287,7 +287,6 @@ bool keepGolden(const GoldenTable& golden, const std::string& outcomes) {
 [[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(dataFolder);
-    engine::Screen::setSize(1080, 1920);
     setUpGame(true, DesktopHostSettings{});
     engine::Log::setFileSink({});
     const std::string text = checkLevel(level).toJson().dump();
@@ -321,6 +320,7 @@ bool startChild(const LevelCase& level, size_t index, const std::string& dataFol
         return false;
     }
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = engine::format("no child process ({0})", std::strerror(errno));
@@ -329,6 +329,7 @@ bool startChild(const LevelCase& level, size_t index, const std::string& dataFol
         return false;
     }
     if (pid == 0) {
+        StopSignals::restoreDefaultsInChild(parent);
         ::close(fds[0]);
         childMain(level, fds[1], dataFolder);
     }
@@ -342,6 +343,17 @@ long usableCores() {
     CPU_ZERO(&allowed);
     if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
     return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+// A stop signal: the children are killed and waited for, none is left running.
+void stopChildren(std::vector<Child>& running) {
+    for (Child& c : running) ::kill(c.pid, SIGKILL);
+    for (Child& c : running) {
+        ::close(c.fd);
+        while (::waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    running.clear();
 }
 
 LevelReport collect(Child& child) {
@@ -400,6 +412,13 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden) {
         std::fprintf(stderr, "cinch: %s\n", error.c_str());
         return 1;
     }
+    // Asking for a level the list does not have is a mistake in the flags.
+    for (const LevelCase& c : cases) {
+        if (c.outsideList) {
+            std::fprintf(stderr, "cinch: --levels: %s\n", c.error.c_str());
+            return 2;
+        }
+    }
     namespace fs = std::filesystem;
     // The children's saves and logs, away from the player's.
     const fs::path dataFolder = fs::temp_directory_path() / engine::format("cinch-check-{0}", ::getpid());
@@ -413,8 +432,11 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden) {
     size_t next = 0, printed = 0, done = 0;
 
     std::printf("%s %5s\n", headerCells().c_str(), "sec");
+    std::fflush(stdout);
     std::string outcomes = withoutTrailingSpaces(headerCells()) + "\n";
+    int stopSignal = 0;
     while (done < cases.size()) {
+        if ((stopSignal = StopSignals::received())) break;
         while (long(running.size()) < cores && next < cases.size()) {
             std::string failure;
             if (!startChild(cases[next], next, (dataFolder / std::to_string(next)).string(), running, failure)) {
@@ -429,11 +451,14 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden) {
             std::printf("\r  checking: %zu of %zu levels done, %zu running", done, cases.size(), running.size());
             std::fflush(stdout);
         }
-        for (auto& [index, report] : readChildren(running)) {
+        auto ended = readChildren(running);
+        if (terminal) std::printf("\r%-60s\r", "");
+        // A Ctrl-C reaches the children too: what they left is no report.
+        if ((stopSignal = StopSignals::received())) break;
+        for (auto& [index, report] : ended) {
             reports[index] = std::move(report);
             ++done;
         }
-        if (terminal) std::printf("\r%-60s\r", "");
         // Rows in level order, each as soon as the ones before it are in.
         for (; printed < cases.size() && reports[printed]; ++printed) {
             const LevelCase& level = cases[printed];
@@ -445,13 +470,20 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden) {
         std::fflush(stdout);
     }
 
+    std::error_code ignored;
+    if (stopSignal) {
+        stopChildren(running);
+        fs::remove_all(dataFolder, ignored);
+        std::printf("stopped by %s: %zu of %zu levels checked\n", StopSignals::name(stopSignal), printed,
+                    cases.size());
+        return StopSignals::exitCode(stopSignal);
+    }
     int broken = 0, stillWon = 0, glitched = 0;
     for (const auto& r : reports) {
         broken += r->broken();
         stillWon += r->stillWonWithoutABelt();
         glitched += r->glitched();
     }
-    std::error_code ignored;
     fs::remove_all(dataFolder, ignored);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string summary =

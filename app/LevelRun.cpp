@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/StopSignals.h"
 #include "engine/assets/ObjectPath.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Format.h"
@@ -12,11 +13,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/Time.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/data/PlayerData.h"
 #include "game/gameplay/BeltDrag.h"
+#include "game/gameplay/BeltDragPath.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/GameProcessState.h"
@@ -37,8 +39,6 @@ constexpr double kAfterPlugSeconds = 0.25;
 constexpr double kRunSeconds = 7.3;
 // The longest world step of the pointer per frame while dragging.
 constexpr float kDragStep = 0.12f;
-// How far above the highest cargo an out-car strap is carried across.
-constexpr float kLiftClearance = 0.6f;
 
 std::string pathBelow(const engine::Transform* root, const engine::Transform* t) {
     std::string path;
@@ -48,7 +48,11 @@ std::string pathBelow(const engine::Transform* root, const engine::Transform* t)
     return path;
 }
 
-void frame() { engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime); }
+// After a stop signal the frames left do nothing, so that a soak stops
+// within a frame; the soak looks at the signal before it judges the run.
+void frame() {
+    if (!StopSignals::received()) engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);
+}
 
 void runFrames(double seconds) {
     const long frames = std::lround(seconds / engine::Time::fixedDeltaTime);
@@ -149,11 +153,10 @@ bool LevelRun::plug(const Plug& plug, std::string& problem) {
         return false;
     }
     engine::Camera* camera = engine::Camera::main();
-    const engine::Vec3 start = belt->transform()->position();
-    engine::Vec3 target = buckle->transform()->position();
-    target.z = start.z;  // the drag keeps the end's depth
+    const std::vector<engine::Vec3> path = BeltDragPath::Of(*level, *belt, *buckle);
+    const engine::Vec3 target = path.back();
 
-    const engine::Vec3 pressAt = camera->worldToScreenPoint(start);
+    const engine::Vec3 pressAt = camera->worldToScreenPoint(path.front());
     engine::RaycastHit hit;
     if (!engine::PhysicsWorld::get().raycast(camera->screenPointToRay(pressAt), camera->farClip, hit) ||
         hit.collider->gameObject() != belt->gameObject()) {
@@ -161,15 +164,6 @@ bool LevelRun::plug(const Plug& plug, std::string& problem) {
                   (hit.collider ? ": " + pathBelow(root_.get(), hit.collider->transform()) + " is in front" : "");
         return false;
     }
-
-    std::vector<engine::Vec3> path{start};
-    if (!level_.inCar) {
-        // A strap is carried over the cargo, as the player lifts it.
-        const float lift = std::max({start.y, target.y, cargoTop()}) + kLiftClearance;
-        path.push_back({start.x, lift, start.z});
-        path.push_back({target.x, lift, start.z});
-    }
-    path.push_back(target);
 
     queuePointer(engine::PointerEvent::Type::Press, pressAt);
     frame();
@@ -234,18 +228,6 @@ void LevelRun::notePeakSpeed(RunResult& result) const {
             result.peakBody = pathBelow(root_.get(), body->transform());
         }
     }
-}
-
-// The highest top of the level's cargo colliders.
-float LevelRun::cargoTop() const {
-    float top = -1e9f;
-    for (engine::BoxCollider* box : root_->gameObject()->getComponentsInChildren<engine::BoxCollider>()) {
-        if (!box->compareTag("Objects")) continue;
-        const engine::Transform* t = box->transform();
-        const engine::Vec3 centre = t->transformPoint(box->center);
-        top = std::max(top, centre.y + 0.5f * std::abs(box->size.y * t->localScale().y));
-    }
-    return top;
 }
 
 }  // namespace cinch

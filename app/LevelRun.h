@@ -67,7 +67,6 @@ public:
 private:
     const GroundWatch* firstContact() const;
     void notePeakSpeed(RunResult& result) const;
-    float cargoTop() const;
 
     const LevelCase& level_;
     engine::Handle<engine::Transform> root_;

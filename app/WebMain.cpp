@@ -17,7 +17,7 @@
 #include "app/GameSetup.h"
 #include "app/ScriptPlayer.h"
 #include "app/WebHostView.h"
-#include "app/WindowEvents.h"
+#include "app/WindowedGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -39,7 +39,7 @@ struct BrowserGame {
     std::unique_ptr<engine::Renderer> renderer;
     cinch::WebHostView hostView;
     std::optional<cinch::ScriptPlayer> player;
-    cinch::TouchPointer touch;
+    std::unique_ptr<cinch::WindowedGame> windowed;
     double lastMilliseconds = 0;
     bool firstFrameShown = false;
 };
@@ -67,23 +67,18 @@ void stop() {
 }
 
 void frame() {
-    engine::Runtime& runtime = engine::Runtime::get();
-    cinch::pumpEvents(*game->window, game->touch);
-    const auto size = game->window->drawableSize();
-    engine::Screen::setSize(size.x, size.y);
     const double now = emscripten_get_now();
     // A script plays on the fixed clock, as headless, so it plays the same
     // way at any frame rate; a player's frames follow the wall clock.
     double deltaTime = engine::Time::fixedDeltaTime;
     if (!game->player) deltaTime = game->lastMilliseconds > 0 ? (now - game->lastMilliseconds) / 1000.0 : 0.0;
     game->lastMilliseconds = now;
-    if (game->player) game->player->beforeFrame();
-    runtime.runFrame(deltaTime);
+    const bool goesOn = game->windowed->frame(deltaTime);
     if (!game->firstFrameShown) {
         game->firstFrameShown = true;
         cinch_page_first_frame();
     }
-    if (runtime.quitRequested()) stop();
+    if (!goesOn) stop();
 }
 
 std::string scriptArgument(int argc, char** argv) {
@@ -166,6 +161,7 @@ int main(int argc, char** argv) {
     game->renderer = std::make_unique<engine::Renderer>(*game->window);
     cinch::attachRenderer(*game->renderer);
     if (script) game->player.emplace(std::move(*script), game->renderer.get(), "/tmp");
+    game->windowed = std::make_unique<cinch::WindowedGame>(*game->window, game->player ? &*game->player : nullptr);
 
     engine::Runtime::get().scenes().loadScene(0);
     emscripten_set_main_loop(frame, 0, true);

@@ -1,8 +1,9 @@
-#include "app/WindowEvents.h"
+#include "app/WindowedGame.h"
 
+#include "app/ScriptPlayer.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/Window.h"
+#include "engine/core/Screen.h"
 
 namespace cinch {
 namespace {
@@ -24,40 +25,51 @@ engine::Vec2 touchToScreen(const engine::Window& window, float x, float y) {
 
 }  // namespace
 
-bool pumpEvents(const engine::Window& window, TouchPointer& touch) {
+bool WindowedGame::frame(double realSeconds) {
+    if (!pumpEvents()) return false;
+    const auto size = window_.drawableSize();
+    engine::Screen::setSize(size.x, size.y);
+    if (script_) script_->beforeFrame();
+    engine::Runtime& runtime = engine::Runtime::get();
+    runtime.runFrame(realSeconds);
+    return !runtime.quitRequested();
+}
+
+bool WindowedGame::pumpEvents() {
     using Type = engine::PointerEvent::Type;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
+            // Mouse events SDL makes up from touches are ignored in favour of these.
             case SDL_FINGERDOWN:
-                if (!touch.down) {
-                    touch = {true, e.tfinger.fingerId};
-                    engine::Input::queuePointer(Type::Press, touchToScreen(window, e.tfinger.x, e.tfinger.y));
+                if (!touch_.down) {
+                    touch_ = {true, e.tfinger.fingerId};
+                    engine::Input::queuePointer(Type::Press, touchToScreen(window_, e.tfinger.x, e.tfinger.y));
                 }
                 break;
             case SDL_FINGERMOTION:
-                if (touch.down && e.tfinger.fingerId == touch.finger)
-                    engine::Input::queuePointer(Type::Move, touchToScreen(window, e.tfinger.x, e.tfinger.y));
+                if (touch_.down && e.tfinger.fingerId == touch_.finger)
+                    engine::Input::queuePointer(Type::Move, touchToScreen(window_, e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERUP:
-                if (touch.down && e.tfinger.fingerId == touch.finger) {
-                    touch.down = false;
-                    engine::Input::queuePointer(Type::Release, touchToScreen(window, e.tfinger.x, e.tfinger.y));
+                if (touch_.down && e.tfinger.fingerId == touch_.finger) {
+                    touch_.down = false;
+                    engine::Input::queuePointer(Type::Release, touchToScreen(window_, e.tfinger.x, e.tfinger.y));
                 }
                 break;
             case SDL_QUIT:
                 return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    engine::Input::queuePointer(engine::PointerEvent::Type::Press, toScreen(window, e.button.x, e.button.y));
+                    engine::Input::queuePointer(Type::Press, toScreen(window_, e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
-                    engine::Input::queuePointer(engine::PointerEvent::Type::Move, toScreen(window, e.motion.x, e.motion.y));
+                    engine::Input::queuePointer(Type::Move, toScreen(window_, e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    engine::Input::queuePointer(engine::PointerEvent::Type::Release, toScreen(window, e.button.x, e.button.y));
+                    engine::Input::queuePointer(Type::Release, toScreen(window_, e.button.x, e.button.y));
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
@@ -73,6 +85,5 @@ bool pumpEvents(const engine::Window& window, TouchPointer& touch) {
     }
     return true;
 }
-
 
 }  // namespace cinch
