@@ -24,6 +24,7 @@ constexpr Flag kFlags[] = {
     {"--soak", "[N]", "play N levels (default 1000) in one process, print memory every 100, fail if it grows"},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (off-screen when headless)"},
+    {"--trace", "FILE", "write every physics step of a placed level to FILE as JSON Lines (docs/scripting.md)"},
     {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)"},
     {"--ads", "on|off", "whether the host allows ads"},
     {"--ads-granted", "on|off", "grant every ad at once without showing it"},
@@ -126,10 +127,10 @@ int CommandLine::parse(int argc, char** argv) {
                 }
             }
             soakLevels = n;
-        } else if (arg == "--script" || arg == "--screenshot-dir") {
+        } else if (arg == "--script" || arg == "--screenshot-dir" || arg == "--trace") {
             const char* v = value();
             if (!v) return 2;
-            (arg == "--script" ? script : screenshotDir) = v;
+            (arg == "--script" ? script : arg == "--trace" ? trace : screenshotDir) = v;
         } else if (arg == "--channel") {
             const char* v = value();
             if (!v) return 2;
@@ -171,6 +172,10 @@ int CommandLine::parse(int argc, char** argv) {
     }
     if (!screenshotDir.empty() && script.empty()) {
         std::fprintf(stderr, "cinch: --screenshot-dir goes with --script\n");
+        return 2;
+    }
+    if (!trace.empty() && soakLevels) {
+        std::fprintf(stderr, "cinch: --trace does not go with --soak\n");
         return 2;
     }
     return -1;

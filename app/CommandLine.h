@@ -17,6 +17,7 @@ struct CommandLine {
     std::optional<long> soakLevels;
     std::string script;
     std::string screenshotDir;
+    std::string trace;  // JSON Lines of every physics step while a level is placed
     // What the desktop host pushes to the game as host settings.
     DesktopHostSettings host;
 

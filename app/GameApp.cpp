@@ -9,6 +9,7 @@
 
 #include "app/GameSetup.h"
 #include "app/LevelChecker.h"
+#include "app/RunTrace.h"
 #include "app/ScriptPlayer.h"
 #include "app/Soak.h"
 #include "engine/core/Input.h"
@@ -104,11 +105,30 @@ bool pumpEvents(const engine::Window& window, TouchPointer& touch) {
     return true;
 }
 
+// --trace FILE: the recorder and the file it writes, made after the game's
+// systems so that each step is recorded after its contact events.
+struct TraceOutput {
+    RunTrace trace;
+    TraceFile file;
+};
+
+bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
+    if (path.empty()) return true;
+    out = std::make_unique<TraceOutput>();
+    std::string error;
+    if (!out->file.open(path, error)) {
+        std::fprintf(stderr, "cinch: %s\n", error.c_str());
+        return false;
+    }
+    out->trace.addListener([file = &out->file](const TraceStep& step) { file->write(step); });
+    return true;
+}
+
 }  // namespace
 
 int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
-    if (options_.checkLevels) return runLevelChecker(options_.levels);
+    if (options_.checkLevels) return runLevelChecker(options_.levels, options_.trace);
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
     if (options_.headless) return runHeadless();
     if (!displayAvailable()) {
@@ -144,6 +164,11 @@ int GameApp::runHeadless() {
     }
     engine::Screen::setSize(1080, 1920);
     setUpGame(true, options_.host);
+    std::unique_ptr<TraceOutput> trace;
+    if (!openTrace(options_.trace, trace)) {
+        tearDownGame();
+        return 2;
+    }
     engine::Runtime& runtime = engine::Runtime::get();
     std::unique_ptr<engine::Renderer> renderer;
     if (window) {
@@ -175,6 +200,11 @@ int GameApp::runWindowed() {
     const auto pixels = window->drawableSize();
     engine::Screen::setSize(pixels.x, pixels.y);
     setUpGame(false, options_.host);
+    std::unique_ptr<TraceOutput> trace;
+    if (!openTrace(options_.trace, trace)) {
+        tearDownGame();
+        return 2;
+    }
     engine::Runtime& runtime = engine::Runtime::get();
     {
         engine::Renderer renderer(*window);
@@ -187,6 +217,7 @@ int GameApp::runWindowed() {
             if (!pumpEvents(*window, touch)) break;
             const auto size = window->drawableSize();
             engine::Screen::setSize(size.x, size.y);
+            if (trace) trace->trace.setCanvas({float(size.x), float(size.y)});
             const Uint64 now = SDL_GetPerformanceCounter();
             runtime.runFrame(double(now - last) / frequency);
             last = now;

@@ -20,6 +20,8 @@
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
+#include "app/RunJudge.h"
+#include "app/RunTrace.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -36,9 +38,25 @@ constexpr int kChildSeconds = 120;
 
 // ---- what is checked -------------------------------------------------------
 
+json findingsToJson(const RunFindings& f) {
+    return {{"moved", f.moved},       {"movedBody", f.movedBody},   {"offPlace", f.offPlace},
+            {"onGround", f.onGround}, {"offVehicle", f.offVehicle}, {"glitches", f.glitches}};
+}
+
+RunFindings findingsFromJson(const json& j) {
+    RunFindings f;
+    f.moved = j.at("moved").get<float>();
+    f.movedBody = j.at("movedBody").get<std::string>();
+    f.offPlace = j.at("offPlace").get<std::vector<std::string>>();
+    f.onGround = j.at("onGround").get<std::vector<std::string>>();
+    f.offVehicle = j.at("offVehicle").get<std::vector<std::string>>();
+    f.glitches = j.at("glitches").get<std::vector<std::string>>();
+    return f;
+}
+
 json runResultToJson(const RunResult& r) {
     return {{"won", r.won},        {"lost", r.lost},         {"t", r.lossSeconds},  {"body", r.lostBody},
-            {"peak", r.peakSpeed}, {"peakBody", r.peakBody}, {"problem", r.problem}};
+            {"peak", r.peakSpeed}, {"peakBody", r.peakBody}, {"problem", r.problem}, {"findings", findingsToJson(r.findings)}};
 }
 
 RunResult runResultFromJson(const json& j) {
@@ -50,6 +68,7 @@ RunResult runResultFromJson(const json& j) {
     r.peakSpeed = j.at("peak").get<float>();
     r.peakBody = j.at("peakBody").get<std::string>();
     r.problem = j.at("problem").get<std::string>();
+    r.findings = findingsFromJson(j.at("findings"));
     return r;
 }
 
@@ -57,20 +76,42 @@ struct LevelReport {
     int belts = 0;
     RunResult solution, none;
     std::vector<RunResult> missing;  // one per solution plug, in solution order
+    RunResult careless;  // careless input first, then the solution
     double seconds = 0;
     std::string error;
 
-    // The two rules a level must keep; a missing belt that still wins is only reported.
+    std::vector<const RunResult*> plays() const {
+        std::vector<const RunResult*> all{&solution, &none, &careless};
+        for (const RunResult& r : missing) all.push_back(&r);
+        return all;
+    }
+    // The rules a level must keep: won with its solution, every piece in its
+    // place and none on the ground, also after careless input; lost without
+    // belts, with a piece on the ground. A missing belt that still wins is
+    // only reported.
     bool broken() const {
-        return !error.empty() || !solution.won || !solution.problem.empty() || !none.lost || !none.problem.empty();
+        return !error.empty() || !solution.won || !solution.problem.empty() || offPlace() > 0 ||
+               !solution.findings.onGround.empty() || !none.lost || !none.problem.empty() ||
+               none.findings.onGround.empty() || !careless.won || !careless.problem.empty();
     }
     bool stillWonWithoutABelt() const {
         return std::any_of(missing.begin(), missing.end(), [](const RunResult& r) { return r.won; });
     }
-    bool glitched() const {
-        return solution.glitched() || none.glitched() ||
-               std::any_of(missing.begin(), missing.end(), [](const RunResult& r) { return r.glitched(); });
+    size_t offPlace() const { return solution.won ? solution.findings.offPlace.size() : 0; }
+    int glitches() const {
+        int count = 0;
+        for (const RunResult* r : plays()) count += int(r->findings.glitches.size()) + (r->glitched() ? 1 : 0);
+        return count;
     }
+    // The farthest any body moved before Go in any play, and in which.
+    const RunResult& mostMoved() const {
+        const RunResult* most = &solution;
+        for (const RunResult* r : plays()) {
+            if (r->findings.moved > most->findings.moved) most = r;
+        }
+        return *most;
+    }
+    bool movedBeforeGo() const { return mostMoved().findings.moved > RunFindings::kMovedBeforeGo; }
 
     json toJson() const {
         json m = json::array();
@@ -79,6 +120,7 @@ struct LevelReport {
                 {"solution", runResultToJson(solution)},
                 {"none", runResultToJson(none)},
                 {"missing", m},
+                {"careless", runResultToJson(careless)},
                 {"seconds", seconds},
                 {"error", error}};
     }
@@ -88,6 +130,7 @@ struct LevelReport {
         r.solution = runResultFromJson(j.at("solution"));
         r.none = runResultFromJson(j.at("none"));
         for (const json& m : j.at("missing")) r.missing.push_back(runResultFromJson(m));
+        r.careless = runResultFromJson(j.at("careless"));
         r.seconds = j.at("seconds").get<double>();
         r.error = j.at("error").get<std::string>();
         return r;
@@ -96,31 +139,68 @@ struct LevelReport {
 
 // ---- one level -------------------------------------------------------------
 
-RunResult playWith(const LevelCase& level, const std::vector<Plug>& plugs, int* beltCount = nullptr) {
+// One play, judged by its trace: the level loaded afresh, `input` given, Go.
+template <class Input>
+RunResult play(const LevelCase& level, RunTrace& trace, const std::string& name, Input&& input,
+               int* beltCount = nullptr) {
     RunResult result;
+    trace.setPlay(name);
+    RunJudge judge(trace);
     LevelRun run(level);
     if (!run.load(result.problem)) return result;
     if (beltCount) *beltCount = run.beltCount();
-    for (const Plug& p : plugs) {
-        if (!run.plug(p, result.problem)) return result;
-    }
-    return run.go();
+    if (!input(run, result.problem)) return result;
+    result = run.go();
+    result.findings = judge.findings();
+    return result;
 }
 
-LevelReport checkLevel(const LevelCase& level) {
+bool plugAll(LevelRun& run, const std::vector<Plug>& plugs, std::string& problem,
+             LevelRun::Drag how = LevelRun::Drag::Lifted) {
+    for (const Plug& p : plugs) {
+        if (!run.plug(p, problem, how)) return false;
+    }
+    return true;
+}
+
+// What a careless player does before finding the solution: every belt
+// dragged the straight way through the cargo onto its buckle, a second
+// belt dropped on the first one's buckle in use, the first let go far off
+// the screen and then flicked onto its buckle in 0.05 s; then the solution.
+bool carelessInput(LevelRun& run, const std::vector<Plug>& solution, std::string& problem) {
+    if (solution.empty()) return true;
+    const Plug& first = solution.front();
+    if (!plugAll(run, solution, problem, LevelRun::Drag::Straight)) return false;
+    if (solution.size() > 1 && !run.dropOnUsed(solution[1].belt, first.buckle, problem)) return false;
+    if (!run.releaseOffScreen(first.belt, problem)) return false;
+    if (!run.plug(first, problem, LevelRun::Drag::Flick)) return false;
+    return plugAll(run, solution, problem);
+}
+
+LevelReport checkLevel(const LevelCase& level, RunTrace& trace) {
     const auto started = std::chrono::steady_clock::now();
     LevelReport report;
     if (!level.error.empty()) {
         report.error = level.error;
         return report;
     }
-    report.solution = playWith(level, level.solution, &report.belts);
-    report.none = playWith(level, {});
+    const auto with = [](const std::vector<Plug>& plugs) {
+        return [&plugs](LevelRun& run, std::string& problem) { return plugAll(run, plugs, problem); };
+    };
+    report.solution = play(level, trace, "solution", with(level.solution), &report.belts);
+    static const std::vector<Plug> kNoBelt;
+    report.none = play(level, trace, "none", with(kNoBelt));
+    std::vector<std::vector<Plug>> missing;
     for (size_t skip = 0; skip < level.solution.size(); ++skip) {
-        std::vector<Plug> plugs = level.solution;
-        plugs.erase(plugs.begin() + long(skip));
-        report.missing.push_back(playWith(level, plugs));
+        missing.push_back(level.solution);
+        missing.back().erase(missing.back().begin() + long(skip));
     }
+    for (size_t skip = 0; skip < missing.size(); ++skip) {
+        report.missing.push_back(play(level, trace, "without " + level.solution[skip].belt, with(missing[skip])));
+    }
+    report.careless = play(level, trace, "careless", [&](LevelRun& run, std::string& problem) {
+        return carelessInput(run, level.solution, problem);
+    });
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
 }
@@ -136,12 +216,23 @@ std::string bodyName(const std::string& path) {
     return rest.substr(0, rest.find('/'));
 }
 
+// The body that lost the run: the first to reach the ground, else the first
+// found off the vehicle at the verdict.
+std::string lostBodyOf(const RunResult& r) {
+    if (!r.lostBody.empty()) return r.lostBody;
+    return r.findings.offVehicle.empty() ? "" : r.findings.offVehicle.front();
+}
+
 std::string describe(const RunResult& r) {
     if (!r.problem.empty()) return "ERROR";
     if (r.won) return "won";
     if (!r.lost) return "unfinished";
     char text[64];
-    std::snprintf(text, sizeof text, "lost %.2fs %s", r.lossSeconds, bodyName(r.lostBody).c_str());
+    if (r.lostBody.empty()) {
+        std::snprintf(text, sizeof text, "lost off %s", bodyName(lostBodyOf(r)).c_str());
+    } else {
+        std::snprintf(text, sizeof text, "lost %.2fs %s", r.lossSeconds, bodyName(r.lostBody).c_str());
+    }
     return text;
 }
 
@@ -156,45 +247,70 @@ std::string missingColumn(const LevelReport& r) {
 }
 
 void printHeader() {
-    std::printf("%5s  %-9s %-8s %5s  %-24s %-24s %-14s %5s\n", "level", "name", "mode", "belts", "solution", "none",
-                "each-missing", "sec");
+    std::printf("%5s  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3s %6s %6s %5s\n", "level", "name", "mode", "belts",
+                "solution", "none", "each-missing", "careless", "off", "moved", "glitch", "sec");
 }
 
 void printRow(const LevelCase& c, const LevelReport& r) {
     const std::string belts = engine::format("{0}/{1}", c.solution.size(), r.belts);
-    std::printf("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %5.1f\n", c.entry, c.name.c_str(),
+    char moved[16];
+    std::snprintf(moved, sizeof moved, "%.1fcm", r.mostMoved().findings.moved * 100);
+    std::printf("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d %5.1f\n", c.entry, c.name.c_str(),
                 c.inCar ? "in-car" : "out-car", belts.c_str(), describe(r.solution).c_str(), describe(r.none).c_str(),
-                missingColumn(r).c_str(), r.seconds);
+                missingColumn(r).c_str(), describe(r.careless).substr(0, 9).c_str(), r.offPlace(), moved,
+                r.glitches(), r.seconds);
     auto note = [](const std::string& what, const RunResult& run) {
         if (!run.problem.empty()) std::printf("       %s: %s\n", what.c_str(), run.problem.c_str());
         if (run.glitched()) {
             std::printf("       %s: glitch, %s reached %.0f m/s\n", what.c_str(), run.peakBody.c_str(), run.peakSpeed);
         }
+        for (const std::string& g : run.findings.glitches) std::printf("       %s: glitch, %s\n", what.c_str(), g.c_str());
     };
     if (!r.error.empty()) std::printf("       error: %s\n", r.error.c_str());
     note("solution", r.solution);
-    if (r.solution.lost) std::printf("       solution lost: %s reached the ground\n", r.solution.lostBody.c_str());
+    if (r.solution.lost) std::printf("       solution lost: %s\n", (lostBodyOf(r.solution) + (r.solution.lostBody.empty() ? " was off the vehicle at the verdict" : " reached the ground")).c_str());
+    for (const std::string& piece : r.solution.findings.offPlace) {
+        std::printf("       solution: %s from where it was at Go\n", piece.c_str());
+    }
+    if (r.solution.won) {
+        for (const std::string& body : r.solution.findings.onGround) {
+            std::printf("       solution: %s touched the ground\n", body.c_str());
+        }
+    }
     note("none", r.none);
     if (r.none.won) std::printf("       none: won with no belt buckled\n");
+    if (r.none.lost && r.none.findings.onGround.empty()) std::printf("       none: lost with nothing on the ground\n");
     for (size_t i = 0; i < r.missing.size(); ++i) {
         const std::string what = "without " + c.solution[i].belt;
         note(what, r.missing[i]);
         if (r.missing[i].won) std::printf("       %s: still won\n", what.c_str());
     }
+    note("careless", r.careless);
+    if (r.careless.problem.empty() && !r.careless.won) {
+        std::printf("       careless: %s after careless input and the solution\n", describe(r.careless).c_str());
+    }
 }
 
 // ---- child processes -------------------------------------------------------
 
+std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/trace.jsonl"; }
+
 // Runs in a forked child: a game set up from scratch, the level checked, the
 // report written to `fd` as one JSON text. The engine keeps process-wide
 // state and runs on one thread, so each level gets a process of its own.
-[[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder) {
+[[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder, bool tracing) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(dataFolder);
     engine::Screen::setSize(1080, 1920);
     setUpGame(true, DesktopHostSettings{});
     engine::Log::setFile("");
-    const std::string text = checkLevel(level).toJson().dump();
+    RunTrace trace;
+    TraceFile file;
+    std::string error;
+    if (tracing && file.open(traceFileIn(dataFolder), error)) {
+        trace.addListener([&file](const TraceStep& step) { file.write(step); });
+    }
+    const std::string text = checkLevel(level, trace).toJson().dump();
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -217,8 +333,8 @@ struct Child {
 
 // Starts the check of `level` in a child process; false when no process
 // could be made (the reason in `error`).
-bool startChild(const LevelCase& level, size_t index, const std::string& dataFolder, std::vector<Child>& running,
-                std::string& error) {
+bool startChild(const LevelCase& level, size_t index, const std::string& dataFolder, bool tracing,
+                std::vector<Child>& running, std::string& error) {
     int fds[2];
     if (::pipe(fds) != 0) {
         error = engine::format("no pipe for a child process ({0})", std::strerror(errno));
@@ -234,7 +350,7 @@ bool startChild(const LevelCase& level, size_t index, const std::string& dataFol
     }
     if (pid == 0) {
         ::close(fds[0]);
-        childMain(level, fds[1], dataFolder);
+        childMain(level, fds[1], dataFolder, tracing);
     }
     ::close(fds[1]);
     running.push_back({pid, fds[0], index, std::chrono::steady_clock::now(), {}});
@@ -293,9 +409,18 @@ std::vector<std::pair<size_t, LevelReport>> readChildren(std::vector<Child>& run
     return ended;
 }
 
+// Appends the child's trace of a level to the whole check's trace file.
+void appendTrace(const std::filesystem::path& from, std::FILE* to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return;
+    char buffer[1 << 16];
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, in)) std::fwrite(buffer, 1, n, to);
+    std::fclose(in);
+}
+
 }  // namespace
 
-int runLevelChecker(const std::vector<int>& levels) {
+int runLevelChecker(const std::vector<int>& levels, const std::string& tracePath) {
     std::string error;
     engine::Log::setConsoleEnabled(false);
     const std::vector<LevelCase> cases = LevelCase::readList(levels, error);
@@ -304,10 +429,16 @@ int runLevelChecker(const std::vector<int>& levels) {
         std::fprintf(stderr, "cinch: %s\n", error.c_str());
         return 1;
     }
+    std::FILE* trace = nullptr;
+    if (!tracePath.empty() && !(trace = std::fopen(tracePath.c_str(), "wb"))) {
+        std::fprintf(stderr, "cinch: %s: cannot be written (%s)\n", tracePath.c_str(), std::strerror(errno));
+        return 2;
+    }
     namespace fs = std::filesystem;
-    // The children's saves and logs, away from the player's.
+    // The children's saves, logs and traces, away from the player's.
     const fs::path dataFolder = fs::temp_directory_path() / engine::format("cinch-check-{0}", ::getpid());
     fs::create_directories(dataFolder);
+    auto folderOf = [&](size_t index) { return (dataFolder / std::to_string(index)).string(); };
 
     const long cores = usableCores();
     const bool terminal = ::isatty(STDOUT_FILENO);
@@ -320,7 +451,7 @@ int runLevelChecker(const std::vector<int>& levels) {
     while (done < cases.size()) {
         while (long(running.size()) < cores && next < cases.size()) {
             std::string failure;
-            if (!startChild(cases[next], next, (dataFolder / std::to_string(next)).string(), running, failure)) {
+            if (!startChild(cases[next], next, folderOf(next), trace != nullptr, running, failure)) {
                 LevelReport report;
                 report.error = failure;
                 reports[next] = report;
@@ -338,24 +469,30 @@ int runLevelChecker(const std::vector<int>& levels) {
         }
         if (terminal) std::printf("\r%-60s\r", "");
         // Rows in level order, each as soon as the ones before it are in.
-        for (; printed < cases.size() && reports[printed]; ++printed) printRow(cases[printed], *reports[printed]);
+        for (; printed < cases.size() && reports[printed]; ++printed) {
+            printRow(cases[printed], *reports[printed]);
+            if (trace) appendTrace(traceFileIn(folderOf(printed)), trace);
+        }
         std::fflush(stdout);
     }
+    if (trace) std::fclose(trace);
 
-    int broken = 0, stillWon = 0, glitched = 0;
+    int broken = 0, stillWon = 0, glitched = 0, offPlace = 0, moved = 0;
     for (const auto& r : reports) {
         broken += r->broken();
         stillWon += r->stillWonWithoutABelt();
-        glitched += r->glitched();
+        glitched += r->glitches() > 0;
+        offPlace += r->offPlace() > 0;
+        moved += r->movedBeforeGo();
     }
     std::error_code ignored;
     fs::remove_all(dataFolder, ignored);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(
-        "checked %zu levels: %d broken, %d still won with a solution belt missing, %d with a glitch; %.1f s on %ld "
-        "cores\n",
-        cases.size(), broken, stillWon, glitched, seconds, cores);
-    return broken ? 1 : 0;
+        "checked %zu levels: %d broken, %d still won with a solution belt missing, %d with a glitch, %d with a piece "
+        "off its place in a solution win, %d with a body moved before Go; %.1f s on %ld cores\n",
+        cases.size(), broken, stillWon, glitched, offPlace, moved, seconds, cores);
+    return broken || glitched || moved ? 1 : 0;
 }
 
 }  // namespace cinch
