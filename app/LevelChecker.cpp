@@ -311,6 +311,7 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
         trace.addListener([&file](const TraceStep& step) { file.write(step); });
     }
     const std::string text = checkLevel(level, trace).toJson().dump();
+    file.close();  // _exit() below flushes nothing
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);

@@ -147,6 +147,8 @@ void RunTrace::reset() {
 void RunTrace::watch(engine::GameObject* level) {
     reset();
     level_ = level;
+    // A win advances the player's level at once: the key is the placed level's.
+    levelKey_ = CurrentLevelKey();
     engine::Component* mover = level->getComponentInChildren<CarController>();
     if (!mover) mover = level->getComponentInChildren<CarInsideController>();
     if (mover) {
@@ -187,7 +189,7 @@ void RunTrace::deliverPhysicsEvents() {
 
     step_.frame = engine::Time::frameCount();
     step_.t = engine::Time::fixedTime();
-    step_.level = CurrentLevelKey();
+    step_.level = levelKey_;
     step_.phase = phaseOf(*levels);
     step_.play = play_;
     const engine::Transform* vehicle = vehicle_.get();
@@ -219,8 +221,9 @@ void TraceFile::write(const TraceStep& step) {
     std::fputc('\n', file_);
 }
 
-TraceFile::~TraceFile() {
+void TraceFile::close() {
     if (file_) std::fclose(file_);
+    file_ = nullptr;
 }
 
 }  // namespace cinch

@@ -39,7 +39,7 @@ struct TraceBody {
 struct TraceStep {
     long frame = 0;
     double t = 0;  // game time, seconds
-    std::string level;  // the level key (CarOutSide12)
+    std::string level;  // the level key (CarOutSide12) of the level as it was placed
     std::string phase;  // home, run, won, lost
     std::string vehicle;
     engine::Vec3 vehiclePos{0};
@@ -89,6 +89,7 @@ private:
     std::string play_;
     engine::Vec2 canvas_ = ScreenBox::kDefaultCanvas;
     engine::Handle<engine::GameObject> level_;
+    std::string levelKey_;
     engine::Handle<engine::Transform> vehicle_;
     LoadSpace loadSpace_;
     std::vector<Body> bodies_;
@@ -103,7 +104,8 @@ public:
     // False (with the reason in `error`) when the file cannot be opened.
     bool open(const std::string& path, std::string& error);
     void write(const TraceStep& step);
-    ~TraceFile();
+    void close();
+    ~TraceFile() { close(); }
 
 private:
     std::FILE* file_ = nullptr;
