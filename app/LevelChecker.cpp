@@ -163,18 +163,29 @@ bool plugAll(LevelRun& run, const std::vector<Plug>& plugs, std::string& problem
     return true;
 }
 
-// What a careless player does before finding the solution: every belt
-// dragged the straight way through the cargo onto its buckle, a second
-// belt dropped on the first one's buckle in use, the first let go far off
-// the screen and then flicked onto its buckle in 0.05 s; then the solution.
+// What a careless player does before finding the solution: the first belt
+// let go far off the screen, then flicked onto its buckle in 0.05 s, and
+// (where it can be taken out again) let go off the screen once more and
+// dragged the straight way through the cargo onto its buckle; the second
+// belt dropped on the first one's buckle in use, then every other belt
+// dragged the straight way onto its buckle; then the solution, for the
+// belts not in their buckles yet.
 bool carelessInput(LevelRun& run, const std::vector<Plug>& solution, std::string& problem) {
     if (solution.empty()) return true;
     const Plug& first = solution.front();
-    if (!plugAll(run, solution, problem, LevelRun::Drag::Straight)) return false;
+    if (!run.releaseOffScreen(first.belt, problem) || !run.plug(first, problem, LevelRun::Drag::Flick)) return false;
+    if (run.pressable(first.belt) &&
+        (!run.releaseOffScreen(first.belt, problem) || !run.plug(first, problem, LevelRun::Drag::Straight))) {
+        return false;
+    }
     if (solution.size() > 1 && !run.dropOnUsed(solution[1].belt, first.buckle, problem)) return false;
-    if (!run.releaseOffScreen(first.belt, problem)) return false;
-    if (!run.plug(first, problem, LevelRun::Drag::Flick)) return false;
-    return plugAll(run, solution, problem);
+    for (size_t i = 1; i < solution.size(); ++i) {
+        if (!run.plug(solution[i], problem, LevelRun::Drag::Straight)) return false;
+    }
+    for (const Plug& p : solution) {
+        if (!run.plugged(p) && !run.plug(p, problem)) return false;
+    }
+    return true;
 }
 
 LevelReport checkLevel(const LevelCase& level, RunTrace& trace) {

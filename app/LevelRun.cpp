@@ -175,16 +175,38 @@ bool LevelRun::find(const std::string& beltPath, const std::string& bucklePath, 
             return false;
         }
     }
+    // Pressed where the end shows: its centre, else a point nearer an edge of
+    // its collider (a plugged hook half behind its rail shows its top).
     engine::Camera* camera = engine::Camera::main();
-    ends.pressAt = camera->worldToScreenPoint(ends.belt->transform()->position());
+    const engine::Transform* end = ends.belt->transform();
+    const auto* box = ends.belt->gameObject()->getComponent<engine::BoxCollider>();
+    const engine::Vec3 half = box ? box->size * 0.35f : engine::Vec3(0);
     engine::RaycastHit hit;
-    if (!engine::PhysicsWorld::get().raycast(camera->screenPointToRay(ends.pressAt), camera->farClip, hit) ||
-        hit.collider->gameObject() != ends.belt->gameObject()) {
-        problem = beltPath + " cannot be pressed" +
-                  (hit.collider ? ": " + pathBelow(root_.get(), hit.collider->transform()) + " is in front" : "");
-        return false;
+    std::string inFront;
+    for (const engine::Vec3 offset : {engine::Vec3(0), engine::Vec3(0, half.y, 0), engine::Vec3(0, -half.y, 0),
+                                      engine::Vec3(half.x, 0, 0), engine::Vec3(-half.x, 0, 0)}) {
+        ends.pressAt = camera->worldToScreenPoint(end->transformPoint(offset));
+        if (!engine::PhysicsWorld::get().raycast(camera->screenPointToRay(ends.pressAt), camera->farClip, hit)) continue;
+        if (hit.collider->gameObject() == ends.belt->gameObject()) return true;
+        if (inFront.empty()) inFront = pathBelow(root_.get(), hit.collider->transform());
     }
-    return true;
+    problem = beltPath + " cannot be pressed" + (inFront.empty() ? "" : ": " + inFront + " is in front");
+    return false;
+}
+
+bool LevelRun::pressable(const std::string& belt) const {
+    Ends ends;
+    std::string ignored;
+    return find(belt, "", ends, ignored);
+}
+
+bool LevelRun::plugged(const Plug& plug) const {
+    engine::GameObject* level = root_->gameObject();
+    engine::GameObject* beltObject = engine::findChildByPath(level, plug.belt);
+    engine::GameObject* buckleObject = engine::findChildByPath(level, plug.buckle);
+    const BeltDrag* belt = beltObject ? beltObject->getComponent<BeltDrag>() : nullptr;
+    const BucklesTrigger* buckle = buckleObject ? buckleObject->getComponent<BucklesTrigger>() : nullptr;
+    return belt && buckle && belt->CurBucklesTrigger() == buckle && buckle->_isUsed;
 }
 
 std::vector<engine::Vec3> LevelRun::liftedPath(const engine::Vec3& start, const engine::Vec3& target) const {

@@ -76,6 +76,10 @@ public:
     bool dropOnUsed(const std::string& belt, const std::string& buckle, std::string& problem);
     // Drags the belt end far off the screen and lets go there.
     bool releaseOffScreen(const std::string& belt, std::string& problem);
+    // Whether a press can reach the belt end where it is now.
+    bool pressable(const std::string& belt) const;
+    // Whether the belt end is plugged into the plug's buckle.
+    bool plugged(const Plug& plug) const;
 
     // Presses Go and watches the run until it is lost or past the verdict.
     RunResult go();

@@ -341,7 +341,7 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
             for (PlainBody& b : bodies) {
                 if (b.carried) b.body->setLinearVelocity(btVector3(0, 0, speed));
             }
-            const int substeps = world->steady(kDt) ? engine::PhysicsWorld::kSteadySubsteps : engine::PhysicsWorld::kSubsteps;
+            const int substeps = engine::PhysicsWorld::substepsFor(world->meetingSpeed(kDt), kDt);
             for (int s = 0; s < substeps; ++s) {
                 const float z = fromZ + (carZ - fromZ) * float(s) / float(substeps);
                 if (speed > 0) {

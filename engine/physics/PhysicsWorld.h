@@ -1,8 +1,9 @@
 #pragma once
 // The physics system: Bullet behind the engine's components. Each fixed step
-// of 0.02 s is simulated as kSubsteps manual substeps, or kSteadySubsteps in
-// a steady step (see BulletWorld::steady: nothing starts, stops or moves fast
-// against what it may touch; a vehicle cruising with its load); before each, every
+// of 0.02 s is simulated as kSubsteps manual substeps, kSteadySubsteps in
+// a steady step (see BulletWorld::meetingSpeed: nothing starts, stops or moves fast
+// against what it may touch; a vehicle cruising with its load), and more when
+// bodies meet very fast (substepsFor); before each, every
 // kinematic body (kinematic Rigidbodies, collider-only objects, triggers) is
 // placed at the pose of that moment, interpolated between its pose at the
 // last step and its transform's (or movePosition's) pose now, with the
@@ -23,6 +24,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/RopeChain.h"
 
 namespace engine {
@@ -49,6 +51,15 @@ class PhysicsWorld final : public EngineSystem {
 public:
     static constexpr int kSubsteps = 4;
     static constexpr int kSteadySubsteps = 3;
+    static constexpr int kMostSubsteps = 16;
+    // The farthest two bodies may close on each other in one substep: a
+    // frozen belt's radius. A thinner belt would let a box edge that meets it
+    // fast (a truck starting at 14 m/s under its load) pass its centre line.
+    static constexpr float kSubstepTravel = 0.025f;
+    // The substeps of a step of `dt` in which bodies meet at `meetingSpeed`
+    // at the fastest (BulletWorld::meetingSpeed): kSteadySubsteps when
+    // steady, else at least kSubsteps and as many as keep within kSubstepTravel.
+    static int substepsFor(float meetingSpeed, float dt);
 
     // The process's world; made and added to the runtime on first use.
     static PhysicsWorld& get();
@@ -68,6 +79,10 @@ public:
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
     Vec3 gravity() const;
     void setGravity(const Vec3& gravity);
+    // The colliders (solid ones and trigger volumes, on layers that meet its
+    // own) whose shapes overlap the collider's placed where its transform is
+    // now, before any step has moved its body there.
+    std::vector<Collider*> overlapping(const Collider& collider);
     // Whether two colliders touched (or overlapped) in the last step.
     bool touching(const Collider* a, const Collider* b) const;
 
@@ -103,6 +118,8 @@ private:
     void applyFields(PhysicsBody& body);
     void switchKinematic(PhysicsBody& body, bool kinematic);
     void prepareMotion(PhysicsBody& body, float dt);
+    // Where a kinematic body that follows `frame` is at the end of this step.
+    Pose poseAtStepEnd(const Transform* frame) const;
     void writeBack();
     void buildCable(PhysicsBody& ropeBody, MeshCollider& collider);
     void removeConstraintsOf(const PhysicsBody* body);
@@ -117,8 +134,11 @@ private:
     std::vector<std::unique_ptr<CableRecord>> cables_;
     std::vector<Handle<RopeSolver>> solvers_;
     std::vector<Handle<Rope>> ropes_;
+    std::vector<Handle<MeshCollider>> ropeColliders_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     std::vector<PhysicsBody*> movingKinematic_;
+    std::vector<bool> scripted_;  // bodies moved by movePosition in this step
+    bool anyScripted_ = false;
     std::vector<PhysicsBody*> writeOrder_;
     uint64_t nextSerial_ = 1;
     bool dirty_ = false;

@@ -79,28 +79,95 @@ bool distanceInShapeSpace(const btCollisionShape* shape, const btVector3& p, flo
     }
 }
 
-}  // namespace
-
-std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance) {
+// Greedy merge from the first point: each piece as long as `mergeable` allows.
+template <class Mergeable>
+std::vector<size_t> mergePieces(size_t count, Mergeable&& mergeable) {
     std::vector<size_t> kept;
-    if (points.empty()) return kept;
-    auto straight = [&](size_t from, size_t to) {
-        const Vec3 a = points[from], d = points[to] - a;
-        const float length2 = glm::dot(d, d);
-        for (size_t k = from + 1; k < to; ++k) {
-            const float t = length2 > 0 ? std::clamp(glm::dot(points[k] - a, d) / length2, 0.0f, 1.0f) : 0.0f;
-            if (glm::length(points[k] - (a + d * t)) > tolerance) return false;
-        }
-        return true;
-    };
+    if (count == 0) return kept;
     kept.push_back(0);
-    for (size_t from = 0; from + 1 < points.size();) {
+    for (size_t from = 0; from + 1 < count;) {
         size_t to = from + 1;
-        while (to + 1 < points.size() && straight(from, to + 1)) ++to;
+        while (to + 1 < count && mergeable(from, to + 1)) ++to;
         kept.push_back(to);
         from = to;
     }
     return kept;
+}
+
+bool withinTolerance(std::span<const Vec3> points, size_t from, size_t to, float tolerance) {
+    const Vec3 a = points[from], d = points[to] - a;
+    const float length2 = glm::dot(d, d);
+    for (size_t k = from + 1; k < to; ++k) {
+        const float t = length2 > 0 ? std::clamp(glm::dot(points[k] - a, d) / length2, 0.0f, 1.0f) : 0.0f;
+        if (glm::length(points[k] - (a + d * t)) > tolerance) return false;
+    }
+    return true;
+}
+
+// The nearest any obstacle comes to the point (beyond its surface), with the
+// way out of the nearest; a large number when none is near.
+float nearestObstacle(std::span<const RopeObstacle> obstacles, const Vec3& p, Vec3& away) {
+    float nearest = 1e9f;
+    for (const RopeObstacle& o : obstacles) {
+        float distance;
+        Vec3 normal;
+        if (distanceToObstacle(o, p, distance, normal) && distance < nearest) {
+            nearest = distance;
+            away = normal;
+        }
+    }
+    return nearest;
+}
+
+// Whether the straight piece from a to b keeps `room` clear of every obstacle.
+bool clearPiece(std::span<const RopeObstacle> obstacles, const Vec3& a, const Vec3& b, float room) {
+    constexpr float kSampleStep = 0.01f;
+    const int samples = std::max(1, int(std::ceil(glm::length(b - a) / kSampleStep)));
+    Vec3 away{0};
+    for (int i = 0; i <= samples; ++i) {
+        if (nearestObstacle(obstacles, lerp(a, b, float(i) / float(samples)), away) < room) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance) {
+    return mergePieces(points.size(), [&](size_t from, size_t to) { return withinTolerance(points, from, to, tolerance); });
+}
+
+std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, float radius, float skin,
+                                              std::span<const RopeObstacle> obstacles) {
+    std::vector<std::pair<Vec3, Vec3>> pieces;
+    if (points.size() < 2) return pieces;
+    const float room = radius + kBeltPieceGap;
+    // A chord that cuts a corner gets its middle pushed out to where the
+    // particles lie (the skin beyond the radius), and both halves are looked at again.
+    constexpr int kMaxSplits = 4;
+    std::vector<Vec3> line{points.front()};
+    const auto addCleared = [&](auto& self, const Vec3& a, const Vec3& b, int splits) -> void {
+        if (splits == 0 || clearPiece(obstacles, a, b, room)) {
+            line.push_back(b);
+            return;
+        }
+        Vec3 middle = (a + b) * 0.5f, away{0};
+        for (int i = 0; i < 4; ++i) {
+            const float d = nearestObstacle(obstacles, middle, away);
+            if (d >= radius + skin) break;
+            middle += away * (radius + skin - d);
+        }
+        self(self, a, middle, splits - 1);
+        self(self, middle, b, splits - 1);
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i) addCleared(addCleared, points[i], points[i + 1], kMaxSplits);
+
+    const std::vector<size_t> corners = mergePieces(line.size(), [&](size_t from, size_t to) {
+        return withinTolerance(line, from, to, kBeltPieceTolerance) && clearPiece(obstacles, line[from], line[to], room);
+    });
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+        if (glm::length(line[corners[i + 1]] - line[corners[i]]) > 1e-5f) pieces.push_back({line[corners[i]], line[corners[i + 1]]});
+    }
+    return pieces;
 }
 
 bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal) {

@@ -36,6 +36,17 @@ std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance
 // How far a frozen belt's capsules may stray from its centre line: well within
 // the skin the rope keeps clear of what it lies on, so they never start inside it.
 constexpr float kBeltPieceTolerance = 0.005f;
+// How much room a belt's capsules leave, at the least, beyond the rope's radius.
+constexpr float kBeltPieceGap = 0.003f;
+
+// The straight pieces a belt collides as, end to end, in the space of the
+// points: the centre line, where a chord between two particles would cut a
+// corner (a strap bent over the edge of a crate) with a point put in,
+// pushed clear of the obstacle, then merged like straightPieces, a merged
+// piece never coming closer to an obstacle than the rope's radius plus
+// kBeltPieceGap. So a frozen belt never starts inside what it holds.
+std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, float radius, float skin,
+                                              std::span<const RopeObstacle> obstacles);
 
 class RopeChain {
 public:

@@ -1,8 +1,13 @@
 #include "game/gameplay/BeltDrag.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rope.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/CameraController.h"
@@ -40,6 +45,7 @@ void BeltDrag::onPointerDrag() {
 
 void BeltDrag::onPointerUp() {
     if (LevelService::Instance()->_isStartMove) return;
+    if (!IsInBuckles()) RecordBuckleUnderEnd();
     if (!IsInBuckles()) {
         engine::Tweens::moveTo(transform(), _originalPos, 0.25f);
         return;
@@ -54,6 +60,20 @@ void BeltDrag::onPointerUp() {
     UIManage::Instance->HomePanel->GameUIShow(true);
 }
 
+void BeltDrag::RecordBuckleUnderEnd() {
+    // The buckles see the end only in the physics step after it moved: a
+    // flick that ends over a buckle and lets go in the same frame would
+    // otherwise glide back from where the player dropped it.
+    engine::Collider* own = gameObject()->getComponent<engine::Collider>();
+    if (!own) return;
+    for (engine::Collider* other : engine::PhysicsWorld::get().overlapping(*own)) {
+        BucklesTrigger* buckle = other->isTrigger ? other->gameObject()->getComponent<BucklesTrigger>() : nullptr;
+        if (!buckle) continue;
+        buckle->onTriggerEnter(own);
+        if (!_isInBucklesList.empty()) return;
+    }
+}
+
 void BeltDrag::Move() {
     CameraController* controller = _cameraController.get();
     engine::Camera* camera = controller ? controller->MainCamera() : nullptr;
@@ -62,7 +82,24 @@ void BeltDrag::Move() {
     const engine::Vec3 current = transform()->position();
     const float depth = camera->worldToScreenPoint(current).z;
     const engine::Vec3 world = camera->screenToWorldPoint({pointer.x, pointer.y, depth});
-    transform()->setPosition({world.x, world.y, current.z});
+    transform()->setPosition(WithinReach({world.x, world.y, current.z}));
+}
+
+engine::Vec3 BeltDrag::WithinReach(const engine::Vec3& wanted) const {
+    // A belt does not stretch: the end stops where its rope, pulled straight
+    // from the anchor, would end, however far the pointer goes.
+    const engine::Rope* rope = _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr;
+    if (!rope || !rope->anchor) return wanted;
+    const engine::Vec3 anchor = rope->anchor->position();
+    const float length = rope->restLength();
+    // The drag keeps the end's depth: the reach is a circle in its plane.
+    const float dz = wanted.z - anchor.z;
+    const float radius = std::sqrt(std::max(length * length - dz * dz, 0.0f));
+    const engine::Vec2 offset(wanted.x - anchor.x, wanted.y - anchor.y);
+    const float distance = glm::length(offset);
+    if (distance <= radius) return wanted;
+    const engine::Vec2 reached = engine::Vec2(anchor.x, anchor.y) + offset * (radius / distance);
+    return {reached.x, reached.y, wanted.z};
 }
 
 engine::Routine BeltDrag::AddCollider() {

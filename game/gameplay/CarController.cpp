@@ -43,6 +43,9 @@ engine::Routine CarController::StopMove() {
     co_await engine::WaitForSeconds(2);
     LevelService* levels = LevelService::Instance();
     if (levels->_isFail) co_return;
+    // A piece off the vehicle (hanging beside it, caught on something) is lost
+    // as surely as one on the ground.
+    if (LevelController* level = levels->_levelController.get(); level && level->LoseIfPieceOffVehicle()) co_return;
     levels->_isSucceed = true;
     EventHelperData data;
     data.val1 = CurrentLevelKey();

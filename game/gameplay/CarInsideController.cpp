@@ -53,6 +53,9 @@ engine::Routine CarInsideController::StopMove() {
     engine::Tweens::shakePosition(transform(), 2, config->ShakeStrength, config->ShakeVibrato, 45);
     co_await engine::WaitForSeconds(2);
     if (levels->_isFail) co_return;
+    // A piece off the vehicle (hanging beside it, caught on something) is lost
+    // as surely as one on the ground.
+    if (LevelController* level = levels->_levelController.get(); level && level->LoseIfPieceOffVehicle()) co_return;
     EventHelperData data;
     data.val1 = CurrentLevelKey();
     SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, data);
