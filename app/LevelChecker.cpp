@@ -168,8 +168,9 @@ bool plugAll(LevelRun& run, const std::vector<Plug>& plugs, std::string& problem
 // (where it can be taken out again) let go off the screen once more and
 // dragged the straight way through the cargo onto its buckle; the second
 // belt dropped on the first one's buckle in use, then every other belt
-// dragged the straight way onto its buckle; then the solution, for the
-// belts not in their buckles yet.
+// dragged the straight way onto its buckle; then the solution: every belt
+// laid again over the cargo, where it can be taken out (the others stay as
+// they are, in their buckles).
 bool carelessInput(LevelRun& run, const std::vector<Plug>& solution, std::string& problem) {
     if (solution.empty()) return true;
     const Plug& first = solution.front();
@@ -183,7 +184,7 @@ bool carelessInput(LevelRun& run, const std::vector<Plug>& solution, std::string
         if (!run.plug(solution[i], problem, LevelRun::Drag::Straight)) return false;
     }
     for (const Plug& p : solution) {
-        if (!run.plugged(p) && !run.plug(p, problem)) return false;
+        if ((run.pressable(p.belt) || !run.plugged(p)) && !run.plug(p, problem)) return false;
     }
     return true;
 }

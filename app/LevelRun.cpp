@@ -22,6 +22,7 @@
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/GroundTrigger.h"
 #include "game/gameplay/LevelService.h"
+#include "game/gameplay/OwnMeshes.h"
 
 namespace cinch {
 namespace {
@@ -326,14 +327,12 @@ void LevelRun::notePeakSpeed(RunResult& result) const {
     }
 }
 
-// The highest top of the level's cargo colliders.
+// The highest point of the level's cargo, as it shows.
 float LevelRun::cargoTop() const {
     float top = -1e9f;
-    for (engine::BoxCollider* box : root_->gameObject()->getComponentsInChildren<engine::BoxCollider>()) {
-        if (!box->compareTag("Objects")) continue;
-        const engine::Transform* t = box->transform();
-        const engine::Vec3 centre = t->transformPoint(box->center);
-        top = std::max(top, centre.y + 0.5f * std::abs(box->size.y * t->localScale().y));
+    for (engine::Rigidbody* body : root_->gameObject()->getComponentsInChildren<engine::Rigidbody>()) {
+        if (!body->gameObject()->compareTag("Objects")) continue;
+        OwnMeshes::forEachVertex(*body->transform(), [&](const engine::Vec3& p) { top = std::max(top, p.y); });
     }
     return top;
 }

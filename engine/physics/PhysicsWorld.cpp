@@ -94,6 +94,12 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s) {
             if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, height);
             return std::make_unique<btCapsuleShape>(r, height);
         }
+        case ColliderShape::Kind::Cylinder: {
+            const float r = std::max(s.radius, 1e-3f), h = std::max(s.halfHeight, 1e-3f);
+            if (s.axis == 0) return std::make_unique<btCylinderShapeX>(btVector3(h, r, r));
+            if (s.axis == 2) return std::make_unique<btCylinderShapeZ>(btVector3(r, r, h));
+            return std::make_unique<btCylinderShape>(btVector3(r, h, r));
+        }
         case ColliderShape::Kind::Hull: {
             auto hull = std::make_unique<btConvexHullShape>();
             for (const Vec3& p : s.points) hull->addPoint(toBt(p), false);

@@ -5,6 +5,7 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "engine/physics/BulletMath.h"
@@ -72,6 +73,28 @@ bool distanceInShapeSpace(const btCollisionShape* shape, const btVector3& p, flo
                 normal[(up + 1) % 3] = 1;
             }
             distance = len - capsule->getRadius();
+            return true;
+        }
+        case CYLINDER_SHAPE_PROXYTYPE: {
+            const auto* cylinder = static_cast<const btCylinderShape*>(shape);
+            const int up = cylinder->getUpAxis();
+            const btVector3 half = cylinder->getHalfExtentsWithMargin();
+            const float radius = half[(up + 1) % 3], halfHeight = half[up];
+            btVector3 radial = p;
+            radial[up] = 0;
+            const float r = radial.length();
+            const btVector3 outward = r > 1e-6f ? radial / r : btVector3(0, 0, 0);
+            btVector3 along(0, 0, 0);
+            along[up] = p[up] < 0 ? -1.0f : 1.0f;
+            const float side = r - radius, cap = std::abs(p[up]) - halfHeight;
+            if (side <= 0 && cap <= 0) {  // inside: leave through the nearer of the wall and the end
+                distance = std::max(side, cap);
+                normal = side > cap && r > 1e-6f ? outward : along;
+                return true;
+            }
+            const btVector3 out = outward * std::max(side, 0.0f) + along * std::max(cap, 0.0f);
+            distance = out.length();
+            normal = out / distance;
             return true;
         }
         default:
@@ -199,6 +222,8 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
 
     nearbyStride_ = kMaxNearby + 1;
     nearby_.assign(positions_.size() * size_t(nearbyStride_), -1);
+    pushed_.assign(positions_.size(), 0.0f);
+    contactNormal_.assign(positions_.size(), Vec3(0));
 
     for (int s = 1; s <= substeps; ++s) {
         const float t = float(s) / float(substeps);
@@ -240,12 +265,13 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
                 positions_[i] += correction * wa;
                 positions_[i + 1] -= correction * wb;
             }
-            solveCollisions(obstacles, it + 1 == iterations);
+            solveCollisions(obstacles);
         }
+        applyFriction();
     }
 }
 
-void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles, bool applyFriction) {
+void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles) {
     const size_t last = positions_.size() - 1;
     for (size_t i = 1; i < last; ++i) {
         const int* list = &nearby_[i * size_t(nearbyStride_)];
@@ -256,13 +282,27 @@ void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles, bool ap
             const float clearance = radius + skin;
             if (distance >= clearance) continue;
             positions_[i] += normal * (clearance - distance);
-            if (applyFriction) {
-                const Vec3 move = positions_[i] - previous_[i];
-                const Vec3 sliding = move - normal * glm::dot(move, normal);
-                positions_[i] -= sliding * friction;
-            }
+            pushed_[i] += clearance - distance;
+            contactNormal_[i] = normal;
         }
     }
+}
+
+void RopeChain::applyFriction() {
+    // Coulomb friction on the substep's motion: a touching particle keeps its
+    // place while its sliding is within `grip` times how hard it was pressed
+    // on (how far the surface pushed it out), else it loses a share of it.
+    // So a belt lies where it was laid, and a strap pulled tight over an
+    // edge grips it instead of sliding off.
+    const size_t last = positions_.size() - 1;
+    for (size_t i = 1; i < last; ++i) {
+        if (pushed_[i] <= 0) continue;
+        const Vec3& normal = contactNormal_[i];
+        const Vec3 move = positions_[i] - previous_[i];
+        const Vec3 sliding = move - normal * glm::dot(move, normal);
+        positions_[i] -= glm::length(sliding) <= grip * pushed_[i] ? sliding : sliding * friction;
+    }
+    std::fill(pushed_.begin(), pushed_.end(), 0.0f);
 }
 
 }  // namespace engine

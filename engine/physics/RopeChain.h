@@ -68,15 +68,23 @@ public:
     // frozen belt's collider (at the radius) never starts inside what it holds.
     float skin = 0.015f;
     int iterations = 12;
-    float friction = 0.3f;  // share of the sliding motion a touching particle loses per substep
+    // A touching particle holds still while its sliding in a substep is at
+    // most `grip` times how far the surface pushed it out in that substep;
+    // beyond that it loses the share `friction` of its sliding.
+    float grip = 1.0f;
+    float friction = 0.3f;
 
 private:
-    void solveCollisions(std::span<const RopeObstacle> obstacles, bool applyFriction);
+    void solveCollisions(std::span<const RopeObstacle> obstacles);
+    void applyFriction();
 
     std::vector<Vec3> positions_;
     std::vector<Vec3> previous_;
     // Per particle, the obstacles near it in this substep (indices, -1 ends the list).
     std::vector<int> nearby_;
+    // Per particle in this substep: how far collisions pushed it out, and the last surface normal.
+    std::vector<float> pushed_;
+    std::vector<Vec3> contactNormal_;
     int nearbyStride_ = 0;
     float segmentLength_ = 0.1f;
 };
