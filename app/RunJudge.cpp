@@ -47,8 +47,9 @@ void RunJudge::see(const TraceStep& step) {
         if (home && !started_) {
             body.moved = std::max(body.moved, glm::length(b.pos - body.first));
             body.atGo = b.local;
-        } else if (b.ground) {
-            body.ground = true;
+        } else {
+            body.ground = body.ground || b.ground;
+            body.held = body.held || b.held;
         }
         if (b.pos.y < kBelowGround && !body.below) {
             body.below = true;
@@ -85,7 +86,7 @@ RunFindings RunJudge::findings() const {
             end.first += b.recent.back();
             ++go.second;
             ++end.second;
-        } else if (const float d = glm::length(b.recent.back() - b.atGo); d > RunFindings::kCargoPlace) {
+        } else if (const float d = glm::length(b.recent.back() - b.atGo); b.held && d > RunFindings::kCargoPlace) {
             f.offPlace.push_back(metres(name, d));
         }
     }

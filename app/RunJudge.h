@@ -1,7 +1,8 @@
 #pragma once
 // Judges one play of a level by its trace, not only by its verdict: what
-// moved before Go, where every piece ended against where it was at Go (in
-// the vehicle's frame), and the glitches a player would see: a body at rest
+// moved before Go, where every strapped piece and every dummy ended against
+// where it was at Go (in the vehicle's frame), and the glitches a player
+// would see: a body at rest
 // in mid-air (neither aboard nor on the ground), a body below the ground, a
 // body moved before Go. Listens to the trace while it lives.
 #include <map>
@@ -22,7 +23,8 @@ struct RunFindings {
 
     float moved = 0;  // the farthest any body moved before Go, metres
     std::string movedBody;
-    std::vector<std::string> offPlace;  // "Lorry/Barrel2 0.61 m" for each piece beyond its allowance
+    // "Lorry/Barrel2 0.61 m" for each strapped piece (held by a belt) or dummy beyond its allowance.
+    std::vector<std::string> offPlace;
     std::vector<std::string> onGround;  // bodies that touched the ground after Go
     std::vector<std::string> offVehicle;  // bodies outside the vehicle's load space at the last step
     std::vector<std::string> glitches;  // "Lorry/Barrel4 at rest in mid-air", ...
@@ -46,6 +48,7 @@ private:
         float moved = 0;        // before Go
         engine::Vec3 atGo{0};   // local, at the last step before Go
         bool ground = false;    // after Go
+        bool held = false;      // a frozen belt held it after Go
         bool below = false;
         // The last steps' local positions and support, for the rest test.
         std::vector<engine::Vec3> recent;

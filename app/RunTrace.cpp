@@ -113,7 +113,8 @@ std::string TraceStep::toJson() const {
         out += ",\"local\":";
         appendVec3(out, b.local);
         out += b.ground ? ",\"ground\":true" : ",\"ground\":false";
-        out += b.aboard ? ",\"aboard\":true}" : ",\"aboard\":false}";
+        out += b.aboard ? ",\"aboard\":true" : ",\"aboard\":false";
+        out += b.held ? ",\"held\":true}" : ",\"held\":false}";
     }
     out += ']';
     if (!play.empty()) {
@@ -198,12 +199,13 @@ void RunTrace::deliverPhysicsEvents() {
     const engine::Camera* camera = engine::Camera::main();
     step_.screen = vehicle && camera ? ScreenBox::ofVehicle(*vehicle, *camera, canvas_) : std::nullopt;
     step_.bodies.clear();
+    const engine::PhysicsWorld& world = engine::PhysicsWorld::get();
     for (const Body& b : bodies_) {
         const engine::Rigidbody* rb = b.rigidbody.get();
         if (!rb) continue;
         const engine::Vec3 pos = rb->position();
         step_.bodies.push_back({b.name, b.dummy, pos, loadSpace_.toVehicle(pos), touchesGround(b),
-                                loadSpace_.holds(*rb->transform(), b.bounds)});
+                                loadSpace_.holds(*rb->transform(), b.bounds), world.heldByBelt(*rb)});
     }
     for (const auto& entry : std::vector(listeners_)) entry.second(step_);
 }

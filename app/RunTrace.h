@@ -34,6 +34,7 @@ struct TraceBody {
     engine::Vec3 local{0};  // in the vehicle's frame
     bool ground = false;    // touches the level's ground
     bool aboard = true;     // within the vehicle's load space (LoadSpace)
+    bool held = false;      // a frozen belt holds it (its cable is fixed on it)
 };
 
 struct TraceStep {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
@@ -582,7 +580,6 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
         lastIndex = int(i);
         last = nearest;
     }
-    if (std::getenv("DIAG_CABLE")) std::fprintf(stderr, "DIAG cable %s: %s..%s (%d..%d)\n", collider.gameObject()->name().c_str(), first ? first->rigidbody->gameObject()->name().c_str() : "-", last ? last->rigidbody->gameObject()->name().c_str() : "-", firstIndex, lastIndex);
     if (!first) return;
 
     const btTransform& frameWorld = ropeBody.body->getWorldTransform();
@@ -755,7 +752,6 @@ void PhysicsWorld::stepPhysics(double dt) {
     }
 
     const int substeps = substepsFor(bullet_->meetingSpeed(step), step);
-    if (std::getenv("DIAG_SUBSTEPS") && !movingKinematic_.empty()) Log::info(format("DIAG t={0} substeps {1} moving {2}", Time::fixedTime(), substeps, movingKinematic_.size()));
     const float h = step / float(substeps);
     btDispatcher& dispatcher = *bullet_->world().getDispatcher();
     for (int s = 0; s < substeps; ++s) {
@@ -920,6 +916,11 @@ void PhysicsWorld::setGravity(const Vec3& gravity) {
     for (auto& body : bodies_) {
         if (body->rigidbody && body->rigidbody->useGravity && body->body) body->body->setGravity(toBt(gravity));
     }
+}
+
+bool PhysicsWorld::heldByBelt(const Rigidbody& body) const {
+    const PhysicsBody* b = body.body_;
+    return b && std::any_of(cables_.begin(), cables_.end(), [&](const auto& c) { return c->first == b || c->last == b; });
 }
 
 bool PhysicsWorld::touching(const Collider* a, const Collider* b) const { return contacts_->touching(a, b); }

@@ -83,6 +83,8 @@ public:
     // own) whose shapes overlap the collider's placed where its transform is
     // now, before any step has moved its body there.
     std::vector<Collider*> overlapping(const Collider& collider);
+    // Whether a frozen belt holds the body: its pull-only cable is fixed on it.
+    bool heldByBelt(const Rigidbody& body) const;
     // Whether two colliders touched (or overlapped) in the last step.
     bool touching(const Collider* a, const Collider* b) const;
 

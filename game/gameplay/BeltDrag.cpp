@@ -45,7 +45,7 @@ void BeltDrag::onPointerDrag() {
 
 void BeltDrag::onPointerUp() {
     if (LevelService::Instance()->_isStartMove) return;
-    if (!IsInBuckles()) RecordBuckleUnderEnd();
+    SeeBucklesWhereLetGo();
     if (!IsInBuckles()) {
         engine::Tweens::moveTo(transform(), _originalPos, 0.25f);
         return;
@@ -60,17 +60,27 @@ void BeltDrag::onPointerUp() {
     UIManage::Instance->HomePanel->GameUIShow(true);
 }
 
-void BeltDrag::RecordBuckleUnderEnd() {
+void BeltDrag::SeeBucklesWhereLetGo() {
     // The buckles see the end only in the physics step after it moved: a
-    // flick that ends over a buckle and lets go in the same frame would
-    // otherwise glide back from where the player dropped it.
+    // flick that lets go in the frame it arrives would be judged by where it
+    // was before, left recorded by a buckle it only passed through, or not
+    // at all by the one it was dropped on.
     engine::Collider* own = gameObject()->getComponent<engine::Collider>();
     if (!own) return;
-    for (engine::Collider* other : engine::PhysicsWorld::get().overlapping(*own)) {
-        BucklesTrigger* buckle = other->isTrigger ? other->gameObject()->getComponent<BucklesTrigger>() : nullptr;
-        if (!buckle) continue;
-        buckle->onTriggerEnter(own);
+    const std::vector<engine::Collider*> under = engine::PhysicsWorld::get().overlapping(*own);
+    const auto isUnder = [&](const BucklesTrigger* buckle) {
+        return std::any_of(under.begin(), under.end(), [&](const engine::Collider* c) {
+            return c->isTrigger && c->gameObject() == buckle->gameObject();
+        });
+    };
+    if (BucklesTrigger* recorded = _curBucklesTrigger.get(); recorded && !isUnder(recorded)) {
+        recorded->onTriggerExit(own);
+    }
+    for (engine::Collider* other : under) {
         if (!_isInBucklesList.empty()) return;
+        if (BucklesTrigger* buckle = other->isTrigger ? other->gameObject()->getComponent<BucklesTrigger>() : nullptr) {
+            buckle->onTriggerEnter(own);
+        }
     }
 }
 

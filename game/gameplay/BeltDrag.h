@@ -1,7 +1,7 @@
 #pragma once
 // A belt end the player drags. It follows the pointer in a plane of constant
 // depth, as far as its rope reaches, learns from the buckles which one it is
-// over (and, let go, asks the buckles under it once more), and on release
+// over (let go, the buckles look once more where it is), and on release
 // snaps into that buckle or glides back to where it started. Shortly after it
 // is plugged in, its rope gets a solid collider that holds what lies under it
 // once the rope simulation stops. The end itself is on the layer "BeltEnd",
@@ -36,8 +36,9 @@ public:
     engine::Routine AddCollider();
     // The point nearest `wanted` in the end's plane that its rope reaches.
     engine::Vec3 WithinReach(const engine::Vec3& wanted) const;
-    // The buckles whose volume the end lies in now are asked to record it.
-    void RecordBuckleUnderEnd();
+    // The buckles see the end where it is let go: one it has left forgets
+    // it, one it lies in records it.
+    void SeeBucklesWhereLetGo();
 
     engine::Handle<engine::GameObject> _riloRope;
     std::vector<bool> _isInBucklesList;
