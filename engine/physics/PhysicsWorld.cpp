@@ -553,9 +553,11 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
     int firstIndex = -1, lastIndex = -1;
     PhysicsBody* first = nullptr;
     PhysicsBody* last = nullptr;
+    Vec3 surface(0);  // the sum of the held surfaces' outward normals where the belt lies on them
     for (size_t i = 1; i + 1 < points.size(); ++i) {
         PhysicsBody* nearest = nullptr;
         float nearestDistance = reach;
+        Vec3 nearestNormal(0);
         for (auto& body : bodies_) {
             if (!body->rigidbody || !body->body) continue;
             const Transform* t = body->rigidbody->transform();
@@ -569,10 +571,12 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
                 if (distanceToObstacle(piece, points[i], distance, normal) && distance <= nearestDistance) {
                     nearestDistance = distance;
                     nearest = body.get();
+                    nearestNormal = normal;
                 }
             });
         }
         if (!nearest) continue;
+        surface += nearestNormal;
         if (firstIndex < 0) {
             firstIndex = int(i);
             first = nearest;
@@ -581,6 +585,13 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
         last = nearest;
     }
     if (!first) return;
+    // A belt pulls what it wraps, not what it merely touches: the pull of its
+    // two free spans must press on the surfaces it lies on (a strap over a
+    // crate pulls it down onto the deck), not draw away from them (a loop of
+    // slack strap on the deck against the back of a drum would only come away).
+    const Vec3 pull = glm::normalize(points.front() - points[size_t(firstIndex)]) +
+                      glm::normalize(points.back() - points[size_t(lastIndex)]);
+    if (glm::dot(pull, surface) >= 0) return;
 
     const btTransform& frameWorld = ropeBody.body->getWorldTransform();
     auto record = std::make_unique<CableRecord>();
