@@ -61,7 +61,7 @@ struct FastMeeting final : btBroadphaseAabbCallback {
     btScalar reach = 0;
     btScalar seconds = 0;
     const std::vector<btScalar>* turning = nullptr;  // turningSpeed by world array index
-    btScalar fastest = 0;  // the fastest meeting found
+    bool found = false;
 
     // A bound on how fast any point of the body moves against `other`: against
     // a kinematic body, relative to the motion of that body's space (what
@@ -82,7 +82,7 @@ struct FastMeeting final : btBroadphaseAabbCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (other == body || !other->hasContactResponse()) return true;
+        if (found || other == body || !other->hasContactResponse()) return true;
         // A pair of awake dynamic bodies is looked at once, from its first body.
         if (!other->isStaticOrKinematicObject() && other->isActive() && body->isActive() && other < body) return true;
         if (!body->checkCollideWith(other) || !BulletWorld::meet(*body, *other)) return true;
@@ -92,18 +92,16 @@ struct FastMeeting final : btBroadphaseAabbCallback {
             return true;
         }
         const btScalar speed = relativeSpeed(*other);
-        if (speed <= fastest) return true;
         const btVector3 travel = btVector3(1, 1, 1) * (speed * seconds);
-        if (TestAabbAgainstAabb2(own->m_aabbMin - travel, own->m_aabbMax + travel, proxy->m_aabbMin, proxy->m_aabbMax)) {
-            fastest = speed;
-        }
+        found = speed >= BulletWorld::kSteadySpeed &&
+                TestAabbAgainstAabb2(own->m_aabbMin - travel, own->m_aabbMax + travel, proxy->m_aabbMin, proxy->m_aabbMax);
         return true;
     }
 };
 
 }  // namespace
 
-btScalar BulletWorld::meetingSpeed(btScalar seconds) {
+bool BulletWorld::steady(btScalar seconds) {
     // How fast anything moves: bounds how far away what a body meets in this step can be.
     btScalar fastest = 0;
     const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
@@ -114,7 +112,7 @@ btScalar BulletWorld::meetingSpeed(btScalar seconds) {
         turning_[size_t(i)] = turningSpeed(*body);
         fastest = std::max(fastest, body->getLinearVelocity().length() + turning_[size_t(i)]);
     }
-    if (fastest < kSteadySpeed / 2) return fastest;
+    if (fastest < kSteadySpeed / 2) return true;
 
     // Sleeping bodies too: a vehicle that starts under its sleeping load meets it fast.
     FastMeeting meeting;
@@ -129,8 +127,9 @@ btScalar BulletWorld::meetingSpeed(btScalar seconds) {
         const btVector3 margin = around * ((body->getLinearVelocity().length() + turning_[size_t(i)] + fastest) * seconds);
         const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
         world_->getBroadphase()->aabbTest(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, meeting);
+        if (meeting.found) return false;
     }
-    return meeting.fastest;
+    return true;
 }
 
 }  // namespace engine

@@ -44,14 +44,14 @@ public:
     // One substep of `seconds`: gravity, collisions, the solver, integration.
     void substep(btScalar seconds);
 
-    // The fastest any dynamic body (awake or asleep) may meet anything in the
-    // next step of `seconds`, relative to it (counted at its farthest point);
-    // a speed below kSteadySpeed when nothing meets anything that fast. A
-    // vehicle cruising with its load is steady; a start (also under a
-    // sleeping load), a stop, a throw or a fast fall is not. Kinematic bodies
-    // must already have the velocity of their motion in this step.
-    btScalar meetingSpeed(btScalar seconds);
-    bool steady(btScalar seconds) { return meetingSpeed(seconds) < kSteadySpeed; }
+    // Whether the next step of `seconds` is steady and may take fewer
+    // substeps: every dynamic body (awake or asleep) moves slower than
+    // kSteadySpeed relative to everything it could meet in the step (counted
+    // at its farthest point). A vehicle cruising with its load is steady; a
+    // start (also under a sleeping load), a stop, a throw or a fast fall is
+    // not. Kinematic bodies must already have the velocity of their motion in
+    // this step.
+    bool steady(btScalar seconds);
 
     void add(btRigidBody& body, int group) { add(body, group, CollisionGroup::maskFor(group)); }
     void add(btRigidBody& body, int group, int mask) { world_->addRigidBody(&body, group, mask); }

@@ -724,17 +724,11 @@ void PhysicsWorld::prepareMotion(PhysicsBody& body, float dt) {
     if (turn.w < 0) turn = -turn;
     const float angle = glm::angle(turn);
     body.angularVelocity = angle > 1e-7f ? toBt(glm::axis(turn) * (angle / dt)) : btVector3(0, 0, 0);
-    // Already now, for BulletWorld::meetingSpeed.
+    // Already now, for BulletWorld::steady.
     b.setLinearVelocity(body.linearVelocity);
     b.setAngularVelocity(body.angularVelocity);
     b.activate(true);
     movingKinematic_.push_back(&body);
-}
-
-int PhysicsWorld::substepsFor(float meetingSpeed, float dt) {
-    if (meetingSpeed < BulletWorld::kSteadySpeed) return kSteadySubsteps;
-    const int needed = int(std::ceil(meetingSpeed * dt / kSubstepTravel));
-    return std::clamp(needed, kSubsteps, kMostSubsteps);
 }
 
 void PhysicsWorld::stepPhysics(double dt) {
@@ -762,7 +756,7 @@ void PhysicsWorld::stepPhysics(double dt) {
         if (!scripted_[i]) prepareMotion(*bodies_[i], step);
     }
 
-    const int substeps = substepsFor(bullet_->meetingSpeed(step), step);
+    const int substeps = bullet_->steady(step) ? kSteadySubsteps : kSubsteps;
     const float h = step / float(substeps);
     btDispatcher& dispatcher = *bullet_->world().getDispatcher();
     for (int s = 0; s < substeps; ++s) {

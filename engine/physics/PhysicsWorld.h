@@ -1,9 +1,8 @@
 #pragma once
 // The physics system: Bullet behind the engine's components. Each fixed step
-// of 0.02 s is simulated as kSubsteps manual substeps, kSteadySubsteps in
-// a steady step (see BulletWorld::meetingSpeed: nothing starts, stops or moves fast
-// against what it may touch; a vehicle cruising with its load), and more when
-// bodies meet very fast (substepsFor); before each, every
+// of 0.02 s is simulated as kSubsteps manual substeps, or kSteadySubsteps in
+// a steady step (see BulletWorld::steady: nothing starts, stops or moves fast
+// against what it may touch; a vehicle cruising with its load); before each, every
 // kinematic body (kinematic Rigidbodies, collider-only objects, triggers) is
 // placed at the pose of that moment, interpolated between its pose at the
 // last step and its transform's (or movePosition's) pose now, with the
@@ -51,15 +50,6 @@ class PhysicsWorld final : public EngineSystem {
 public:
     static constexpr int kSubsteps = 4;
     static constexpr int kSteadySubsteps = 3;
-    static constexpr int kMostSubsteps = 16;
-    // The farthest two bodies may close on each other in one substep: a
-    // frozen belt's radius. A thinner belt would let a box edge that meets it
-    // fast (a truck starting at 14 m/s under its load) pass its centre line.
-    static constexpr float kSubstepTravel = 0.025f;
-    // The substeps of a step of `dt` in which bodies meet at `meetingSpeed`
-    // at the fastest (BulletWorld::meetingSpeed): kSteadySubsteps when
-    // steady, else at least kSubsteps and as many as keep within kSubstepTravel.
-    static int substepsFor(float meetingSpeed, float dt);
 
     // The process's world; made and added to the runtime on first use.
     static PhysicsWorld& get();

@@ -47,6 +47,14 @@ bool Rope::simulated() const {
 
 std::vector<std::pair<Vec3, Vec3>> Rope::colliderPieces() {
     refreshPoints();
+    if (simulated()) {
+        // A belt that still moves holds nothing (its collider meets nothing
+        // but other belts): its straight pieces are enough.
+        std::vector<std::pair<Vec3, Vec3>> pieces;
+        const std::vector<size_t> corners = straightPieces(points_, kBeltPieceTolerance);
+        for (size_t i = 0; i + 1 < corners.size(); ++i) pieces.push_back({points_[corners[i]], points_[corners[i + 1]]});
+        return pieces;
+    }
     Vec3 lo = points_.empty() ? Vec3(0) : points_.front(), hi = lo;
     for (const Vec3& p : points_) {
         lo = glm::min(lo, p);

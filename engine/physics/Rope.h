@@ -34,7 +34,8 @@ public:
     // Whether a solver steps the rope; otherwise it lies frozen.
     bool simulated() const;
     // The straight pieces, in world space, that the rope's collider is made
-    // of: beltPieces of its centre line against what lies around it now.
+    // of: once frozen, beltPieces of its centre line against what lies around
+    // it now; while simulated, its straightPieces.
     std::vector<std::pair<Vec3, Vec3>> colliderPieces();
     // The space the particles live in: the solver's transform, else the rope's own.
     Transform* frame() const;

@@ -142,13 +142,22 @@ float nearestObstacle(std::span<const RopeObstacle> obstacles, const Vec3& p, Ve
     return nearest;
 }
 
-// Whether the straight piece from a to b keeps `room` clear of every obstacle.
+// Whether the straight piece from a to b keeps `room` clear of every
+// obstacle. Samples 1 cm apart, on the obstacles whose bounds come that near.
 bool clearPiece(std::span<const RopeObstacle> obstacles, const Vec3& a, const Vec3& b, float room) {
     constexpr float kSampleStep = 0.01f;
+    const btVector3 reach(room, room, room);
+    const btVector3 lo = toBt(glm::min(a, b)) - reach, hi = toBt(glm::max(a, b)) + reach;
     const int samples = std::max(1, int(std::ceil(glm::length(b - a) / kSampleStep)));
-    Vec3 away{0};
-    for (int i = 0; i <= samples; ++i) {
-        if (nearestObstacle(obstacles, lerp(a, b, float(i) / float(samples)), away) < room) return false;
+    for (const RopeObstacle& o : obstacles) {
+        if (!TestAabbAgainstAabb2(lo, hi, o.aabbMin, o.aabbMax)) continue;
+        for (int i = 0; i <= samples; ++i) {
+            float distance;
+            Vec3 normal;
+            if (distanceToObstacle(o, lerp(a, b, float(i) / float(samples)), distance, normal) && distance < room) {
+                return false;
+            }
+        }
     }
     return true;
 }
