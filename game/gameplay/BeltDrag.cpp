@@ -76,12 +76,20 @@ void BeltDrag::SeeBucklesWhereLetGo() {
     if (BucklesTrigger* recorded = _curBucklesTrigger.get(); recorded && !isUnder(recorded)) {
         recorded->onTriggerExit(own);
     }
+    if (!_isInBucklesList.empty()) return;
+    // Of the buckles under the end, the one it was dropped nearest to.
+    BucklesTrigger* nearest = nullptr;
+    float nearestDistance = 0;
     for (engine::Collider* other : under) {
-        if (!_isInBucklesList.empty()) return;
-        if (BucklesTrigger* buckle = other->isTrigger ? other->gameObject()->getComponent<BucklesTrigger>() : nullptr) {
-            buckle->onTriggerEnter(own);
+        BucklesTrigger* buckle = other->isTrigger ? other->gameObject()->getComponent<BucklesTrigger>() : nullptr;
+        if (!buckle) continue;
+        const float d = glm::length(buckle->transform()->position() - transform()->position());
+        if (!nearest || d < nearestDistance) {
+            nearest = buckle;
+            nearestDistance = d;
         }
     }
+    if (nearest) nearest->onTriggerEnter(own);
 }
 
 void BeltDrag::Move() {
