@@ -120,6 +120,7 @@ bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
         std::fprintf(stderr, "cinch: %s\n", error.c_str());
         return false;
     }
+    out->trace.setScreenBoxes(true);
     out->trace.addListener([file = &out->file](const TraceStep& step) { file->write(step); });
     return true;
 }

@@ -320,6 +320,7 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
     TraceFile file;
     std::string error;
     if (tracing && file.open(traceFileIn(dataFolder), error)) {
+        trace.setScreenBoxes(true);
         trace.addListener([&file](const TraceStep& step) { file.write(step); });
     }
     const std::string text = checkLevel(level, trace).toJson().dump();

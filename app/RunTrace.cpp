@@ -197,7 +197,7 @@ void RunTrace::deliverPhysicsEvents() {
     step_.vehicle = vehicle ? vehicle->gameObject()->name() : "";
     step_.vehiclePos = vehicle ? vehicle->position() : engine::Vec3(0);
     const engine::Camera* camera = engine::Camera::main();
-    step_.screen = vehicle && camera ? ScreenBox::ofVehicle(*vehicle, *camera, canvas_) : std::nullopt;
+    step_.screen = screenBoxes_ && vehicle && camera ? ScreenBox::ofVehicle(*vehicle, *camera, canvas_) : std::nullopt;
     step_.bodies.clear();
     const engine::PhysicsWorld& world = engine::PhysicsWorld::get();
     for (const Body& b : bodies_) {

@@ -68,8 +68,10 @@ public:
     void removeListener(int id);
     // Written into every following step (the checker names its plays).
     void setPlay(std::string play) { play_ = std::move(play); }
-    // The canvas vehicle.screen is given on.
+    // The canvas vehicle.screen is given on, and whether it is worked out at
+    // all (a trace written to a file has it; the checker's judge needs none).
     void setCanvas(engine::Vec2 canvas) { canvas_ = canvas; }
+    void setScreenBoxes(bool on) { screenBoxes_ = on; }
 
     void deliverPhysicsEvents() override;
     void reset() override;
@@ -89,6 +91,7 @@ private:
     int nextListener_ = 1;
     std::string play_;
     engine::Vec2 canvas_ = ScreenBox::kDefaultCanvas;
+    bool screenBoxes_ = false;
     engine::Handle<engine::GameObject> level_;
     std::string levelKey_;
     engine::Handle<engine::Transform> vehicle_;

@@ -175,7 +175,7 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
     const float room = radius + kBeltPieceGap;
     // A chord that cuts a corner gets its middle pushed out to where the
     // particles lie (the skin beyond the radius), and both halves are looked at again.
-    constexpr int kMaxSplits = 4;
+    constexpr int kMaxSplits = 8;
     std::vector<Vec3> line{points.front()};
     const auto addCleared = [&](auto& self, const Vec3& a, const Vec3& b, int splits) -> void {
         if (splits == 0 || clearPiece(obstacles, a, b, room)) {
