@@ -77,6 +77,8 @@ void CommandLine::printHelp() {
         if (f.argument) left += std::string(" ") + f.argument;
         std::printf("  %-22s %s\n", left.c_str(), f.help);
     }
+    std::printf("\nexit codes: 1 a script check or a level failed, 2 a bad flag, 3 no display, 4 another copy of\n"
+                "the game is running with the data folder, 5 (headless) progress could not be saved\n");
 }
 
 int CommandLine::parse(int argc, char** argv) {

@@ -12,14 +12,17 @@
 #include "app/RunTrace.h"
 #include "app/ScriptPlayer.h"
 #include "app/Soak.h"
+#include "engine/core/Format.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Storage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/data/PlayerData.h"
 
 namespace cinch {
 namespace {
@@ -131,6 +134,7 @@ int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
     if (options_.checkLevels) return runLevelChecker(options_.levels, options_.trace);
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
+    if (!takeDataFolder()) return FolderInUse;
     if (options_.headless) return runHeadless();
     if (!displayAvailable()) {
         std::fprintf(stderr,
@@ -139,6 +143,31 @@ int GameApp::run() {
         return 3;
     }
     return runWindowed();
+}
+
+// One game per data folder: two copies would each rewrite the save from their
+// own record and lose the other's progress. The level checker and the soak
+// keep their saves in folders of their own and take no lock.
+bool GameApp::takeDataFolder() {
+    const std::string& folder = engine::Paths::dataFolder();
+    std::string problem;
+    switch (engine::DataFolderLock::acquire(folder, problem)) {
+        case engine::DataFolderLock::Result::Held:
+            if (!problem.empty()) {
+                engine::Log::warning(engine::format("The data folder {0}: {1}; a second copy of the game would not be "
+                                                    "stopped", folder, problem));
+            }
+            return true;
+        case engine::DataFolderLock::Result::InUse:
+            std::fprintf(stderr, "cinch: the game is already running with the data folder %s\n", folder.c_str());
+            return false;
+        case engine::DataFolderLock::Result::Unusable:
+            folderUnusable_ = true;
+            engine::Log::error(engine::format("The data folder {0} cannot be written ({1}); progress will not be kept",
+                                              folder, problem));
+            return true;
+    }
+    return true;
 }
 
 int GameApp::runHeadless() {
@@ -187,6 +216,11 @@ int GameApp::runHeadless() {
         if (runtime.quitRequested()) break;
     }
     tearDownGame();
+    if (folderUnusable_ || (PlayerData::HasInstance() && PlayerData::Instance()->SaveFailed())) {
+        std::fprintf(stderr, "cinch: progress could not be saved in %s (see the log lines above)\n",
+                     engine::Paths::dataFolder().c_str());
+        return ProgressNotSaved;
+    }
     return player && player->failed() ? 1 : 0;
 }
 

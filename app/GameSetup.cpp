@@ -15,6 +15,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RopeRenderer.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
@@ -63,7 +64,10 @@ void connectPhysicsAndRendering() {
 void setUpGame(bool headless, const DesktopHostSettings& host) {
     // Headless runs have no sound device; SDL's dummy driver plays silently.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::Log::setFile(engine::Paths::dataFolder() + "/cinch.log");
+    engine::Log::setFileSink([file = engine::Paths::dataFolder() + "/" + LogFileName](std::string_view line,
+                                                                                    std::string& reason) {
+        return engine::AtomicFile::append(file, line, LogFileLimit, reason);
+    });
     engine::Device::setPlatform(headless ? engine::PlatformKind::Headless : engine::PlatformKind::LinuxDesktop);
 
     engine::AssetSystem::initialise();
@@ -114,7 +118,7 @@ void tearDownGame() {
         systems().reset();
     }
     DesktopHost::uninstall();
-    engine::Log::setFile("");
+    engine::Log::setFileSink({});
 }
 
 }  // namespace cinch

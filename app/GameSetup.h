@@ -10,6 +10,11 @@ struct DesktopHostSettings;
 
 namespace cinch {
 
+// The game's log in the data folder. Past the limit it starts afresh and the
+// older lines move to "cinch.log.1", so at most about twice the limit is kept.
+constexpr const char* LogFileName = "cinch.log";
+constexpr long LogFileLimit = 1 << 20;
+
 // `host`: what the desktop host pushes as host settings, over its settings file.
 void setUpGame(bool headless, const DesktopHostSettings& host);
 // Draws the frames with `renderer` (the window's or an off-screen one): the

@@ -315,7 +315,7 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
     engine::Paths::setDataFolder(dataFolder);
     engine::Screen::setSize(1080, 1920);
     setUpGame(true, DesktopHostSettings{});
-    engine::Log::setFile("");
+    engine::Log::setFileSink({});
     RunTrace trace;
     TraceFile file;
     std::string error;

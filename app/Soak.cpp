@@ -245,7 +245,7 @@ int runSoak(const SoakSettings& settings, const DesktopHostSettings& host) {
     engine::Paths::setDataFolder(dataFolder.string());
     engine::Screen::setSize(1080, 1920);
     setUpGame(true, host);
-    engine::Log::setFile("");
+    engine::Log::setFileSink({});
 
     int code = 1;
     if (LevelRun::openGameScene(error)) {

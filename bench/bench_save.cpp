@@ -46,6 +46,47 @@ void BM_SaveRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRoundTrip)->Unit(benchmark::kMicrosecond);
 
+// A save grown large: range(0) keys in TimeEventDict and as many level keys
+// (a player who started that many levels). The writer once inserted members
+// one by one into an ordered object, which is quadratic: 100,000 keys made a
+// quit take 9.5 s.
+void fillLarge(PlayerDataParam& record, int keys) {
+    for (int i = 0; i < keys; ++i) {
+        const std::string name = "Time" + std::to_string(i) + "s";
+        record.TimeEventDict[name] = name;
+        record.LevelStartOnceDict["CarOutSide" + std::to_string(i + 1)] = i + 1;
+    }
+}
+
+void BM_SaveLargeRecord(benchmark::State& state) {
+    const std::string folder = makeDataFolder();
+    engine::Paths::setDataFolder(folder);
+    PlayerData::ResetInstance();
+    fillLarge(PlayerData::Instance()->playerData, int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(PlayerData::Instance()->SavePlayerData());
+    state.counters["bytes"] = double(std::filesystem::file_size(folder + "/PlayerData"));
+    PlayerData::ResetInstance();
+    engine::Paths::setDataFolder("");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveLargeRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeRecord(benchmark::State& state) {
+    const std::string folder = makeDataFolder();
+    engine::Paths::setDataFolder(folder);
+    PlayerData::ResetInstance();
+    fillLarge(PlayerData::Instance()->playerData, int(state.range(0)));
+    PlayerData::Instance()->SavePlayerData();
+    for (auto _ : state) {
+        PlayerData::ResetInstance();
+        benchmark::DoNotOptimize(PlayerData::Instance()->CurLevel());
+    }
+    PlayerData::ResetInstance();
+    engine::Paths::setDataFolder("");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadLargeRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/assets/Template.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -99,23 +100,12 @@ std::optional<nlohmann::json> Resources::loadJson(std::string_view path) {
         return std::nullopt;
     }
     // Loading copies values, and a JSON copy recurses once per level: a file
-    // nested far deeper than any asset needs would overflow the stack.
-    constexpr int kDeepestJson = 256;
-    bool tooDeep = false;
-    const auto depthCheck = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        tooDeep = tooDeep || depth > kDeepestJson;
-        return true;
-    };
-    // A number too large for a double (1e400) throws out_of_range, not parse_error.
-    try {
-        nlohmann::json json = nlohmann::json::parse(*text, depthCheck, true, /*ignore_comments=*/true);
-        if (!tooDeep) return json;
-        Log::error(file + ": malformed JSON: nested deeper than " + std::to_string(kDeepestJson) + " levels");
-        return std::nullopt;
-    } catch (const nlohmann::json::exception& e) {
-        Log::error(file + ": malformed JSON: " + e.what());
-        return std::nullopt;
-    }
+    // nested far deeper than any asset needs would overflow the stack. A key
+    // given twice is refused rather than letting the last one win unseen.
+    std::string problem;
+    auto json = JsonReader::read(*text, {.deepest = 256, .comments = true, .duplicateKeys = false}, problem);
+    if (!json) Log::error(file + ": " + problem);
+    return json;
 }
 
 void Resources::unloadAll() {

@@ -42,7 +42,9 @@ public:
     static void setLoader(std::type_index type, Loader loader);
 
     // assets/<path>.json parsed (comments allowed), or nothing after logging
-    // that the file is missing or malformed.
+    // that the file is missing or malformed, nests deeper than 256 levels or
+    // gives a key twice in one object (the file, the object and the key).
+    // Every JSON asset is read through here.
     static std::optional<nlohmann::json> loadJson(std::string_view path);
 
     // Destroys every cached asset; their handles turn null. For tests and

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include <SDL_mixer.h>
 #include <nlohmann/json.hpp>
@@ -45,14 +44,13 @@ bool AudioSystem::loadCatalog(std::string_view resourcePath) {
     const std::filesystem::path asset = std::filesystem::path(Resources::root()) / resourcePath;
     const std::string file = asset.string() + ".json";
     const std::string folder = asset.parent_path().string();
-    std::ifstream in(file);
-    if (!in) {
-        Log::error(format("Audio: no catalog {0}", file));
+    const std::optional<nlohmann::json> read = Resources::loadJson(resourcePath);
+    if (!read) {
+        Log::error(format("Audio: no usable catalog {0}", file));
         return false;
     }
-    const nlohmann::json catalog = nlohmann::json::parse(in, nullptr, false);
-    if (catalog.is_discarded() || !catalog.is_object() || !catalog.contains("categories") ||
-        !catalog["categories"].is_array()) {
+    const nlohmann::json& catalog = *read;
+    if (!catalog.is_object() || !catalog.contains("categories") || !catalog["categories"].is_array()) {
         Log::error(format("Audio: {0}: categories: expected a JSON object with an array \"categories\"", file));
         return false;
     }

@@ -4,6 +4,7 @@
 // does for a failing behaviour, and the frame goes on.
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -12,18 +13,24 @@
 namespace engine {
 
 namespace detail {
-void logFailedCall(const char* call, const Component* component, const char* reason);
+void logFailedCall(const char* call, const GameObject* object, const char* reason);
+}
+
+// `object` names the call's owner in the log line (a timer's owner object).
+template <class F>
+void guardedCall(const char* call, const GameObject* object, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        detail::logFailedCall(call, object, e.what());
+    } catch (...) {
+        detail::logFailedCall(call, object, "unknown error");
+    }
 }
 
 template <class F>
 void guardedCall(const char* call, const Component* component, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        detail::logFailedCall(call, component, e.what());
-    } catch (...) {
-        detail::logFailedCall(call, component, "unknown error");
-    }
+    guardedCall(call, component ? component->gameObject() : nullptr, std::forward<F>(f));
 }
 
 }  // namespace engine

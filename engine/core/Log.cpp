@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace engine {
 namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::FILE* file = nullptr;
+    Log::FileSink fileSink;
+    bool fileFailing = false;
     LogLevel consoleLevel = LogLevel::Info;
     bool consoleEnabled = true;
     std::vector<LogCapture*> captures;
@@ -32,22 +34,33 @@ const char* Log::levelName(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.consoleEnabled && level >= s.consoleLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", levelName(level), int(text.size()), text.data());
+    std::optional<std::string> fileProblem;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.consoleEnabled && level >= s.consoleLevel) {
+            std::fprintf(stderr, "[%s] %.*s\n", levelName(level), int(text.size()), text.data());
+        }
+        if (s.fileSink) {
+            const std::string line = std::string("[") + levelName(level) + "] " + std::string(text) + "\n";
+            std::string reason;
+            const bool kept = s.fileSink(line, reason);
+            if (!kept && !s.fileFailing) fileProblem = reason;
+            s.fileFailing = !kept;
+        }
+        for (LogCapture* capture : s.captures) capture->add(level, text);
     }
-    if (s.file) {
-        std::fprintf(s.file, "[%s] %.*s\n", levelName(level), int(text.size()), text.data());
-        std::fflush(s.file);
+    // Said outside the lock, as a line of its own; the file is still failing,
+    // so this line does not come back here.
+    if (fileProblem) {
+        write(LogLevel::Error, "The log file cannot be written (" + *fileProblem + "); lines go to stderr only");
     }
-    for (LogCapture* capture : s.captures) capture->add(level, text);
 }
 
-void Log::setFile(const std::string& path) {
+void Log::setFileSink(FileSink sink) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.fileSink = std::move(sink);
+    s.fileFailing = false;
 }
 
 void Log::setConsoleLevel(LogLevel level) {

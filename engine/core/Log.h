@@ -24,8 +24,13 @@ public:
     static void error(std::string_view text) { write(LogLevel::Error, text); }
     static void write(LogLevel level, std::string_view text);
 
-    // Also append every line to this file (empty path: stop writing a file).
-    static void setFile(const std::string& path);
+    // Where every line also goes besides stderr (nothing when empty): the
+    // app hands in the writer of its log file. It gets the whole line, line
+    // feed included, runs under the log's lock and must not log; it says
+    // whether it kept the line, and why not. The first line it cannot keep
+    // is reported once (on stderr and to captures), again after it recovers.
+    using FileSink = std::function<bool(std::string_view line, std::string& reason)>;
+    static void setFileSink(FileSink sink);
     // Lines below this level are not printed to stderr (captures see all).
     static void setConsoleLevel(LogLevel level);
     static void setConsoleEnabled(bool enabled);

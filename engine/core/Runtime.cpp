@@ -23,8 +23,7 @@ std::vector<Handle<Component>> handlesOf(const std::vector<std::unique_ptr<Compo
 }  // namespace
 
 namespace detail {
-void logFailedCall(const char* call, const Component* component, const char* reason) {
-    const GameObject* object = component ? component->gameObject() : nullptr;
+void logFailedCall(const char* call, const GameObject* object, const char* reason) {
     Log::error(std::string(call) + " on '" + (object ? object->name() : std::string("?")) + "' failed: " + reason);
 }
 }  // namespace detail
@@ -385,11 +384,7 @@ void Runtime::tickTimers() {
         RepeatingTimer* t = timers_[i].get();
         while (!t->cancelled_ && t->owner_ && now + kTimeEpsilon >= t->nextTick_) {
             t->nextTick_ += t->period_;
-            try {
-                t->tick_();
-            } catch (const std::exception& e) {
-                Log::error(std::string("A repeating timer's tick failed: ") + e.what());
-            }
+            guardedCall("repeating timer tick", t->owner_.get(), t->tick_);
         }
     }
     std::erase_if(timers_, [](const auto& t) { return t->cancelled_ || !t->owner_; });

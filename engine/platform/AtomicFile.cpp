@@ -1,6 +1,7 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -33,15 +34,23 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+constexpr std::string_view kRandomPart = "-XXXXXX";
+
+// "<name>.tmp-" and six characters, as mkostemp fills them in.
+bool isTemporary(std::string_view name) {
+    const std::string marker = std::string(AtomicFile::TemporarySuffix) + "-";
+    return name.size() > marker.size() + 6 && name.substr(name.size() - 6 - marker.size(), marker.size()) == marker;
+}
+
 }  // namespace
 
 bool AtomicFile::write(const std::string& path, std::string_view content, mode_t mode) {
-    // One fixed temporary name: a file left by a crash is overwritten by the
-    // next write instead of piling up, and is never read (readers open only
-    // the real name). It is made owner-only and given `mode` before any
-    // content goes in, so a secret is never readable by others.
-    const std::string temporary = path + TemporarySuffix;
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A temporary name of its own per write: two writes of one file never
+    // share a temporary file, whatever else happens. It is owner-only (as
+    // mkostemp makes it) and given `mode` before any content goes in, so a
+    // secret is never readable by others.
+    std::string temporary = path + TemporarySuffix + std::string(kRandomPart);
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         Log::error(format("Could not write {0}: {1}", path, std::strerror(errno)));
         return false;
@@ -62,6 +71,48 @@ bool AtomicFile::write(const std::string& path, std::string_view content, mode_t
         return false;
     }
     syncFolder(std::filesystem::path(path).parent_path().string());
+    // Older versions wrote through this one fixed name, which no write uses
+    // now; a crash of theirs may have left it.
+    ::unlink((path + TemporarySuffix).c_str());
+    return true;
+}
+
+void AtomicFile::removeLeftoverTemporaries(const std::string& folder) {
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error) && isTemporary(it->path().filename().string())) {
+            std::filesystem::remove(it->path(), error);
+        }
+    }
+}
+
+bool AtomicFile::append(const std::string& path, std::string_view record, off_t sizeLimit, std::string& reason) {
+    // Appended records are not flushed to the disk one by one: they are logs,
+    // and an fsync per line would cost more than the line is worth.
+    const auto open = [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644); };
+    const auto fail = [&](int fd) {
+        reason = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    };
+    int fd = open();
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) return fail(fd);
+    if (info.st_size > 0 && info.st_size + off_t(record.size()) > sizeLimit) {
+        ::close(fd);
+        if (::rename(path.c_str(), (path + OlderSuffix).c_str()) != 0) return fail(-1);
+        fd = open();
+        if (fd < 0 || ::fstat(fd, &info) != 0) return fail(fd);
+    }
+    if (!writeAll(fd, record)) {
+        reason = std::strerror(errno);
+        // What went in of the record goes again, so the last line is never torn.
+        if (::ftruncate(fd, info.st_size) != 0) reason += "; the file may end in a partial record";
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) return fail(-1);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/FontFace.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,15 +10,56 @@
 
 namespace engine {
 
+namespace {
+
+// The number of faces in a font file, or 0 when fontconfig cannot read it as one.
+int faceCount(const std::string& file) {
+    int count = 0;
+    FcPattern* first = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count);
+    if (!first) return 0;
+    FcPatternDestroy(first);
+    return count;
+}
+
+// "path" or "path#index". SDL_ttf trusts the index it is given (a negative
+// one crashed it), so only a face the file has is accepted.
+std::optional<FontFace> overriddenFace(const std::string& text, std::string& problem) {
+    FontFace face{text, 0};
+    const auto hash = text.rfind('#');
+    if (hash != std::string::npos && !std::filesystem::exists(text)) {
+        face.file = text.substr(0, hash);
+        const std::string index = text.substr(hash + 1);
+        const char* end = index.data() + index.size();
+        const auto [stop, error] = std::from_chars(index.data(), end, face.index);
+        if (index.empty() || error != std::errc() || stop != end || face.index < 0) {
+            problem = "the face index '" + index + "' is not a whole number of 0 or more";
+            return std::nullopt;
+        }
+    }
+    if (!std::filesystem::exists(face.file)) {
+        problem = "no such file " + face.file;
+        return std::nullopt;
+    }
+    const int faces = faceCount(face.file);
+    if (faces == 0) {
+        problem = face.file + " is not a font file";
+        return std::nullopt;
+    }
+    if (face.index >= faces) {
+        problem = face.file + " has " + std::to_string(faces) + " faces (0 to " + std::to_string(faces - 1) +
+                  "), not face " + std::to_string(face.index);
+        return std::nullopt;
+    }
+    return face;
+}
+
+}  // namespace
+
 std::optional<FontFace> FontFace::locate(const std::string& pattern) {
     if (const char* overridden = std::getenv("CINCH_FONT"); overridden && *overridden) {
-        FontFace face{overridden, 0};
-        if (const auto hash = face.file.rfind('#'); hash != std::string::npos) {
-            face.index = std::atoi(face.file.c_str() + hash + 1);
-            face.file.erase(hash);
-        }
-        if (std::filesystem::exists(face.file)) return face;
-        Log::warning("[render] CINCH_FONT names no file: " + face.file + "; asking fontconfig");
+        std::string problem;
+        if (auto face = overriddenFace(overridden, problem)) return face;
+        Log::warning(std::string("[render] CINCH_FONT=") + overridden + ": " + problem + "; asking fontconfig");
     }
     return match(pattern);
 }

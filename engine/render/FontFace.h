@@ -15,6 +15,8 @@ struct FontFace {
 
     // $CINCH_FONT ("path" or "path#index") when set, else fontconfig's
     // match for the pattern; nothing (logged) when neither gives a file.
+    // An override naming no font file, or a face the file does not have, is
+    // logged and fontconfig's match is used.
     static std::optional<FontFace> locate(const std::string& pattern = defaultPattern);
     // fontconfig's match only.
     static std::optional<FontFace> match(const std::string& pattern);

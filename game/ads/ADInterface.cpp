@@ -1,6 +1,7 @@
 #include "game/ads/ADInterface.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "game/ads/AdConfigData.h"
 #include "game/ads/AdEventInterface.h"
 #include "game/ads/AdEventPump.h"
+#include "game/ads/AdManager.h"
 #include "game/ads/BuildSetting.h"
 #include "game/analytics/NumberText.h"
 
@@ -64,9 +66,40 @@ bool ADInterface::IsADEnable(ADSpot adSpot) {
     }
 }
 
-void ADInterface::ShowAd(ADType adType, ADSpot adSpot, const std::string& mark) {
+void ADInterface::ShowAd(ADType adType, ADSpot adSpot, const std::string& mark,
+                         std::function<void(bool)> callback) {
+    if (!MayShow(adType, adSpot, mark)) {
+        if (callback) callback(false);
+        return;
+    }
+    engine::Log::info(
+        engine::format("<color=#00FF00>展示广告-{0}-{1}-{2}</color>", ToString(adType), ToString(adSpot), mark));
+    std::function<void(bool)>* outer = std::exchange(_asking, &callback);
+    bool asked = true;
+    try {
+        AdCaller().call("showAd", ToString(adType), ToString(adSpot), mark);
+    } catch (const std::exception& error) {
+        engine::Log::error(error.what());
+        asked = false;
+    }
+    _asking = outer;
+    // Empty when none was given or the host answered within the call.
+    if (!callback) return;
+    if (!asked) {
+        callback(false);
+        return;
+    }
+    Await(std::move(callback));
+}
+
+bool ADInterface::MayShow(ADType adType, ADSpot adSpot, const std::string& mark) {
     const AdChannelsType channel = BuildSetting::Instance()->adChannel;
-    if (channel == AdChannelsType::VIVO && adType == ADType::NativeAD_S) return;
+    if (channel == AdChannelsType::VIVO && adType == ADType::NativeAD_S) return false;
+    if (!AdManager::Instance()->IsEnable(adSpot)) {
+        engine::Log::info(
+            engine::format("<color=#FF9900>广告未开启-{0}-{1}-{2}</color>", ToString(adType), ToString(adSpot), mark));
+        return false;
+    }
 
     switch (adType) {
         case ADType::NativeStartAD:
@@ -97,19 +130,12 @@ void ADInterface::ShowAd(ADType adType, ADSpot adSpot, const std::string& mark) 
         if (_timerLimit < kLimitSeconds) {
             engine::Log::info(engine::format("<color=red>展示失败 {0}  未达30秒 {1}/30</color>", ToString(adType),
                                              NumberText::general(_timerLimit)));
-            return;
+            return false;
         }
         _timerLimit = 0;
     }
     if (IsLimitedKind(adType)) _timerNativeL = 0;
-
-    engine::Log::info(
-        engine::format("<color=#00FF00>展示广告-{0}-{1}-{2}</color>", ToString(adType), ToString(adSpot), mark));
-    try {
-        AdCaller().call("showAd", ToString(adType), ToString(adSpot), mark);
-    } catch (const std::exception& error) {
-        engine::Log::error(error.what());
-    }
+    return true;
 }
 
 void ADInterface::CloseAd(ADType adType, ADSpot adSpot, const std::string& mark) {
@@ -125,6 +151,10 @@ void ADInterface::CloseAd(ADType adType, ADSpot adSpot, const std::string& mark)
 void ADInterface::ShowToast(const std::string& info) {
     engine::Log::info(info);
     if (!BuildSetting::Instance()->isVeltoShowToast) return;
+    ShowHostToast(info);
+}
+
+void ADInterface::ShowHostToast(const std::string& info) {
     EnsureActivity();
     if (!Toast) Toast = engine::HostClass(ToastClassName);
     // The runnable runs on the host's UI thread, so it gets its own copies of
@@ -136,25 +166,41 @@ void ADInterface::ShowToast(const std::string& info) {
     androidJO.call("runOnUiThread", std::shared_ptr<engine::HostProxy>(runnable));
 }
 
-void ADInterface::SetCallBack(std::function<void(bool)> callback) { adFinishCallBack = std::move(callback); }
+void ADInterface::SetCallBack(std::function<void(bool)> callback) { Await(std::move(callback)); }
 
-void ADInterface::FinishAdvertisement() {
-    engine::Log::info("FinishAdvertisement");
-    Answer(true, "FinishAdvertisement end");
+// The host took a rewarded request: it becomes the pending one. One still
+// pending loses its chance and is answered false; its own message is still
+// to come.
+void ADInterface::Await(std::function<void(bool)> callback) {
+    const std::function<void(bool)> replaced = std::exchange(adFinishCallBack, std::move(callback));
+    if (!replaced) return;
+    engine::Log::warning("ADInterface: a new rewarded request replaces one still waiting; that one is answered false");
+    ++_answersOwed;
+    replaced(false);
 }
 
-void ADInterface::FailAdvertisement() {
-    engine::Log::info("FailAdvertisement");
-    Answer(false, "FailAdvertisement end");
-}
+void ADInterface::FinishAdvertisement() { Answer(true, "FinishAdvertisement"); }
 
-// The callback is cleared after it ran, so one it stored itself is dropped.
-void ADInterface::Answer(bool result, const char* endLine) {
-    if (!adFinishCallBack) return;
-    const std::function<void(bool)> callback = adFinishCallBack;
+void ADInterface::FailAdvertisement() { Answer(false, "FailAdvertisement"); }
+
+// The callback is taken out before it runs, so a request it makes itself
+// keeps its own answer.
+void ADInterface::Answer(bool result, const char* message) {
+    engine::Log::info(message);
+    std::function<void(bool)> callback;
+    if (_asking) {
+        // The host answered the ad it is being asked for, at once.
+        callback = std::exchange(*_asking, nullptr);
+    } else if (_answersOwed > 0) {
+        --_answersOwed;
+        engine::Log::warning(engine::format("ADInterface: {0} answers a request already answered; dropped", message));
+        return;
+    } else {
+        callback = std::exchange(adFinishCallBack, nullptr);
+    }
+    if (!callback) return;
     callback(result);
-    adFinishCallBack = nullptr;
-    engine::Log::info(endLine);
+    engine::Log::info(std::string(message) + " end");
 }
 
 bool ADInterface::IsLimitAd(ADType adType) {

@@ -3,9 +3,17 @@
 // ad kind at a placement into host calls, closing what must not stay on
 // screen beside it, applies the XIAOMI 30-second rule, drives the two
 // periodic native ads from the after-frame call, and holds the one pending
-// answer for the request AdManager.ShowAD handed over. The host answers by
-// the messages "FinishAdvertisement" / "FailAdvertisement" to the object
-// named "ADInterface".
+// answer for the rewarded request AdManager.ShowAD handed over. The host
+// answers by the messages "FinishAdvertisement" / "FailAdvertisement" to the
+// object named "ADInterface".
+//
+// Every rewarded request gets exactly one answer. One the host is not asked
+// for (a channel rule, ads off, a failing host call) is answered false at
+// once. A message that arrives while the host is being asked for an ad is
+// that ad's answer. Otherwise it answers the pending request, unless an
+// earlier request that a newer one replaced (and that was answered false
+// then) still owes its message: the host answers in order, so that message
+// comes first and is dropped.
 #include <functional>
 #include <string>
 
@@ -29,10 +37,19 @@ public:
 
     // The host activity's answer; true when the host cannot be asked.
     bool IsADEnable(ADSpot adSpot);
-    void ShowAd(ADType adType, ADSpot adSpot, const std::string& mark);
+    // Asks the host for the ad unless a channel rule or AdManager.IsEnable
+    // refuses it. `callback`, when given, is the request's answer: it becomes
+    // the pending one once the host took the request (a request still pending
+    // then is answered false), or is answered false at once when the host was
+    // not asked.
+    void ShowAd(ADType adType, ADSpot adSpot, const std::string& mark,
+                std::function<void(bool)> callback = nullptr);
     void CloseAd(ADType adType, ADSpot adSpot, const std::string& mark);
     // A long host toast when BuildSetting allows it. Host failures raise HostError.
     static void ShowToast(const std::string& info);
+    // The same toast whatever BuildSetting says, for what the player must be
+    // told (the game's progress cannot be kept). Host failures raise HostError.
+    static void ShowHostToast(const std::string& info);
     void SetCallBack(std::function<void(bool)> callback);
 
     // Host messages.
@@ -66,13 +83,20 @@ private:
 
     void LoopNativeSUpdate(float deltaTime);
     void LoopNativeLUpdate(float deltaTime);
-    void Answer(bool result, const char* endLine);
+    // False (after logging why) when no host call may be made for the ad.
+    bool MayShow(ADType adType, ADSpot adSpot, const std::string& mark);
+    void Await(std::function<void(bool)> callback);
+    void Answer(bool result, const char* message);
 
     static void EnsureActivity();
     static engine::HostObject& AdCaller();
 
     float _timerLimit = 100.0f;
     float _timerNativeL = 0.0f;
+    // The answer of the request whose ad the host is being asked for right now.
+    std::function<void(bool)>* _asking = nullptr;
+    // Messages the host still owes for replaced requests, already answered.
+    int _answersOwed = 0;
 
     static inline engine::HostClass androidJC;
     static inline engine::HostObject androidJO;

@@ -19,6 +19,7 @@ void AdManager::ShowAD(ADSpot adSpot, std::function<void(bool)> callback, bool) 
         adType = AdConfigData::Instance()->GetADType(adSpot);
     } catch (const ConfigValueError& error) {
         engine::Log::error(error.what());
+        if (callback) callback(false);
         return;
     }
     const std::string spotName = ToString(adSpot);
@@ -34,12 +35,21 @@ void AdManager::ShowAD(ADSpot adSpot, std::function<void(bool)> callback, bool) 
         if (callback) callback(true);
         return;
     }
-    ADInterface* ads = ADInterface::Instance();
-    ads->adFinishCallBack = std::move(callback);
-    ads->ShowAd(adType, adSpot, "");
+    ADInterface::Instance()->ShowAd(adType, adSpot, "", std::move(callback));
 }
 
 void AdManager::CloseAD(ADType adType, ADSpot adSpot) { ADInterface::Instance()->CloseAd(adType, adSpot, ""); }
+
+void AdManager::ClosePanelAD(ADSpot adSpot) {
+    CloseAD(ADType::NativeAD_M_End, adSpot);
+    bool large = false;
+    try {
+        large = AdConfigData::Instance()->GetADType(adSpot) == ADType::NativeAD_L;
+    } catch (const ConfigValueError&) {
+        // The cell names no kind: the opening request logged it and showed nothing.
+    }
+    if (large) CloseAD(ADType::NativeAD_L_End, adSpot);
+}
 
 ADType AdManager::ChangeAdTypeByNeed(ADSpot adSpot) {
     if (PlayerData::Instance()->CurLevel() > 9 && adSpot == ADSpot::UIWinPanel) return ADType::SceneVideoAD;

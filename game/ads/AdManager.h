@@ -13,17 +13,25 @@ public:
     void Init() override {}
 
     bool IsEnable(ADType, ADSpot) { return true; }
-    // False when BuildSetting turns ads off (the host is then not asked).
+    // False when BuildSetting turns ads off (the host is then not asked),
+    // else the host's answer for the placement. ADInterface asks it before
+    // every ad it shows.
     bool IsEnable(ADSpot adSpot);
 
     // Answers `callback` false at once for a placement without an ad, true at
-    // once when BuildSetting grants ads by default; otherwise the callback (or
-    // none) becomes ADInterface's pending answer, replacing what was pending,
-    // and the host is asked to show the ad. A table cell that names no ad kind
-    // is logged as an error and ends the request: no report, no answer.
-    // `isAuto` has no effect.
+    // once when BuildSetting grants ads by default; otherwise ADInterface
+    // shows the ad and answers the callback, exactly once: false at once when
+    // the ad may not or cannot be shown, else with the host's outcome. A
+    // request without a callback leaves a pending one alone. A table cell
+    // that names no ad kind is logged as an error and ends the request with
+    // no report and a false answer. `isAuto` has no effect.
     void ShowAD(ADSpot adSpot, std::function<void(bool)> callback = nullptr, bool isAuto = false);
     void CloseAD(ADType adType, ADSpot adSpot);
+    // What a panel that asked for its placement's ad on opening closes as it
+    // goes: the medium native ad and, when the placement's kind is the large
+    // native ad, that one too (no later request would close it before the
+    // next level).
+    void ClosePanelAD(ADSpot adSpot);
 
     // SceneVideoAD on the win panel past level 9, else NoAd.
     ADType ChangeAdTypeByNeed(ADSpot adSpot);

@@ -115,6 +115,13 @@ bool FileTool::IsFileExists(const std::string& fileName) {
     return fs::is_regular_file(RootPath() + fileName, error);
 }
 
+bool FileTool::IsFileUnreachable(const std::string& fileName) {
+    std::error_code error;
+    static_cast<void>(fs::status(RootPath() + fileName, error));
+    // Nothing there, or a file where a folder of the path should be, is missing.
+    return error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory;
+}
+
 std::optional<std::string> FileTool::ReadAllFile(const std::string& fileName) {
     const std::string fullPath = RootPath() + fileName;
     std::string reason;

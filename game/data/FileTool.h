@@ -16,6 +16,10 @@ public:
     static std::string ServerExtensionDataPath();
 
     static bool IsFileExists(const std::string& fileName);
+    // Whether something may be at the name that could not even be looked at
+    // (a loop of links, a folder without permission, an I/O error). Such a
+    // file is neither missing nor damaged: it must not be replaced.
+    static bool IsFileUnreachable(const std::string& fileName);
     // The whole file as UTF-8 text, a leading byte-order mark dropped; on
     // failure the reason is logged as an error and nothing is returned.
     static std::optional<std::string> ReadAllFile(const std::string& fileName);

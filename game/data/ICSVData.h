@@ -62,6 +62,13 @@ public:
         return true;
     }
 
+    // Whether the loaded table has a column headed `name` (the id column aside).
+    bool HasColumn(const std::string& name) const {
+        if (levelArray.empty()) return false;
+        const std::vector<std::string>& header = levelArray.front();
+        return std::find(header.begin() + 1, header.end(), name) != header.end();
+    }
+
     virtual std::string GetProperty(const std::string& name, int id) { return GetProperty(name, std::to_string(id)); }
 
     // The cell of column name in row id, or "" when there is none.

@@ -14,9 +14,10 @@
 template <class T>
 class IJsonData : public SingletonBase<T> {
 public:
-    // Loads the file, creating it with "{}" when missing. With creation off
-    // nothing is read or written and the result is "{}". No text when the file
-    // cannot be read or deciphered (the reason is logged).
+    // Loads the file, creating it with "{}" when missing (LastWriteFailed
+    // tells whether that worked). With creation off nothing is read or
+    // written and the result is "{}". No text when the file is there but
+    // cannot be read, or cannot be deciphered (the reason is logged).
     std::optional<std::string> InitData(const std::string& fileName, bool isCreateAnotherData, bool isEncryptData) {
         DataFileName = fileName;
         IsCreateAnotherData = isCreateAnotherData;
@@ -25,7 +26,7 @@ public:
             jsonStr = kEmptyJson;
             return jsonStr;
         }
-        if (FileTool::IsFileExists(DataFileName)) {
+        if (FileTool::IsFileExists(DataFileName) || FileTool::IsFileUnreachable(DataFileName)) {
             auto text = FileTool::ReadAllFile(DataFileName);
             if (text && IsEncryptData) {
                 text = DesCode::DecryptDES(*text, DesCode::PassWord());
@@ -64,10 +65,10 @@ public:
     }
 
     // Rewrites the file with json when this store writes at all; a failed
-    // write is logged and leaves the previous file as it was.
-    virtual void SaveData(const std::string& json) {
-        if (!IsCreateAnotherData) return;
-        Write(json);
+    // write is logged, leaves the previous file as it was and returns false.
+    virtual bool SaveData(const std::string& json) {
+        if (!IsCreateAnotherData) return true;
+        return Write(json);
     }
 
 protected:
@@ -88,22 +89,23 @@ protected:
 
     bool IsCreateAnotherData = false;
     bool IsEncryptData = false;
+    // Whether the last write of the file (creation or SaveData) failed.
+    bool LastWriteFailed = false;
 
 private:
     static constexpr const char* kEmptyJson = "{}";
 
-    void Write(const std::string& json) {
-        if (!IsEncryptData) {
-            FileTool::createORwriteFile(DataFileName, json);
-            return;
+    bool Write(const std::string& json) {
+        std::optional<std::string> text = json;
+        if (IsEncryptData) {
+            text = DesCode::EncryptDES(json, DesCode::PassWord());
+            if (!text) {
+                engine::Log::error(engine::format("Could not encipher {0}; the file was not written",
+                                                  FileTool::RootPath() + DataFileName));
+            }
         }
-        auto cipherText = DesCode::EncryptDES(json, DesCode::PassWord());
-        if (!cipherText) {
-            engine::Log::error(engine::format("Could not encipher {0}; the file was not written",
-                                              FileTool::RootPath() + DataFileName));
-            return;
-        }
-        FileTool::createORwriteFile(DataFileName, *cipherText);
+        LastWriteFailed = !text || !FileTool::createORwriteFile(DataFileName, *text);
+        return !LastWriteFailed;
     }
 
     std::string DataFileName;

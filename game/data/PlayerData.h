@@ -1,7 +1,16 @@
 #pragma once
 // The process-wide owner of the player record. It loads the save file
 // "PlayerData" once, on first use of Instance(); the game changes the record
-// in memory and SavePlayerData() writes it back (on focus changes and quit).
+// in memory and SavePlayerData() writes it back: on focus changes and quit,
+// and whenever the player would mind losing a change (a level result, a mode
+// switch, a reward).
+//
+// A save that is there but cannot be read (permissions, an I/O error) is not
+// damaged: it is left as it is and nothing is written over it for the rest
+// of the run. A damaged one (contents that are no record) is kept aside and
+// the game starts from a new record.
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "game/data/IJsonData.h"
@@ -14,7 +23,17 @@ public:
     // The record is loaded by the constructor; there is nothing to set up.
     void Init() override {}
 
-    void SavePlayerData();
+    // True when the record is on the disk now; a failure is logged.
+    bool SavePlayerData();
+    // Whether some change of this run could not be kept: a save failed, or
+    // was refused because the save could not be read at start.
+    bool SaveFailed() const { return _saveFailed; }
+
+    // One more, for the record's counters: a counter at the largest 32-bit
+    // number stays there instead of wrapping around to a negative one.
+    static std::int32_t OneMore(std::int32_t count) {
+        return count < std::numeric_limits<std::int32_t>::max() ? count + 1 : count;
+    }
     // Refreshes the whole minutes of play from the seconds.
     void ComputeTotalTime();
 
@@ -55,4 +74,10 @@ public:
     // Set once by the constructor and never replaced; callers change its
     // fields directly.
     PlayerDataParam playerData;
+
+private:
+    void ClampLevelNumbers();
+
+    bool _unreadable = false;  // the save at start could not be read: never write over it
+    bool _saveFailed = false;
 };

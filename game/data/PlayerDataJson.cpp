@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonReader.h"
 
 namespace {
 
 using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
 
 class WrongMember : public std::runtime_error {
 public:
@@ -84,47 +84,53 @@ private:
 }  // namespace
 
 std::string PlayerDataJson::write(const PlayerDataParam& record) {
-    OrderedJson json;
-    json["_isA"] = record._isA;
-    json["_level"] = record._level;
-    json["_PlayGameTotalTime"] = record._PlayGameTotalTime;
-    json["_TotalTime"] = record._TotalTime;
-    json["_IsInCar"] = record._IsInCar;
-    json["_InCarLevel"] = record._InCarLevel;
-    json["_OutCarLevel"] = record._OutCarLevel;
-    json["_isFirstPlayGameAndLoadHomePanel"] = record._isFirstPlayGameAndLoadHomePanel;
-    json["_isFirstPlayGameAndLoadGamePanel"] = record._isFirstPlayGameAndLoadGamePanel;
-    json["_isFirstPlayGameAndLoadWinPanel"] = record._isFirstPlayGameAndLoadWinPanel;
-    json["_isFirstPlayGameAndLoadFailPanel"] = record._isFirstPlayGameAndLoadFailPanel;
-    json["_isFirstPlayGameAndLoadRewardPanel"] = record._isFirstPlayGameAndLoadRewardPanel;
-    json["TimeEventDict"] = OrderedJson::object();
-    for (const auto& [key, value] : record.TimeEventDict) json["TimeEventDict"][key] = value;
-    json["LevelStartOnceDict"] = OrderedJson::object();
-    for (const auto& [key, value] : record.LevelStartOnceDict) json["LevelStartOnceDict"][key] = value;
-    json["_isFirstPlayGameAndStart"] = record._isFirstPlayGameAndStart;
-    json["_ADSkipCurLevelClick"] = record._ADSkipCurLevelClick;
-    json["_ADSkipCurLevelFinish"] = record._ADSkipCurLevelFinish;
-    json["_ADSkipCurLevelShow"] = record._ADSkipCurLevelShow;
-    json["_ADSkipLevelWhenFailClick"] = record._ADSkipLevelWhenFailClick;
-    json["_ADSkipLevelWhenFailFinish"] = record._ADSkipLevelWhenFailFinish;
-    json["_ADTipsClick"] = record._ADTipsClick;
-    json["_ADTipsShow"] = record._ADTipsShow;
-    json["_ADTipsFinish"] = record._ADTipsFinish;
-    json["Causeofdeath"] = record.Causeofdeath;
-    // Texts set from elsewhere may hold broken UTF-8; replacing those bytes
-    // keeps the save writable instead of throwing out of the quit handler.
-    return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    // Built in one pass, member after member: an ordered JSON object finds
+    // each new key by a linear search, which made a large map's save
+    // quadratic. The maps' members come out in key order, as before.
+    std::string text = "{";
+    const auto member = [&text](const char* name, const Json& value) {
+        if (text.size() > 1) text += ',';
+        text += '"';
+        text += name;
+        text += "\":";
+        // Texts set from elsewhere may hold broken UTF-8; replacing those bytes
+        // keeps the save writable instead of throwing out of the quit handler.
+        text += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
+    member("_isA", record._isA);
+    member("_level", record._level);
+    member("_PlayGameTotalTime", record._PlayGameTotalTime);
+    member("_TotalTime", record._TotalTime);
+    member("_IsInCar", record._IsInCar);
+    member("_InCarLevel", record._InCarLevel);
+    member("_OutCarLevel", record._OutCarLevel);
+    member("_isFirstPlayGameAndLoadHomePanel", record._isFirstPlayGameAndLoadHomePanel);
+    member("_isFirstPlayGameAndLoadGamePanel", record._isFirstPlayGameAndLoadGamePanel);
+    member("_isFirstPlayGameAndLoadWinPanel", record._isFirstPlayGameAndLoadWinPanel);
+    member("_isFirstPlayGameAndLoadFailPanel", record._isFirstPlayGameAndLoadFailPanel);
+    member("_isFirstPlayGameAndLoadRewardPanel", record._isFirstPlayGameAndLoadRewardPanel);
+    member("TimeEventDict", Json(record.TimeEventDict));
+    member("LevelStartOnceDict", Json(record.LevelStartOnceDict));
+    member("_isFirstPlayGameAndStart", record._isFirstPlayGameAndStart);
+    member("_ADSkipCurLevelClick", record._ADSkipCurLevelClick);
+    member("_ADSkipCurLevelFinish", record._ADSkipCurLevelFinish);
+    member("_ADSkipCurLevelShow", record._ADSkipCurLevelShow);
+    member("_ADSkipLevelWhenFailClick", record._ADSkipLevelWhenFailClick);
+    member("_ADSkipLevelWhenFailFinish", record._ADSkipLevelWhenFailFinish);
+    member("_ADTipsClick", record._ADTipsClick);
+    member("_ADTipsShow", record._ADTipsShow);
+    member("_ADTipsFinish", record._ADTipsFinish);
+    member("Causeofdeath", record.Causeofdeath);
+    return text + "}";
 }
 
 std::optional<PlayerDataParam> PlayerDataJson::read(const std::string& text, std::string& problem) {
-    Json json;
-    // A number too large for a double (1e400) throws out_of_range, not parse_error.
-    try {
-        json = Json::parse(text);
-    } catch (const Json::exception& error) {
-        problem = error.what();
-        return std::nullopt;
-    }
+    // As deep as an asset may nest and no deeper: a save nested millions of
+    // levels deep is damage, not a record. Keys given twice keep the last
+    // value, as saves have always been read.
+    const auto parsed = engine::JsonReader::read(text, {.deepest = 256, .comments = false, .duplicateKeys = true}, problem);
+    if (!parsed) return std::nullopt;
+    const Json& json = *parsed;
     if (!json.is_object()) {
         problem = "the text is not a JSON object";
         return std::nullopt;

@@ -16,6 +16,9 @@ public:
 
     virtual void Init() {}
 
+    // Whether the instance exists, without making it.
+    static bool HasInstance() { return instance != nullptr; }
+
     // Drops the instance so that the next Instance() constructs a fresh one.
     // The game never calls it; tests and the level checker's fresh runs do.
     static void ResetInstance() { instance.reset(); }

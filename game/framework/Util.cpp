@@ -266,15 +266,9 @@ int Util::GetStrLength(std::string_view text) {
         bool valid = size != 0 && at + size <= text.size();
         for (size_t i = 1; valid && i < size; ++i)
             valid = (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
-        if (!valid) {
-            // A stray byte is one unknown character.
-            length += 2;
-            ++at;
-            continue;
-        }
-        // Beyond the Basic Multilingual Plane a character is two UTF-16 units.
-        length += size == 4 ? 4 : 2;
-        at += size;
+        // A stray byte counts as one unknown character.
+        length += 2;
+        at += valid ? size : 1;
     }
     return length;
 }

@@ -102,8 +102,8 @@ public:
     static int64_t SystemSecondToTicks(double seconds);
 
     // Display width of UTF-8 text: 1 per ASCII character, 2 per other
-    // character (4 beyond the Basic Multilingual Plane, two UTF-16 units) and
-    // 2 per question mark.
+    // character (also beyond the Basic Multilingual Plane: an emoji is one
+    // character) and 2 per question mark.
     static int GetStrLength(std::string_view text);
 
     // Whether `end` still lies in the week (Monday to Sunday) that `start` is in,

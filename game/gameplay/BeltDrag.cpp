@@ -57,7 +57,7 @@ void BeltDrag::onPointerUp() {
         if (_addColliderRoutine) stopRoutine(_addColliderRoutine);
         _addColliderRoutine = startRoutine(AddCollider());
     }
-    UIManage::Instance->HomePanel->GameUIShow(true);
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "BeltDrag")) home->GameUIShow(true);
 }
 
 void BeltDrag::SeeBucklesWhereLetGo() {

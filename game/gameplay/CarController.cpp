@@ -42,7 +42,8 @@ engine::Routine CarController::StopMove() {
         this, [this] { return _moveSpeed; }, [this](float v) { _moveSpeed = v; }, 0, 2);
     co_await engine::WaitForSeconds(2);
     LevelService* levels = LevelService::Instance();
-    if (levels->_isFail) co_return;
+    // Lost meanwhile, or already won through a skip: nothing more to declare.
+    if (levels->_isFail || levels->_isSucceed) co_return;
     // A piece off the vehicle (hanging beside it, caught on something) is lost
     // as surely as one on the ground.
     if (LevelController* level = levels->_levelController.get(); level && level->LoseIfPieceOffVehicle()) co_return;
@@ -51,6 +52,6 @@ engine::Routine CarController::StopMove() {
     data.val1 = CurrentLevelKey();
     SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, data);
     levels->AddLevel();
-    UIManage::Instance->WinPanel->OpenPanel();
-    UIManage::Instance->HomePanel->ClosePanel();
+    if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "CarController")) win->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "CarController")) home->ClosePanel();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The out-car vehicle: driven through its rigid body's move-to-position for
 // 5 seconds, then its speed eases to 0 over 2 seconds; the win is declared
-// at 7 seconds unless the level was lost meanwhile.
+// at 7 seconds unless the level was decided meanwhile (lost, or skipped).
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"

@@ -52,7 +52,8 @@ engine::Routine CarInsideController::StopMove() {
     const EnvGlobalConfig* config = EnvGlobalConfig::Instance();
     engine::Tweens::shakePosition(transform(), 2, config->ShakeStrength, config->ShakeVibrato, 45);
     co_await engine::WaitForSeconds(2);
-    if (levels->_isFail) co_return;
+    // Lost meanwhile, or already won through a skip: nothing more to declare.
+    if (levels->_isFail || levels->_isSucceed) co_return;
     // A piece off the vehicle (hanging beside it, caught on something) is lost
     // as surely as one on the ground.
     if (LevelController* level = levels->_levelController.get(); level && level->LoseIfPieceOffVehicle()) co_return;
@@ -61,6 +62,6 @@ engine::Routine CarInsideController::StopMove() {
     SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, data);
     levels->_isSucceed = true;
     levels->AddLevel();
-    UIManage::Instance->WinPanel->OpenPanel();
-    UIManage::Instance->HomePanel->ClosePanel();
+    if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "CarInsideController")) win->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "CarInsideController")) home->ClosePanel();
 }

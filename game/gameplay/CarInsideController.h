@@ -1,7 +1,8 @@
 #pragma once
 // The in-car vehicle: driven through its transform for 5 seconds, then it
 // stops dead, lets its dummies and cargo go, and is shaken for 2 seconds;
-// the win is declared at 7 seconds unless the level was lost meanwhile.
+// the win is declared at 7 seconds unless the level was decided meanwhile
+// (lost, or skipped).
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 

@@ -3,7 +3,10 @@
 #include "engine/assets/Resources.h"
 
 EnvGlobalConfig* EnvGlobalConfig::Instance() {
-    if (!_instance) _instance = engine::Resources::load<EnvGlobalConfig>("ConfigData/EnvGlobalConfig");
+    if (!_instance && !_loadFailed) {
+        _instance = engine::Resources::load<EnvGlobalConfig>("ConfigData/EnvGlobalConfig");
+        _loadFailed = !_instance;
+    }
     if (!_instance) {
         static EnvGlobalConfig defaults;
         return &defaults;

@@ -15,11 +15,17 @@ public:
     engine::Vec3 ShakeStrength{0.5f, 0.5f, 0.5f};
     int32_t ShakeVibrato = 5;
 
-    // The loaded asset. While it cannot be loaded (the failure is logged)
-    // this answers with the defaults above and tries again on the next call,
-    // so a missing file never stops a run.
+    // The loaded asset. While it cannot be loaded this answers with the
+    // defaults above, so a missing or damaged file never stops a run. A
+    // failed load is logged once and not tried again until RetryLoad: the
+    // camera asks every frame, and a retry per frame logged the same error
+    // dozens of times a second.
     static EnvGlobalConfig* Instance();
+    // Lets the next Instance() try a failed load again; every level load
+    // calls it, so a mended file is picked up with the next level.
+    static void RetryLoad() { _loadFailed = false; }
 
 private:
     static inline engine::Handle<EnvGlobalConfig> _instance;
+    static inline bool _loadFailed = false;
 };

@@ -1,8 +1,13 @@
 #include "game/gameplay/GameController.h"
 
+#include <exception>
+
+#include "engine/core/Format.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/RepeatingTimer.h"
 #include "engine/core/Runtime.h"
+#include "game/ads/ADInterface.h"
 #include "game/ads/PlatformSetting.h"
 #include "game/analytics/SendEventService.h"
 #include "game/data/PlayerData.h"
@@ -14,13 +19,24 @@ void GameController::onStart() {
     LevelService::Instance()->Init();
     engine::RepeatingTimer::start(gameObject(), 1.0, [] {
         PlayerData* player = PlayerData::Instance();
-        player->SetTotalTime(player->TotalTime() + 1);
+        player->SetTotalTime(PlayerData::OneMore(player->TotalTime()));
         SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::Time, EventHelperData{});
     });
 }
 
 void GameController::onUpdate() {
     if (engine::Input::getKeyDown(engine::Key::Escape)) PlatformSetting::Instance()->ExitGame();
+    if (!_toldProgressNotKept && PlayerData::Instance()->SaveFailed()) TellProgressNotKept();
+}
+
+void GameController::TellProgressNotKept() {
+    _toldProgressNotKept = true;
+    engine::Log::error(engine::format("Progress cannot be kept in {0}; the player is told once", FileTool::RootPath()));
+    try {
+        ADInterface::ShowHostToast(ProgressNotKeptText);
+    } catch (const std::exception& error) {
+        engine::Log::error(error.what());
+    }
 }
 
 void GameController::onApplicationQuit() { PlayerData::Instance()->SavePlayerData(); }

@@ -27,8 +27,8 @@ void GroundTrigger::Lose() {
     LevelService* levels = LevelService::Instance();
     if (levels->_isSucceed) return;
     levels->_isFail = true;
-    UIManage::Instance->FailPanel->OpenPanel();
-    UIManage::Instance->HomePanel->ClosePanel();
+    if (UIFailPanel* fail = UIManage::Find(&UIManage::FailPanel, "GroundTrigger")) fail->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "GroundTrigger")) home->ClosePanel();
     engine::Log::error("失败");
     EventHelperData data;
     data.val1 = CurrentLevelKey();

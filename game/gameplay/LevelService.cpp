@@ -7,6 +7,7 @@
 #include "game/data/PlayerData.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/CarInsideController.h"
+#include "game/gameplay/EnvGlobalConfig.h"
 #include "game/gameplay/LevelController.h"
 
 void LevelService::Init() {
@@ -24,6 +25,7 @@ void LevelService::LoadConfig() {
 }
 
 void LevelService::LoadLevel(bool IsinCar) {
+    EnvGlobalConfig::RetryLoad();
     CleanGarbage();
     _isStartMove = false;
     _isFail = false;
@@ -81,11 +83,16 @@ void LevelService::CreateLevel(engine::Handle<engine::Template> levelTemplate) {
     _carController = level->getComponentInChildren<CarController>();
     _carInsideController = level->getComponentInChildren<CarInsideController>();
     if (_carInsideController) {
-        if (_carInsideRoot) {
-            level->transform()->setParent(_carInsideRoot->transform(), true);
-        } else {
-            engine::Log::error("LevelService: no active object tagged CarInsidePos for an in-car level");
+        // Only the instantiated level tells whether it is an in-car one; one
+        // without its anchor is taken away again, as a missing template is.
+        if (!_carInsideRoot) {
+            engine::Log::error("LevelService: no active object tagged CarInsidePos for the in-car level " +
+                               level->name() + "; no level placed");
+            CleanGarbage();
+            _carInsideController.reset();
+            return;
         }
+        level->transform()->setParent(_carInsideRoot->transform(), true);
     }
     level->transform()->setLocalPosition({0, 0, 0});
 }
@@ -93,11 +100,15 @@ void LevelService::CreateLevel(engine::Handle<engine::Template> levelTemplate) {
 void LevelService::AddLevel() {
     PlayerData* player = PlayerData::Instance();
     if (player->IsInCar()) {
-        player->SetInCarCurLevel(player->InCarCurLevel() + 1);
+        player->SetInCarCurLevel(PlayerData::OneMore(player->InCarCurLevel()));
     } else {
-        player->SetOutCarCurLevel(player->OutCarCurLevel() + 1);
+        player->SetOutCarCurLevel(PlayerData::OneMore(player->OutCarCurLevel()));
     }
-    player->SetCurLevel(player->CurLevel() + 1);
+    player->SetCurLevel(PlayerData::OneMore(player->CurLevel()));
+    // A won or skipped level is what a player minds losing most, and a phone
+    // may end the game at any moment. The run is decided when this is
+    // called, so the write (a few ms) does not stutter a moving frame.
+    player->SavePlayerData();
 }
 
 void LevelService::StartMove() {

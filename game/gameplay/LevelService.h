@@ -1,7 +1,8 @@
 #pragma once
 // The level life cycle: reads the level list, places the current level of a
 // mode under its anchor, keeps the run's three flags and advances the level
-// counters. Flags are public: gameplay and the panels read and write them.
+// counters (and saves them). Flags are public: gameplay and the panels read
+// and write them.
 #include <vector>
 
 #include "engine/assets/Template.h"

@@ -3,12 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/HostObject.h"
 #include "engine/platform/HostProxy.h"
 #include "engine/platform/Storage.h"
@@ -51,8 +52,15 @@ engine::HostValue DesktopAnalytics::call(const std::string& method, engine::Host
         {"time", utcNow()}, {"gameTime", engine::Time::time()}, {"method", method}, {"arguments", arguments}};
 
     const std::string file = engine::Paths::dataFolder() + "/" + FileName;
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    out << line.dump() << '\n';
-    if (!out) throw std::runtime_error("could not append to " + file);
+    std::string reason;
+    if (!engine::AtomicFile::append(file, line.dump() + "\n", SizeLimit, reason)) {
+        if (!failing_) {
+            engine::Log::error("DesktopAnalytics: could not append to " + file + " (" + reason +
+                               "); events are lost until it can");
+        }
+        failing_ = true;
+        throw std::runtime_error("could not append to " + file + ": " + reason);
+    }
+    failing_ = false;
     return {};
 }

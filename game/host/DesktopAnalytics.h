@@ -2,7 +2,11 @@
 // The desktop host's analytics SDK, the object behind "com.lumerix.UMEvent":
 // every call is appended as one JSON line to "analytics.jsonl" in the data
 // folder: {"time": wall clock (UTC, ISO 8601), "gameTime": seconds,
-// "method": name, "arguments": [values as the game passed them]}.
+// "method": name, "arguments": [values as the game passed them]}. Past
+// SizeLimit the file starts afresh and the older lines move to
+// "analytics.jsonl.1". A line that cannot be written is not left half
+// written: the call fails (as a phone SDK's call raises) and the first
+// failure in a row is logged as an error.
 #include <string>
 
 #include "engine/platform/HostObjectImplementation.h"
@@ -11,8 +15,12 @@ class DesktopAnalytics : public engine::HostObjectImplementation {
 public:
     static constexpr const char* ClassName = "com.lumerix.UMEvent";
     static constexpr const char* FileName = "analytics.jsonl";
+    static constexpr long SizeLimit = 1 << 20;
 
     DesktopAnalytics() : HostObjectImplementation(ClassName) {}
 
     engine::HostValue call(const std::string& method, engine::HostArgs args) override;
+
+private:
+    bool failing_ = false;
 };

@@ -10,6 +10,7 @@ class BasePanel : public engine::Component {
 public:
     virtual void OpenPanel() {
         m_IsShowing = true;
+        ++openings_;
         TransformEx::SetActiveEx(gameObject(), true);
         OnShowPanel();
     }
@@ -21,5 +22,11 @@ public:
     virtual void OnShowPanel() {}
     virtual void OnHidePanel() {}
 
+    // How often the panel was opened; what one opening asked for is void in the next.
+    unsigned Openings() const { return openings_; }
+
     bool m_IsShowing = false;
+
+private:
+    unsigned openings_ = 0;
 };

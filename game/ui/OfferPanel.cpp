@@ -4,7 +4,9 @@
 
 #include "game/ads/AdManager.h"
 #include "game/analytics/SendEventService.h"
+#include "game/data/PlayerData.h"
 #include "game/gameplay/LevelKey.h"
+#include "game/ui/PendingReward.h"
 
 void OfferPanel::RegisterButtons(engine::ui::Button* offerButton) {
     if (offerButton) offerButton->addClickListener([this] { TakeOffer(); });
@@ -12,7 +14,7 @@ void OfferPanel::RegisterButtons(engine::ui::Button* offerButton) {
 }
 
 void OfferPanel::Count(const Counter& counter) {
-    counter.set(counter.get() + 1);
+    counter.set(PlayerData::OneMore(counter.get()));
     EventHelperData data;
     data.val1 = std::to_string(counter.get());
     data.val2 = CurrentLevelKey();
@@ -27,20 +29,22 @@ void OfferPanel::OpenPanel() {
 
 void OfferPanel::ClosePanel() {
     BasePanel::ClosePanel();
-    AdManager::Instance()->CloseAD(ADType::NativeAD_M_End, offer().openSpot);
+    AdManager::Instance()->ClosePanelAD(offer().openSpot);
 }
 
 void OfferPanel::TakeOffer() {
     Count(offer().taken);
     // The request keeps the panel for its answer, which may come at once or
-    // with a later host message; closing the panel does not cancel it.
+    // with a later host message; it is void once the panel has closed.
     engine::Handle<OfferPanel> self = this;
     AdManager::Instance()->ShowAD(
         offer().rewardSpot,
-        [self](bool isSuccess) {
-            if (!isSuccess || !self) return;
+        [self, due = PendingReward(this, offer().rewardSpot)](bool isSuccess) {
+            if (!isSuccess || !due.StillDue()) return;
             Count(self->offer().granted);
             self->GiveReward();
+            // A reward the player watched an ad for is kept at once.
+            PlayerData::Instance()->SavePlayerData();
             self->ClosePanel();
         },
         false);

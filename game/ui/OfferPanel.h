@@ -1,8 +1,8 @@
 #pragma once
 // The pattern the hint and skip panels share: count and report the panel
 // being shown, the offer being taken and the reward being granted, ask for
-// the placement's ad when opening, and close that placement's medium native
-// ad when closing. A subclass names its counters, events, placements and
+// the placement's ad when opening, and close that placement's native ad when
+// closing. A subclass names its counters, events, placements and
 // reward.
 #include "engine/ui/Button.h"
 #include "game/ads/ADSpot.h"

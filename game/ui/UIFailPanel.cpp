@@ -7,6 +7,7 @@
 #include "game/data/PlayerData.h"
 #include "game/gameplay/LevelKey.h"
 #include "game/gameplay/LevelService.h"
+#include "game/ui/PendingReward.h"
 #include "game/ui/UIManage.h"
 
 void UIFailPanel::onCreate() {
@@ -21,18 +22,18 @@ void UIFailPanel::OpenPanel() {
 
 void UIFailPanel::ClosePanel() {
     BasePanel::ClosePanel();
-    AdManager::Instance()->CloseAD(ADType::NativeAD_M_End, ADSpot::UIFailPanel);
+    AdManager::Instance()->ClosePanelAD(ADSpot::UIFailPanel);
 }
 
 void UIFailPanel::BtnOnClick_Retry() {
     ClosePanel();
-    UIManage::Instance->HomePanel->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "UIFailPanel")) home->OpenPanel();
     LevelService::Instance()->LoadLevel(PlayerData::Instance()->IsInCar());
 }
 
 void UIFailPanel::BtnOnClick_Next() {
     PlayerData* player = PlayerData::Instance();
-    player->SetADSkipLevelWhenFailClick(player->ADSkipLevelWhenFailClick() + 1);
+    player->SetADSkipLevelWhenFailClick(PlayerData::OneMore(player->ADSkipLevelWhenFailClick()));
     EventHelperData click;
     click.val1 = std::to_string(player->ADSkipLevelWhenFailClick());
     click.val2 = CurrentLevelKey();
@@ -41,8 +42,8 @@ void UIFailPanel::BtnOnClick_Next() {
     engine::Handle<UIFailPanel> self = this;
     AdManager::Instance()->ShowAD(
         ADSpot::SkipLevelWhenFail,
-        [self](bool isSuccess) {
-            if (!isSuccess || !self) return;
+        [self, due = PendingReward(this, ADSpot::SkipLevelWhenFail)](bool isSuccess) {
+            if (!isSuccess || !due.StillDue()) return;
             PlayerData* player = PlayerData::Instance();
             LevelService::Instance()->_isSucceed = true;
             EventHelperData success;
@@ -50,13 +51,15 @@ void UIFailPanel::BtnOnClick_Next() {
             SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, success);
             LevelService::Instance()->AddLevel();
             self->ClosePanel();
-            UIManage::Instance->WinPanel->OpenPanel();
-            player->SetADSkipLevelWhenFailFinish(player->ADSkipLevelWhenFailFinish() + 1);
+            if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "UIFailPanel")) win->OpenPanel();
+            player->SetADSkipLevelWhenFailFinish(PlayerData::OneMore(player->ADSkipLevelWhenFailFinish()));
             EventHelperData finish;
             finish.val1 = std::to_string(player->ADSkipLevelWhenFailFinish());
             finish.val2 = CurrentLevelKey();
             SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::ADSkipLevelWhenFailFinish,
                                                        finish);
+            // AddLevel saved the skip; this keeps the count of the reward too.
+            player->SavePlayerData();
         },
         false);
 }

@@ -166,9 +166,13 @@ void UIHomePanel::BtnOnClick_Retry() {
     ShowOrHideHand(true);
 }
 
-void UIHomePanel::BtnOnClick_Next() { UIManage::Instance->UINextTipPanel->OpenPanel(); }
+void UIHomePanel::BtnOnClick_Next() {
+    if (UINextTipPanel* skip = UIManage::Find(&UIManage::UINextTipPanel, "UIHomePanel")) skip->OpenPanel();
+}
 
-void UIHomePanel::BtnOnClick_Bulb() { UIManage::Instance->UIBulbPanel->OpenPanel(); }
+void UIHomePanel::BtnOnClick_Bulb() {
+    if (UIBulbPanel* hint = UIManage::Find(&UIManage::UIBulbPanel, "UIHomePanel")) hint->OpenPanel();
+}
 
 void UIHomePanel::BtnOnClick_InOrOutLevle() {
     PlayerData* player = PlayerData::Instance();
@@ -176,6 +180,8 @@ void UIHomePanel::BtnOnClick_InOrOutLevle() {
     LevelService::Instance()->LoadLevel(player->IsInCar());
     UpdateLevelNum();
     ShowOrHideHand(true);
+    // The next start opens the mode the player chose.
+    player->SavePlayerData();
 }
 
 void UIHomePanel::NextDo() {
@@ -183,5 +189,5 @@ void UIHomePanel::NextDo() {
     levels->_isSucceed = true;
     if (_timeText) stopRoutine(_timeText);
     levels->AddLevel();
-    UIManage::Instance->WinPanel->OpenPanel();
+    if (UIWinPanel* win = UIManage::Find(&UIManage::WinPanel, "UIHomePanel")) win->OpenPanel();
 }

@@ -19,4 +19,6 @@ const OfferPanel::Offer& UINextTipPanel::offer() const {
     return skip;
 }
 
-void UINextTipPanel::GiveReward() { UIManage::Instance->HomePanel->NextDo(); }
+void UINextTipPanel::GiveReward() {
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "UINextTipPanel")) home->NextDo();
+}

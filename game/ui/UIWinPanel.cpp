@@ -29,11 +29,11 @@ void UIWinPanel::UpdateLevelNum() {
 
 void UIWinPanel::ClosePanel() {
     BasePanel::ClosePanel();
-    AdManager::Instance()->CloseAD(ADType::NativeAD_M_End, ADSpot::UIWinPanel);
+    AdManager::Instance()->ClosePanelAD(ADSpot::UIWinPanel);
 }
 
 void UIWinPanel::BtnOnClick_Next() {
-    UIManage::Instance->HomePanel->OpenPanel();
+    if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "UIWinPanel")) home->OpenPanel();
     ClosePanel();
     LevelService::Instance()->LoadLevel(PlayerData::Instance()->IsInCar());
 }

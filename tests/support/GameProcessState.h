@@ -10,12 +10,14 @@
 #include "game/analytics/CollectInfoEvent.h"
 #include "game/analytics/SendEventService.h"
 #include "game/data/PlayerData.h"
+#include "game/gameplay/EnvGlobalConfig.h"
 #include "game/gameplay/LevelService.h"
 
 inline void forgetGameProcessState() {
     engine::Resources::unloadAll();
     PlayerData::ResetInstance();
     LevelService::ResetInstance();
+    EnvGlobalConfig::RetryLoad();
     SendEventService::ResetInstance();
     BuildSetting::ResetInstance();
     AdConfigData::ResetInstance();

@@ -134,6 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedTemplateTest,
     ::testing::Values(
         MalformedCase{"truncated", R"({"name": "Root", "children": [)", "Prefabs/Bad.json: malformed JSON"},
+        // A key given twice would silently keep the last one (a crate whose
+        // second "components" list dropped its collider).
+        MalformedCase{"duplicate key", R"({"name": "Root", "components": [{"type": "Target"}], "components": []})",
+                      "Prefabs/Bad.json: duplicate key \"components\""},
+        MalformedCase{"duplicate key inside",
+                      R"({"name": "Root", "children": [{"name": "A"}, {"name": "Crate", "components": [
+                          {"type": "Everything", "fields": {"count": 1, "count": 2}}]}]})",
+                      "Prefabs/Bad.json: children[1]: components[0]: fields: duplicate key \"count\""},
         MalformedCase{"not an object", "[1, 2]", "Prefabs/Bad.json: expected an object"},
         MalformedCase{"unknown key", R"({"name": "Root", "positon": [0, 0, 0]})",
                       "Prefabs/Bad.json: Root: positon: unknown key"},
@@ -203,6 +211,8 @@ TEST_F(FieldTest, MalformedDataAssetsAreRefused) {
         {R"({"fields": {}})", "ConfigData/Bad.json: type: expected the data asset's type name \"Settings\""},
         {R"({"type": "Settings", "values": {}})", "ConfigData/Bad.json: values: unknown key"},
         {R"({"type": "Settings", "fields": {"fallback": "ConfigData/Bad"}})", "ConfigData/Bad.json: refers to itself"},
+        {R"({"type": "Settings", "fields": {"speed": 1, "speed": 2}})",
+         "ConfigData/Bad.json: fields: duplicate key \"speed\""},
     };
     for (const auto& [json, error] : cases) {
         Resources::unloadAll();

@@ -202,8 +202,30 @@ TEST_F(AudioSystemTest, RuntimeResetStopsEverythingAndRestoresVolumes) {
     EXPECT_EQ(audio->categoryVolume("Sound"), 1.0f);
 }
 
-TEST(AudioCatalogTest, ShippedItemsLoadIntoTheirCategoriesAndDecode) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+// The shipped catalog, or a catalog file of the test's own in a folder used
+// as the assets folder.
+class AudioCatalogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::filesystem::create_directories(folder / "Audio");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Loads Audio/<name> from the test's folder, then puts the assets folder back.
+    bool load(AudioSystem& audio, const std::string& name) {
+        const std::string root = Resources::root();
+        Resources::setRoot(folder.string());
+        const bool loaded = audio.loadCatalog("Audio/" + name);
+        Resources::setRoot(root);
+        return loaded;
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("cinch-catalog-" + std::to_string(getpid()));
+};
+
+TEST_F(AudioCatalogTest, ShippedItemsLoadIntoTheirCategoriesAndDecode) {
     AudioSystem audio;
     LogCapture log;
     ASSERT_TRUE(audio.loadCatalog());
@@ -220,20 +242,14 @@ TEST(AudioCatalogTest, ShippedItemsLoadIntoTheirCategoriesAndDecode) {
     EXPECT_TRUE(log.entries().empty()) << log.texts().front();
 }
 
-TEST(AudioCatalogTest, BadEntriesAreNamedAndSkipped) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const auto folder = std::filesystem::temp_directory_path() / ("cinch-catalog-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "Audio");
+TEST_F(AudioCatalogTest, BadEntriesAreNamedAndSkipped) {
     writeSilentWav(folder / "Audio" / "Good.wav");
     std::ofstream(folder / "Audio" / "Bad.json")
         << R"({"categories": [{"name": "Sound", "volume": "loud", "items": ["Good", "Missing", 7]}, {"volume": 1}]})";
 
-    const std::string root = Resources::root();
-    Resources::setRoot(folder.string());
     AudioSystem audio;
     LogCapture log;
-    EXPECT_FALSE(audio.loadCatalog("Audio/Bad"));
-    Resources::setRoot(root);
+    EXPECT_FALSE(load(audio, "Bad"));
 
     const std::string file = (folder / "Audio" / "Bad.json").string();
     EXPECT_TRUE(log.contains(LogLevel::Error, "Audio: " + file + ": categories[0].volume: expected a number"));
@@ -243,7 +259,17 @@ TEST(AudioCatalogTest, BadEntriesAreNamedAndSkipped) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "Audio: " + file + ": categories[1].name: expected a non-empty text"));
     EXPECT_TRUE(audio.hasCategory("Sound"));
     EXPECT_TRUE(audio.play("Good", nullptr));
-    std::filesystem::remove_all(folder);
+}
+
+// The catalog is read by the asset reader, which refuses a key given twice.
+TEST_F(AudioCatalogTest, AKeyGivenTwiceRefusesTheCatalog) {
+    std::ofstream(folder / "Audio" / "Twice.json")
+        << R"({"categories": [{"name": "Sound"}], "categories": [{"name": "Music"}]})";
+    AudioSystem audio;
+    LogCapture log;
+    EXPECT_FALSE(load(audio, "Twice"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Audio/Twice.json: duplicate key \"categories\""));
+    EXPECT_FALSE(audio.hasCategory("Music"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/RepeatingTimer.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
@@ -131,6 +134,33 @@ TEST_F(RoutineTest, RepeatingTimerCountsUnscaledTimeAndDiesWithItsOwner) {
     destroyImmediate(owner);
     frames(100);
     EXPECT_EQ(ticks, 5);
+}
+
+// A failing tick is logged like any failing call into game code, whatever
+// it throws, and the timer keeps its beat.
+TEST_F(RoutineTest, AThrowingTickIsLoggedWithItsOwnerAndTheTimerGoesOn) {
+    struct Case {
+        std::function<void()> fail;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[] { throw std::runtime_error("boom"); }, "repeating timer tick on 'clock' failed: boom"},
+        {[] { throw 42; }, "repeating timer tick on 'clock' failed: unknown error"},
+    };
+    for (const Case& c : cases) {
+        Runtime::get().reset();
+        LogCapture log;
+        auto* owner = GameObject::create("clock");
+        int ticks = 0;
+        RepeatingTimer::start(owner, 1.0, [&] {
+            ++ticks;
+            c.fail();
+        });
+        EXPECT_NO_THROW(frames(100));
+        EXPECT_EQ(ticks, 2) << c.line;
+        EXPECT_EQ(log.count(c.line), 2u) << c.line;
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.line));
+    }
 }
 
 TEST_F(RoutineTest, StartOnInactiveObjectDoesNothing) {

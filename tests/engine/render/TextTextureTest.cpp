@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Image.h"
@@ -36,6 +37,39 @@ TEST(FontFaceTest, EnvironmentOverrideNamesFileAndFace) {
     EXPECT_EQ(face->index, 1);
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->index, real->index);
+}
+
+// Only a face the file has: SDL_ttf crashed on "#-1". Anything else is said
+// and fontconfig's own match is used.
+TEST(FontFaceTest, AnOverrideWithAFaceTheFileLacksFallsBackToFontconfig) {
+    const auto real = FontFace::match(FontFace::defaultPattern);
+    ASSERT_TRUE(real);
+    const std::string collection = real->file;
+    const std::string notAFont = std::string(CINCH_SOURCE_DIR) + "/CMakeLists.txt";
+    struct Case {
+        std::string value;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {collection + "#-1", "the face index '-1' is not a whole number of 0 or more"},
+        {collection + "#1x", "the face index '1x' is not a whole number of 0 or more"},
+        {collection + "#", "the face index '' is not a whole number of 0 or more"},
+        {collection + "#99999999999", "the face index '99999999999' is not a whole number of 0 or more"},
+        {collection + "#1000", collection + " has "},
+        {notAFont + "#0", notAFont + " is not a font file"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        setenv("CINCH_FONT", c.value.c_str(), 1);
+        const auto face = FontFace::locate();
+        unsetenv("CINCH_FONT");
+        ASSERT_TRUE(face) << c.value;
+        EXPECT_EQ(face->file, real->file) << c.value;
+        EXPECT_EQ(face->index, real->index) << c.value;
+        ASSERT_EQ(log.entries().size(), 1u) << c.value;
+        EXPECT_EQ(log.entries()[0].level, LogLevel::Warning);
+        EXPECT_TRUE(log.texts()[0].starts_with("[render] CINCH_FONT=" + c.value + ": " + c.warning)) << log.texts()[0];
+    }
 }
 
 TEST(Utf8Test, DecodesChineseAndReplacesBrokenBytes) {

@@ -218,12 +218,27 @@ TEST_F(ADInterfaceTest, FailMessageAnswersFalseAndClearsThePendingCallback) {
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"FailAdvertisement", "FailAdvertisement end", "FailAdvertisement"}));
 }
 
-TEST_F(ADInterfaceTest, CallbackStoredByTheCallbackItselfIsDropped) {
+TEST_F(ADInterfaceTest, CallbackStoredByTheCallbackItselfWaitsForTheNextMessage) {
     int later = 0;
     ads->SetCallBack([&](bool) { ads->SetCallBack([&](bool) { ++later; }); });
     engine::sendMessage("ADInterface", "FinishAdvertisement", "");
-    engine::sendMessage("ADInterface", "FinishAdvertisement", "");
     EXPECT_EQ(later, 0);
+    engine::sendMessage("ADInterface", "FinishAdvertisement", "");
+    EXPECT_EQ(later, 1);
+}
+
+TEST_F(ADInterfaceTest, PeriodicNativeAdsStayAwayWhileAdsAreOff) {
+    setChannel(AdChannelsType::OPPO);
+    BuildSetting::Instance()->adEnable = false;
+    ads->canLoopBanner = true;
+    runQuarterSeconds(200);  // 50 s: both loops fall due
+    EXPECT_TRUE(adCalls().empty());
+    EXPECT_TRUE(log.contains("<color=#FF9900>广告未开启-NativeAD_S-Banner-</color>"));
+    EXPECT_TRUE(log.contains("<color=#FF9900>广告未开启-NativeAD_L-LoopNativeL-</color>"));
+
+    BuildSetting::Instance()->adEnable = true;
+    runQuarterSeconds(172);
+    EXPECT_EQ(adCalls().back(), "showAd(NativeAD_L,LoopNativeL,)");
 }
 
 TEST_F(ADInterfaceTest, PauseAndResumeMessagesAreAccepted) {

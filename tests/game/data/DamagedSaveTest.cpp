@@ -116,12 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedSave{"lone_surrogate", R"({"Causeofdeath":"\ud800"})", "surrogate"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-// Deep nesting in a member nobody reads is a valid save: it loads, it is not
-// a crash of a recursive reader.
-TEST_F(DamagedSaveTest, DeepNestingInAnUnknownMemberStillLoads) {
-    writeFile(savePath(), "{\"_level\":9,\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+// Nesting as deep as an asset may nest loads, also in a member nobody reads;
+// deeper is damage, refused at the first level too many: a 20 MB save ten
+// million levels deep once ran out of memory on every start.
+TEST_F(DamagedSaveTest, NestingLoadsUpToTheAssetLimitAndDeeperIsDamage) {
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    writeFile(savePath(), "{\"_level\":9,\"x\":" + nested(255) + "}");
     EXPECT_EQ(restart().CurLevel(), 9);
     EXPECT_TRUE(damagedCopies().empty());
+
+    expectRefused("{\"_level\":9,\"x\":" + nested(256) + "}", "nested deeper than 256 levels");
+    expectRefused("{\"_level\":9,\"x\":" + nested(10'000'000) + "}", "nested deeper than 256 levels");
 }
 
 class CipheredStore : public IJsonData<CipheredStore> {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
 #include "tests/game/data/DataFolderTest.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -51,15 +52,16 @@ TEST_F(FileToolTest, LeftoverTemporaryFileFromACrashDoesNotDisturbTheWrite) {
 
 TEST_F(FileToolTest, FailedWriteLogsPathAndReasonAndKeepsThePreviousFile) {
     writeFile(root() + "note.txt", "old\n");
-    // A folder where the temporary file must go makes the write fail even for root.
-    std::filesystem::create_directories(root() + "note.txt.tmp");
     engine::LogCapture log;
-    EXPECT_FALSE(FileTool::createORwriteFile("note.txt", "new"));
+    {
+        FileSizeLimit diskFull(2);  // a full disk stops root too
+        EXPECT_FALSE(FileTool::createORwriteFile("note.txt", "new"));
+    }
     EXPECT_EQ(readFile(root() + "note.txt"), "old\n");
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Error);
     EXPECT_NE(log.texts()[0].find(root() + "note.txt"), std::string::npos);
-    EXPECT_NE(log.texts()[0].find("directory"), std::string::npos);
+    EXPECT_NE(log.texts()[0].find("File too large"), std::string::npos);
 }
 
 TEST_F(FileToolTest, ReadDropsAByteOrderMark) {

@@ -164,7 +164,7 @@ TEST_P(UtilLengthTest, CountsWideAndUnknownCharactersTwice) {
 INSTANTIATE_TEST_SUITE_P(Texts, UtilLengthTest,
                          ::testing::Values(LengthCase{"", 0}, LengthCase{"abc", 3}, LengthCase{"轿车模式", 8},
                                            LengthCase{"第5关", 5}, LengthCase{"why?", 5}, LengthCase{"é", 2},
-                                           LengthCase{"😀", 4}, LengthCase{"\xff" "a", 3}));
+                                           LengthCase{"😀", 2}, LengthCase{"a😀b", 4}, LengthCase{"\xff" "a", 3}));
 
 struct VectorTextCase {
     glm::vec3 vector;

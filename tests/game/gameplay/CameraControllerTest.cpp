@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/EnvGlobalConfig.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace {
@@ -39,6 +40,36 @@ TEST_F(CameraControllerTest, StopsWhereItIsOnceTheTargetIsGone) {
     const engine::Vec3 stopped = camera->transform()->position();
     step(10);
     EXPECT_EQ(camera->transform()->position(), stopped);
+}
+
+// The camera reads its smoothing every frame; a damaged tuning file must not
+// log the same error every frame. It is tried again with the next level.
+TEST_F(CameraControllerTest, ADamagedTuningFileIsLoggedOnceAndTriedAgainWithTheNextLevel) {
+    EnvGlobalConfig::RetryLoad();
+    assets.write("ConfigData/EnvGlobalConfig.json", R"({"type": "EnvGlobalConfig", "fields": {"CameraSmooth": "fast"}})");
+    const auto errorsAboutTheFile = [&] {
+        size_t n = 0;
+        for (const auto& text : log.texts()) n += text.starts_with("ConfigData/EnvGlobalConfig.json: ");
+        return n;
+    };
+    engine::GameObject* t = target();
+    camera->Init(t->transform());
+    camera->SetNeedLerp(true);
+    step(100);
+    EXPECT_EQ(errorsAboutTheFile(), 1u);
+    EXPECT_EQ(EnvGlobalConfig::Instance()->CameraSmooth, 2) << "the defaults stand in";
+
+    writeLevelList(2);
+    LevelService::Instance()->Init();
+    LevelService::Instance()->LoadLevel(false);
+    step(100);
+    EXPECT_EQ(errorsAboutTheFile(), 2u) << "one retry for the level, still damaged";
+
+    assets.write("ConfigData/EnvGlobalConfig.json", R"({"type": "EnvGlobalConfig", "fields": {"CameraSmooth": 5}})");
+    LevelService::Instance()->LoadLevel(false);
+    step();
+    EXPECT_EQ(EnvGlobalConfig::Instance()->CameraSmooth, 5);
+    EXPECT_EQ(errorsAboutTheFile(), 2u);
 }
 
 }  // namespace

@@ -117,6 +117,16 @@ protected:
         engine::Resources::unloadAll();
     }
 
+    // Two bare vehicles: out-car level 1 is "Truck" (a kinematic body with
+    // its CarController), in-car level 1 is "Car" (a CarInsideController,
+    // driven through its transform, no body needed).
+    void writeVehicleLevels() {
+        assets.write("Prefabs/Level/Car.json", R"({"name": "Car", "components": [{"type": "CarInsideController"}]})");
+        assets.write("Prefabs/Level/Truck.json", R"({"name": "Truck", "components": [
+            {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "CarController"}]})");
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Truck", "Car"}));
+    }
+
     bool logged(const std::string& part) const {
         for (const auto& text : log.texts()) {
             if (text.find(part) != std::string::npos) return true;

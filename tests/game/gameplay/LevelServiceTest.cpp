@@ -116,6 +116,25 @@ TEST_F(LevelServiceTest, AnchorFollowsTheMoverNotTheModeFlag) {
     EXPECT_EQ(level->transform()->localPosition(), engine::Vec3(0));
 }
 
+TEST_F(LevelServiceTest, InCarLevelWithoutItsAnchorIsNotPlaced) {
+    assets.write("Prefabs/Level/Inside.json", R"({"name": "Inside",
+        "children": [{"name": "Car", "components": [{"type": "CarInsideController"}]}]})");
+    assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Inside", "Inside"}));
+    engine::destroyImmediate(carInsideRoot);
+    LevelService* levels = LevelService::Instance();
+    levels->Init();
+    levels->LoadLevel(true);
+    EXPECT_EQ(levels->CurLevelGo(), nullptr);
+    EXPECT_EQ(carRoot->transform()->childCount(), 0u) << "nothing left under the out-car anchor";
+    EXPECT_FALSE(levels->_levelController);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                             "LevelService: no active object tagged CarInsidePos for the in-car level Inside; "
+                             "no level placed"));
+    levels->StartMove();  // nothing left to drive
+    runSeconds(8);
+    EXPECT_FALSE(levels->_isSucceed);
+}
+
 TEST_F(LevelServiceTest, StartMoveWithoutMoversOnlySetsTheFlag) {
     writeLevelList(2);
     LevelService::Instance()->Init();
@@ -133,6 +152,19 @@ TEST_F(LevelServiceTest, AddLevelRaisesTheCurrentModeAndTheOverallCounter) {
     EXPECT_EQ(player->InCarCurLevel(), 2);
     EXPECT_EQ(player->OutCarCurLevel(), 1);
     EXPECT_EQ(player->CurLevel(), 2);
+}
+
+// The largest level number is a plateau, never a wrap to a negative number
+// (which would place no level on every start after).
+TEST_F(LevelServiceTest, AddLevelAtTheLargestNumberStaysThere) {
+    PlayerData* player = PlayerData::Instance();
+    player->SetOutCarCurLevel(2147483647);
+    player->SetCurLevel(2147483646);
+    LevelService::Instance()->AddLevel();
+    EXPECT_EQ(player->OutCarCurLevel(), 2147483647);
+    EXPECT_EQ(player->CurLevel(), 2147483647);
+    LevelService::Instance()->AddLevel();
+    EXPECT_EQ(player->CurLevel(), 2147483647);
 }
 
 }  // namespace

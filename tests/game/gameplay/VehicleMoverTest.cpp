@@ -1,21 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "game/data/PlayerDataJson.h"
 #include "game/gameplay/CarInsideController.h"
 #include "game/gameplay/LevelController.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace {
 
-// The in-car car needs no rigid body: it is driven through its transform.
 class VehicleMoverTest : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        assets.write("Prefabs/Level/Car.json", R"({"name": "Car", "components": [{"type": "CarInsideController"}]})");
-        assets.write("Prefabs/Level/Empty.json", R"({"name": "Empty"})");
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Empty", "Car"}));
+        writeVehicleLevels();
         PlayerData::Instance()->SetIsInCar(true);
         PlayerData::Instance()->SetInCarCurLevel(3);
         LevelService::Instance()->Init();
@@ -54,6 +55,29 @@ TEST_F(VehicleMoverTest, DrivesForFiveSecondsThenStopsDeadAndWinsAtSeven) {
     EXPECT_EQ(eventsNamed("LevelSuccess,LevelID-CarInSide3"), 1u) << "the key names the level just played";
 }
 
+// The win is written to the disk when it is declared, not in a frame of the
+// drive or the braking.
+TEST_F(VehicleMoverTest, TheWinIsSavedAtTheVerdictNotDuringTheRun) {
+    const std::string save = data.string() + "/PlayerData";
+    const auto savedInCarLevel = [&] {
+        std::ifstream in(save, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string problem;
+        const auto record = PlayerDataJson::read(text.str(), problem);
+        return record ? record->_InCarLevel : -1;
+    };
+    ASSERT_NE(car, nullptr);
+    LevelService::Instance()->StartMove();
+    const auto untouched = std::filesystem::last_write_time(save);
+    runSeconds(6.98);
+    EXPECT_FALSE(LevelService::Instance()->_isSucceed);
+    EXPECT_EQ(std::filesystem::last_write_time(save), untouched) << "nothing is written while the car moves";
+    runSeconds(0.04);
+    ASSERT_TRUE(LevelService::Instance()->_isSucceed);
+    EXPECT_EQ(savedInCarLevel(), 4);
+}
+
 TEST_F(VehicleMoverTest, ALossDuringTheRunSuppressesTheWin) {
     LevelService::Instance()->StartMove();
     runSeconds(6);
@@ -63,6 +87,29 @@ TEST_F(VehicleMoverTest, ALossDuringTheRunSuppressesTheWin) {
     EXPECT_EQ(PlayerData::Instance()->InCarCurLevel(), 3);
     EXPECT_FALSE(UIManage::Instance->WinPanel->gameObject()->activeSelf());
     EXPECT_EQ(eventsNamed("LevelSuccess"), 0u);
+}
+
+// A skip granted during the run (the skip panel's reward) has already won
+// the level: the braking sequence of either vehicle must not win it again.
+TEST_F(VehicleMoverTest, ALevelSkippedDuringTheRunIsNotWonAgain) {
+    for (const bool inCar : {true, false}) {
+        PlayerData* player = PlayerData::Instance();
+        player->SetIsInCar(inCar);
+        LevelService::Instance()->LoadLevel(inCar);
+        UIManage::Instance->WinPanel->ClosePanel();
+        UIManage::Instance->HomePanel->OpenPanel();
+        step();
+        const int before = inCar ? player->InCarCurLevel() : player->OutCarCurLevel();
+        host->clearCalls();
+        LevelService::Instance()->StartMove();
+        runSeconds(3);
+        UIManage::Instance->HomePanel->NextDo();
+        runSeconds(5);
+        EXPECT_EQ(inCar ? player->InCarCurLevel() : player->OutCarCurLevel(), before + 1) << inCar;
+        EXPECT_EQ(eventsNamed("LevelSuccess"), 0u) << inCar;
+        EXPECT_TRUE(UIManage::Instance->WinPanel->gameObject()->activeSelf()) << inCar;
+        EXPECT_TRUE(UIManage::Instance->HomePanel->gameObject()->activeSelf()) << "the skip leaves it open";
+    }
 }
 
 TEST_F(VehicleMoverTest, TimeScaleZeroHoldsTheRun) {

@@ -10,7 +10,9 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/PlatformSetting.h"
 #include "game/host/DesktopAdService.h"
+#include "game/host/DesktopAnalytics.h"
 #include "tests/game/ads/AdTestFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -130,9 +132,34 @@ TEST_F(DesktopHostTest, SecondFullScreenAdWhileOneShowsIsRefused) {
     AdManager::Instance()->ShowAD(ADSpot::UseTip, [&](bool value) { first = value; }, false);
     AdManager::Instance()->ShowAD(ADSpot::SkipCurLevel, [&](bool value) { answer = value; }, false);
     EXPECT_EQ(answer, false);
+    EXPECT_FALSE(first) << "the refusal is the second request's own answer";
     runSeconds(5.02);
-    EXPECT_FALSE(first);  // its pending answer was replaced by the second request
+    EXPECT_EQ(first, true) << "the first ad was watched to the end";
     EXPECT_FALSE(desktop.overlay().fullScreen);
+}
+
+TEST_F(DesktopHostTest, TheWinPanelsLargeNativeAdGoesWithThePanel) {
+    DesktopHost& desktop = start();
+    AdManager::Instance()->ShowAD(ADSpot::UIWinPanel, nullptr, false);
+    ASSERT_EQ(desktop.overlay().placeholders.size(), 1u);
+    EXPECT_EQ(desktop.overlay().placeholders[0].adType, "NativeAD_L");
+    AdManager::Instance()->ClosePanelAD(ADSpot::UIWinPanel);
+    EXPECT_TRUE(desktop.overlay().placeholders.empty());
+}
+
+// `--ads off`: the host's switch and its per-placement answer both say no.
+TEST_F(DesktopHostTest, WithAdsOffNothingIsShownAndRewardsAreRefusedAtOnce) {
+    DesktopHostSettings flags;
+    flags.adsEnabled = false;
+    DesktopHost& desktop = start(flags);
+    ADInterface::Instance()->canLoopBanner = true;
+    AdManager::Instance()->ShowAD(ADSpot::UIHomePanel, nullptr, false);
+    AdManager::Instance()->ShowAD(ADSpot::UIWinPanel, nullptr, false);
+    AdManager::Instance()->ShowAD(ADSpot::UseTip, [&](bool value) { answer = value; }, false);
+    EXPECT_EQ(answer, false);
+    runSeconds(50);  // both periodic native ads fall due
+    EXPECT_FALSE(desktop.overlay().fullScreen);
+    EXPECT_TRUE(desktop.overlay().placeholders.empty());
 }
 
 TEST_F(DesktopHostTest, NativeAdsStayUntilTheirEndKindOrThePlayerClosesThem) {
@@ -194,6 +221,54 @@ TEST_F(DesktopHostTest, AnalyticsCallsAreAppendedAsJsonLines) {
     EXPECT_EQ(lines[1]["method"], "gameEvent");
     EXPECT_EQ(lines[2]["arguments"], nlohmann::json::array({6.5, 60.0, 2}));
     EXPECT_TRUE(lines[0]["time"].get<std::string>().ends_with("Z"));
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A full disk: the event is lost, but said so, and the file keeps only whole lines.
+TEST_F(DesktopHostTest, AnAnalyticsLineThatCannotBeWrittenIsReportedAndNotTorn) {
+    start();
+    const std::string file = dataFolder() + "/" + DesktopAnalytics::FileName;
+    CollectInfoEvent::PayEvent(1.0f, 10.0f, 1);
+    const auto before = linesOf(file);
+    ASSERT_EQ(before.size(), 1u);
+    {
+        FileSizeLimit diskFull(std::filesystem::file_size(file) + 20);
+        CollectInfoEvent::PayEvent(2.0f, 20.0f, 2);
+        CollectInfoEvent::PayEvent(3.0f, 30.0f, 3);
+    }
+    EXPECT_EQ(linesOf(file), before);
+    size_t errors = 0;
+    for (const auto& entry : log.entries()) {
+        errors += entry.level == engine::LogLevel::Error &&
+                  entry.text == "DesktopAnalytics: could not append to " + file +
+                                    " (File too large); events are lost until it can";
+    }
+    EXPECT_EQ(errors, 1u) << "once for the failures in a row";
+
+    CollectInfoEvent::PayEvent(4.0f, 40.0f, 4);
+    const auto after = linesOf(file);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(after[1])["arguments"], nlohmann::json::array({4.0, 40.0, 4}));
+}
+
+TEST_F(DesktopHostTest, AFullAnalyticsFileMovesAsideAndTheNewestLinesStay) {
+    start();
+    const std::string file = dataFolder() + "/" + DesktopAnalytics::FileName;
+    const std::string older(DesktopAnalytics::SizeLimit - 10, 'x');
+    {
+        std::ofstream(file, std::ios::binary) << older;
+    }
+    CollectInfoEvent::PayEvent(6.5f, 60.0f, 2);
+    EXPECT_EQ(linesOf(file + ".1"), (std::vector<std::string>{older}));
+    const auto lines = linesOf(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["arguments"], nlohmann::json::array({6.5, 60.0, 2}));
 }
 
 TEST_F(DesktopHostTest, ChannelsParseByNameOrNumber) {

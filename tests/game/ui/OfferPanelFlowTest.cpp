@@ -33,6 +33,8 @@ const OfferCase kHint{"Hint", true, "ADTipsShow", "ADTipsClick", "ADTipsFinish",
 const OfferCase kSkip{"Skip", false, "ADSkipCurLevelShow", "ADSkipCurLevelClick", "ADSkipCurLevelFinish",
                       "UIOpenSkipPanel", "SkipCurLevel", skipShow, skipClick, skipFinish};
 
+void PrintTo(const OfferCase& c, std::ostream* out) { *out << c.name; }
+
 class OfferPanelFlowTest : public PanelFlowFixture, public ::testing::WithParamInterface<OfferCase> {
 protected:
     OfferPanel* offer() const { return GetParam().isHint ? static_cast<OfferPanel*>(hint) : skip; }
@@ -131,6 +133,43 @@ TEST_P(OfferPanelFlowTest, GrantedByDefaultRewardsInsideThePress) {
     EXPECT_EQ(c.grantedCount(), 1);
     EXPECT_FALSE(shown(offer()));
     EXPECT_EQ(shown(win), !c.isHint);
+}
+
+// The host may answer long after the request. By then the player may have
+// closed the panel and gone on (pressed Go, retried, reopened the offer): the
+// reward is then dropped, not given to whatever is on screen.
+TEST_P(OfferPanelFlowTest, RewardAfterThePlayerMovedOnIsDropped) {
+    const OfferCase& c = GetParam();
+    struct MovedOn {
+        const char* what;
+        std::function<void()> act;
+        const char* reason;
+    };
+    const MovedOn cases[] = {
+        {"closed", [this] { offer()->Btn_Close->click(); }, "its panel was closed"},
+        {"closed and reopened",
+         [this] {
+             offer()->Btn_Close->click();
+             openFromHome();
+         },
+         "its panel was closed"},
+        {"level replaced", [] { LevelService::Instance()->LoadLevel(false); }, "its level was replaced"},
+    };
+    startGame();
+    for (const MovedOn& moved : cases) {
+        if (!shown(offer())) openFromHome();
+        offerButton()->click();
+        moved.act();
+        log.clear();
+        engine::sendMessage("ADInterface", "FinishAdvertisement", "");
+        EXPECT_EQ(c.grantedCount(), 0) << moved.what;
+        EXPECT_EQ(PlayerData::Instance()->OutCarCurLevel(), 1) << moved.what;
+        EXPECT_FALSE(LevelService::Instance()->_isSucceed) << moved.what;
+        EXPECT_FALSE(shown(win)) << moved.what;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, std::string("The reward of ") + c.rewardSpot +
+                                                                " came after " + moved.reason + "; dropped"))
+            << moved.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(HintAndSkip, OfferPanelFlowTest, ::testing::Values(kHint, kSkip),

@@ -36,7 +36,8 @@ TEST_F(ResultPanelFlowTest, WinAfterInCarLevelSevenNamesItAndNextPlacesLevelEigh
     EXPECT_EQ(home->LevelNum->text(), "8");
     EXPECT_EQ(levelName(), "L18");
     EXPECT_EQ(adCalls(), (std::vector<std::string>{"showAd(InsertAD,UIHomePanel,)",
-                                                   "closeAd(NativeAD_M_End,UIWinPanel,)"}));
+                                                   "closeAd(NativeAD_M_End,UIWinPanel,)",
+                                                   "closeAd(NativeAD_L_End,UIWinPanel,)"}));
     // The reopened home panel reports the new level at its first drop.
     EXPECT_TRUE(reports().empty());
     home->GameUIShow(true);
@@ -76,6 +77,21 @@ TEST_F(ResultPanelFlowTest, DeclinedSkipCountsTheClickAndLeavesTheLevel) {
     // Both buttons still work.
     fail->Btn_Retry->click();
     EXPECT_TRUE(shown(home));
+}
+
+TEST_F(ResultPanelFlowTest, SkipRewardAfterRetryIsDropped) {
+    PlayerData::Instance()->SetOutCarCurLevel(3);
+    startGame();
+    failRun();
+    fail->Btn_Next->click();
+    fail->Btn_Retry->click();
+    engine::sendMessage("ADInterface", "FinishAdvertisement", "");
+    EXPECT_EQ(PlayerData::Instance()->OutCarCurLevel(), 3);
+    EXPECT_EQ(PlayerData::Instance()->ADSkipLevelWhenFailFinish(), 0);
+    EXPECT_FALSE(LevelService::Instance()->_isSucceed);
+    EXPECT_FALSE(shown(win));
+    EXPECT_TRUE(shown(home));
+    EXPECT_TRUE(log.contains("The reward of SkipLevelWhenFail came after its panel was closed; dropped"));
 }
 
 class SkipGrantedTest : public ResultPanelFlowTest, public ::testing::WithParamInterface<bool> {};
