@@ -21,6 +21,8 @@ constexpr Flag kFlags[] = {
     {"--frames", "N", "quit cleanly after N frames"},
     {"--check-levels", nullptr, "play every level with its solution and without belts, print the table"},
     {"--levels", "LIST", "the levels --check-levels plays, e.g. 3,7-9 (entries of the level list)"},
+    {"--golden", "FILE", "with --check-levels: fail when the outcomes differ from the table in FILE"},
+    {"--update-golden", nullptr, "with --golden: write this run's outcomes to FILE instead"},
     {"--soak", "[N]", "play N levels (default 1000) in one process, print memory every 100, fail if it grows"},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (off-screen when headless)"},
@@ -119,6 +121,12 @@ int CommandLine::parse(int argc, char** argv) {
                 std::fprintf(stderr, "cinch: --levels wants level numbers and ranges such as 3,7-9, not '%s'\n", v);
                 return 2;
             }
+        } else if (arg == "--golden") {
+            const char* v = value();
+            if (!v) return 2;
+            golden = v;
+        } else if (arg == "--update-golden") {
+            updateGolden = true;
         } else if (arg == "--soak") {
             long n = 1000;
             if (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
@@ -170,6 +178,18 @@ int CommandLine::parse(int argc, char** argv) {
     }
     if (!levels.empty() && !checkLevels) {
         std::fprintf(stderr, "cinch: --levels goes with --check-levels\n");
+        return 2;
+    }
+    if (!golden.empty() && !checkLevels) {
+        std::fprintf(stderr, "cinch: --golden goes with --check-levels\n");
+        return 2;
+    }
+    if (!golden.empty() && !levels.empty()) {
+        std::fprintf(stderr, "cinch: --golden holds the whole level list; leave out --levels\n");
+        return 2;
+    }
+    if (updateGolden && golden.empty()) {
+        std::fprintf(stderr, "cinch: --update-golden goes with --golden FILE\n");
         return 2;
     }
     if (!screenshotDir.empty() && script.empty()) {

@@ -14,6 +14,8 @@ struct CommandLine {
     std::optional<long> frames;
     bool checkLevels = false;
     std::vector<int> levels;  // for --check-levels; empty: all
+    std::string golden;       // for --check-levels: the committed outcomes
+    bool updateGolden = false;
     std::optional<long> soakLevels;
     std::string script;
     std::string screenshotDir;

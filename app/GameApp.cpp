@@ -132,7 +132,7 @@ bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
 
 int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
-    if (options_.checkLevels) return runLevelChecker(options_.levels, options_.trace);
+    if (options_.checkLevels) return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden}, options_.trace);
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
     if (!takeDataFolder()) return FolderInUse;
     if (options_.headless) return runHeadless();

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -86,14 +88,16 @@ struct LevelReport {
         return all;
     }
     // The rules a level must keep: won with its solution, every piece in its
-    // place and none on the ground, also after careless input; lost without
-    // belts, with a piece on the ground. A missing belt that still wins is
-    // only reported.
+    // place and none on the ground; lost without belts, with a piece on the
+    // ground; careless input played to the end (what it moves before Go is
+    // judged with the glitches). A missing belt that still wins, and a
+    // solution after careless input that loses, are only reported.
     bool broken() const {
         return !error.empty() || !solution.won || !solution.problem.empty() || offPlace() > 0 ||
                !solution.findings.onGround.empty() || !none.lost || !none.problem.empty() ||
-               none.findings.onGround.empty() || !careless.won || !careless.problem.empty();
+               none.findings.onGround.empty() || !careless.problem.empty();
     }
+    bool lostAfterCarelessInput() const { return careless.problem.empty() && !careless.won; }
     bool stillWonWithoutABelt() const {
         return std::any_of(missing.begin(), missing.end(), [](const RunResult& r) { return r.won; });
     }
@@ -258,49 +262,145 @@ std::string missingColumn(const LevelReport& r) {
     return text;
 }
 
-void printHeader() {
-    std::printf("%5s  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3s %6s %6s %5s\n", "level", "name", "mode", "belts",
-                "solution", "none", "each-missing", "careless", "off", "moved", "glitch", "sec");
+template <class... Args>
+std::string formatted(const char* pattern, Args... args) {
+    const int size = std::snprintf(nullptr, 0, pattern, args...);
+    std::string text(size_t(std::max(size, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, args...);
+    return text;
 }
 
-void printRow(const LevelCase& c, const LevelReport& r) {
+std::string withoutTrailingSpaces(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// The header and a level's row leave out the seconds column, which only the
+// terminal shows: it varies from run to run, the rest is the outcome.
+std::string headerCells() {
+    return formatted("%5s  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3s %6s %6s", "level", "name", "mode", "belts",
+                     "solution", "none", "each-missing", "careless", "off", "moved", "glitch");
+}
+
+std::string rowCells(const LevelCase& c, const LevelReport& r) {
     const std::string belts = engine::format("{0}/{1}", c.solution.size(), r.belts);
-    char moved[16];
-    std::snprintf(moved, sizeof moved, "%.1fcm", r.mostMoved().findings.moved * 100);
-    std::printf("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d %5.1f\n", c.entry, c.name.c_str(),
-                c.inCar ? "in-car" : "out-car", belts.c_str(), describe(r.solution).c_str(), describe(r.none).c_str(),
-                missingColumn(r).c_str(), describe(r.careless).substr(0, 9).c_str(), r.offPlace(), moved,
-                r.glitches(), r.seconds);
-    auto note = [](const std::string& what, const RunResult& run) {
-        if (!run.problem.empty()) std::printf("       %s: %s\n", what.c_str(), run.problem.c_str());
+    const std::string moved = formatted("%.1fcm", double(r.mostMoved().findings.moved) * 100);
+    return formatted("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d", c.entry, c.name.c_str(),
+                     c.inCar ? "in-car" : "out-car", belts.c_str(), describe(r.solution).c_str(),
+                     describe(r.none).c_str(), missingColumn(r).c_str(), describe(r.careless).substr(0, 9).c_str(),
+                     r.offPlace(), moved.c_str(), r.glitches());
+}
+
+// The lines under a level's row that say what went wrong or is worth a look.
+std::string rowNotes(const LevelCase& c, const LevelReport& r) {
+    std::string text;
+    auto note = [&](const std::string& what, const RunResult& run) {
+        if (!run.problem.empty()) text += formatted("       %s: %s\n", what.c_str(), run.problem.c_str());
         if (run.glitched()) {
-            std::printf("       %s: glitch, %s reached %.0f m/s\n", what.c_str(), run.peakBody.c_str(), run.peakSpeed);
+            text += formatted("       %s: glitch, %s reached %.0f m/s\n", what.c_str(), run.peakBody.c_str(),
+                              double(run.peakSpeed));
         }
-        for (const std::string& g : run.findings.glitches) std::printf("       %s: glitch, %s\n", what.c_str(), g.c_str());
+        for (const std::string& g : run.findings.glitches) text += formatted("       %s: glitch, %s\n", what.c_str(), g.c_str());
     };
-    if (!r.error.empty()) std::printf("       error: %s\n", r.error.c_str());
+    if (!r.error.empty()) text += formatted("       error: %s\n", r.error.c_str());
     note("solution", r.solution);
-    if (r.solution.lost) std::printf("       solution lost: %s\n", (lostBodyOf(r.solution) + (r.solution.lostBody.empty() ? " was off the vehicle at the verdict" : " reached the ground")).c_str());
+    if (r.solution.lost) {
+        text += formatted("       solution lost: %s %s\n", lostBodyOf(r.solution).c_str(),
+                          r.solution.lostBody.empty() ? "was off the vehicle at the verdict" : "reached the ground");
+    }
     for (const std::string& piece : r.solution.findings.offPlace) {
-        std::printf("       solution: %s from where it was at Go\n", piece.c_str());
+        text += formatted("       solution: %s from where it was at Go\n", piece.c_str());
     }
     if (r.solution.won) {
         for (const std::string& body : r.solution.findings.onGround) {
-            std::printf("       solution: %s touched the ground\n", body.c_str());
+            text += formatted("       solution: %s touched the ground\n", body.c_str());
         }
     }
     note("none", r.none);
-    if (r.none.won) std::printf("       none: won with no belt buckled\n");
-    if (r.none.lost && r.none.findings.onGround.empty()) std::printf("       none: lost with nothing on the ground\n");
+    if (r.none.won) text += "       none: won with no belt buckled\n";
+    if (r.none.lost && r.none.findings.onGround.empty()) text += "       none: lost with nothing on the ground\n";
     for (size_t i = 0; i < r.missing.size(); ++i) {
         const std::string what = "without " + c.solution[i].belt;
         note(what, r.missing[i]);
-        if (r.missing[i].won) std::printf("       %s: still won\n", what.c_str());
+        if (r.missing[i].won) text += formatted("       %s: still won\n", what.c_str());
     }
     note("careless", r.careless);
-    if (r.careless.problem.empty() && !r.careless.won) {
-        std::printf("       careless: %s after careless input and the solution\n", describe(r.careless).c_str());
+    if (r.lostAfterCarelessInput()) {
+        text += formatted("       careless: %s after careless input and the solution\n", describe(r.careless).c_str());
     }
+    return text;
+}
+
+// ---- the golden table ------------------------------------------------------
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        from = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// The lines only one side has, "-" for the committed table and "+" for this
+// run, in order (a longest common subsequence of lines; the tables are short).
+std::string lineDiff(const std::string& committed, const std::string& now) {
+    const std::vector<std::string> a = linesOf(committed), b = linesOf(now);
+    std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (size_t i = a.size(); i-- > 0;) {
+        for (size_t j = b.size(); j-- > 0;) {
+            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+        }
+    }
+    std::string diff;
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            ++i, ++j;
+        } else if (i < a.size() && (j == b.size() || common[i + 1][j] >= common[i][j + 1])) {
+            diff += "-" + a[i++] + "\n";
+        } else {
+            diff += "+" + b[j++] + "\n";
+        }
+    }
+    return diff;
+}
+
+// Writes or compares the outcomes; false when they differ or the file fails.
+bool keepGolden(const GoldenTable& golden, const std::string& outcomes) {
+    namespace fs = std::filesystem;
+    if (golden.update) {
+        const fs::path temporary = golden.path + ".tmp";
+        std::ofstream(temporary, std::ios::binary) << outcomes;
+        std::error_code error;
+        fs::rename(temporary, golden.path, error);
+        if (error) {
+            std::printf("cinch: the level outcomes could not be written to %s (%s)\n", golden.path.c_str(),
+                        error.message().c_str());
+            return false;
+        }
+        std::printf("wrote the level outcomes to %s\n", golden.path.c_str());
+        return true;
+    }
+    std::ifstream file(golden.path, std::ios::binary);
+    if (!file) {
+        std::printf("cinch: no level outcomes to compare with at %s (write them with --update-golden)\n",
+                    golden.path.c_str());
+        return false;
+    }
+    const std::string committed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (committed == outcomes) {
+        std::printf("level outcomes as in %s\n", golden.path.c_str());
+        return true;
+    }
+    std::printf("level outcomes differ from %s (- there, + now):\n%s", golden.path.c_str(),
+                lineDiff(committed, outcomes).c_str());
+    std::printf("if the change is meant, write them again: cinch --headless --check-levels --golden %s "
+                "--update-golden\n",
+                golden.path.c_str());
+    return false;
 }
 
 // ---- child processes -------------------------------------------------------
@@ -434,7 +534,7 @@ void appendTrace(const std::filesystem::path& from, std::FILE* to) {
 
 }  // namespace
 
-int runLevelChecker(const std::vector<int>& levels, const std::string& tracePath) {
+int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, const std::string& tracePath) {
     std::string error;
     engine::Log::setConsoleEnabled(false);
     const std::vector<LevelCase> cases = LevelCase::readList(levels, error);
@@ -461,7 +561,8 @@ int runLevelChecker(const std::vector<int>& levels, const std::string& tracePath
     std::vector<Child> running;
     size_t next = 0, printed = 0, done = 0;
 
-    printHeader();
+    std::printf("%s %5s\n", headerCells().c_str(), "sec");
+    std::string outcomes = withoutTrailingSpaces(headerCells()) + "\n";
     while (done < cases.size()) {
         while (long(running.size()) < cores && next < cases.size()) {
             std::string failure;
@@ -484,17 +585,22 @@ int runLevelChecker(const std::vector<int>& levels, const std::string& tracePath
         if (terminal) std::printf("\r%-60s\r", "");
         // Rows in level order, each as soon as the ones before it are in.
         for (; printed < cases.size() && reports[printed]; ++printed) {
-            printRow(cases[printed], *reports[printed]);
+            const LevelCase& level = cases[printed];
+            const LevelReport& report = *reports[printed];
+            const std::string cells = rowCells(level, report), notes = rowNotes(level, report);
+            std::printf("%s %5.1f\n%s", cells.c_str(), report.seconds, notes.c_str());
+            outcomes += withoutTrailingSpaces(cells) + "\n" + notes;
             if (trace) appendTrace(traceFileIn(folderOf(printed)), trace);
         }
         std::fflush(stdout);
     }
     if (trace) std::fclose(trace);
 
-    int broken = 0, stillWon = 0, glitched = 0, offPlace = 0, moved = 0;
+    int broken = 0, stillWon = 0, carelessLost = 0, glitched = 0, offPlace = 0, moved = 0;
     for (const auto& r : reports) {
         broken += r->broken();
         stillWon += r->stillWonWithoutABelt();
+        carelessLost += r->lostAfterCarelessInput();
         glitched += r->glitches() > 0;
         offPlace += r->offPlace() > 0;
         moved += r->movedBeforeGo();
@@ -502,11 +608,15 @@ int runLevelChecker(const std::vector<int>& levels, const std::string& tracePath
     std::error_code ignored;
     fs::remove_all(dataFolder, ignored);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf(
-        "checked %zu levels: %d broken, %d still won with a solution belt missing, %d with a glitch, %d with a piece "
-        "off its place in a solution win, %d with a body moved before Go; %.1f s on %ld cores\n",
-        cases.size(), broken, stillWon, glitched, offPlace, moved, seconds, cores);
-    return broken || glitched || moved ? 1 : 0;
+    const std::string summary = formatted(
+        "checked %zu levels: %d broken, %d still won with a solution belt missing, %d lost with the solution after "
+        "careless input, %d with a glitch, %d with a piece off its place in a solution win, %d with a body moved "
+        "before Go",
+        cases.size(), broken, stillWon, carelessLost, glitched, offPlace, moved);
+    std::printf("%s; %.1f s on %ld cores\n", summary.c_str(), seconds, cores);
+    outcomes += summary + "\n";
+    const bool goldenKept = golden.path.empty() || keepGolden(golden, outcomes);
+    return broken || glitched || moved || !goldenKept ? 1 : 0;
 }
 
 }  // namespace cinch

@@ -1,20 +1,34 @@
 #pragma once
 // `cinch --headless --check-levels [--levels 3,7-9]`: plays every level of
 // the level list headless through the real game code and checks that its
-// recorded solution (assets/Prefabs/Level/<name>.solution.json) wins, that
-// the level is lost with no belt buckled, and reports where a level is still
-// won with one solution belt left out. Levels run in child processes spread
+// recorded solution (assets/Prefabs/Level/<name>.solution.json) wins with
+// every strapped piece and every dummy near where it was at Go, that the
+// level is lost with no belt buckled, that careless input before the solution
+// moves nothing before Go, and reports where a level is still won with one
+// solution belt left out. Each play is judged by its trace (app/RunTrace). Levels run in child processes spread
 // over every core; the table comes out in level order.
+//
+// `--golden FILE` compares the outcomes with a committed table: the same
+// table without the seconds each level took (which vary from run to run).
+// A physics change that changes which levels are won, how or when they are
+// lost, fails the check until the table is written again on purpose with
+// `--update-golden`.
 #include <string>
 #include <vector>
 
 namespace cinch {
 
+struct GoldenTable {
+    std::string path;  // empty: no comparison
+    bool update = false;  // write the outcomes to `path` instead of comparing
+};
+
 // `levels` holds 1-based entries of the level list (1-20 out-car, 21-40
 // in-car with the shipped list); empty checks them all. Returns 0 when
 // every checked level wins with its solution and is lost without belts, 1
-// otherwise (also when a level cannot be loaded or played). With a
-// `tracePath` every play's trace is written there, level after level.
-int runLevelChecker(const std::vector<int>& levels, const std::string& tracePath = "");
+// otherwise (also when a level cannot be loaded or played, and when the
+// outcomes differ from `golden`). With a `tracePath` every play's trace is
+// written there, level after level.
+int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden = {}, const std::string& tracePath = "");
 
 }  // namespace cinch

@@ -20,6 +20,7 @@
 #include "game/gameplay/BeltDrag.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/GameProcessState.h"
 #include "game/gameplay/GroundTrigger.h"
 #include "game/gameplay/LevelService.h"
 #include "game/gameplay/OwnMeshes.h"
@@ -108,8 +109,7 @@ private:
 
 bool LevelRun::openGameScene(std::string& problem) {
     engine::Runtime::get().reset();
-    LevelService::ResetInstance();
-    PlayerData::ResetInstance();
+    forgetGameProcessState();
     engine::Runtime::get().scenes().loadScene(kGameScene);
     frame();
     if (!engine::findWithTag("CarPos")) {

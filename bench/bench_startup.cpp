@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "app/GameSetup.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -37,7 +38,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/host/DesktopHostSettings.h"
-#include "tests/support/GameProcessState.h"
+#include "game/gameplay/GameProcessState.h"
 
 namespace {
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kMinSubsteps = 2;
 constexpr int kMaxSubsteps = 16;
-constexpr int kMaxNearby = 6;
 // Velocity kept per substep: a little air drag so a swinging belt settles.
 constexpr float kDamping = 0.995f;
 // The farthest a free particle may move in one substep; bounds any blow-up.
@@ -229,8 +228,6 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
     const Vec3 fall = gravity * (h * h);
     const size_t last = positions_.size() - 1;
 
-    nearbyStride_ = kMaxNearby + 1;
-    nearby_.assign(positions_.size() * size_t(nearbyStride_), -1);
     pushed_.assign(positions_.size(), 0.0f);
     contactNormal_.assign(positions_.size(), Vec3(0));
 
@@ -248,19 +245,22 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
         positions_[0] = lerp(startFrom, startTo, t);
         positions_[last] = lerp(endFrom, endTo, t);
 
-        // The obstacles each particle may reach in this substep.
+        // The obstacles each particle may reach in this substep, all of them:
+        // a particle among many small pieces (the planks of a deck, the
+        // capsules of a ragdoll) must see the one it is about to touch.
         const float r = radius + skin + kMaxMove;
         const btVector3 reach(r, r, r);
+        nearby_.clear();
+        nearbyStart_.resize(positions_.size() + 1);
         for (size_t i = 0; i <= last; ++i) {
-            int* list = &nearby_[i * size_t(nearbyStride_)];
-            int count = 0;
+            nearbyStart_[i] = nearby_.size();
             const btVector3 p = toBt(positions_[i]);
             const btVector3 lo = p - reach, hi = p + reach;
-            for (size_t o = 0; o < obstacles.size() && count < kMaxNearby; ++o) {
-                if (TestAabbAgainstAabb2(lo, hi, obstacles[o].aabbMin, obstacles[o].aabbMax)) list[count++] = int(o);
+            for (size_t o = 0; o < obstacles.size(); ++o) {
+                if (TestAabbAgainstAabb2(lo, hi, obstacles[o].aabbMin, obstacles[o].aabbMax)) nearby_.push_back(o);
             }
-            list[count] = -1;
         }
+        nearbyStart_[last + 1] = nearby_.size();
 
         for (int it = 0; it < iterations; ++it) {
             for (size_t i = 0; i < last; ++i) {
@@ -280,16 +280,49 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
     }
 }
 
+// A particle that went in from outside leaves the way it came: its nearest
+// way out may be another face (a belt drawn along the deck past a crate's
+// bottom edge would be pushed down under the crate, into the deck).
+void RopeChain::enterFromOutside(const RopeObstacle& obstacle, const Vec3& from, Vec3& p, float& distance,
+                                 Vec3& normal) {
+    float fromDistance;
+    Vec3 fromNormal;
+    if (!distanceToObstacle(obstacle, from, fromDistance, fromNormal) || fromDistance <= 0) return;
+    Vec3 outside = from, inside = p;
+    for (int k = 0; k < 10; ++k) {
+        const Vec3 middle = (outside + inside) * 0.5f;
+        float d;
+        Vec3 n;
+        if (distanceToObstacle(obstacle, middle, d, n) && d < 0) {
+            inside = middle;
+        } else {
+            outside = middle;
+        }
+    }
+    float d;
+    Vec3 n;
+    if (!distanceToObstacle(obstacle, outside, d, n)) return;
+    p = outside;
+    distance = d;
+    normal = n;
+}
+
 void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles) {
     const size_t last = positions_.size() - 1;
+    const float clearance = radius + skin;
+    const btVector3 margin(clearance, clearance, clearance);
     for (size_t i = 1; i < last; ++i) {
-        const int* list = &nearby_[i * size_t(nearbyStride_)];
-        for (int k = 0; list[k] >= 0; ++k) {
+        const btVector3 p = toBt(positions_[i]);
+        for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) {
+            const RopeObstacle& obstacle = obstacles[nearby_[k]];
+            // Beyond the piece's bounds by more than the clearance, the piece is
+            // farther still: skip the exact distance.
+            if (!TestPointAgainstAabb2(obstacle.aabbMin - margin, obstacle.aabbMax + margin, p)) continue;
             float distance;
             Vec3 normal;
-            if (!distanceToObstacle(obstacles[size_t(list[k])], positions_[i], distance, normal)) continue;
-            const float clearance = radius + skin;
+            if (!distanceToObstacle(obstacle, positions_[i], distance, normal)) continue;
             if (distance >= clearance) continue;
+            if (distance < 0) enterFromOutside(obstacle, previous_[i], positions_[i], distance, normal);
             positions_[i] += normal * (clearance - distance);
             pushed_[i] += clearance - distance;
             contactNormal_[i] = normal;
@@ -297,6 +330,9 @@ void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles) {
     }
 }
 
+// Once per substep, after the iterations: a particle pushed out of a surface
+// at any iteration is touching it, even though the push left it exactly at
+// the surface and later iterations found nothing to push.
 void RopeChain::applyFriction() {
     // Coulomb friction on the substep's motion: a touching particle keeps its
     // place while its sliding is within `grip` times how hard it was pressed

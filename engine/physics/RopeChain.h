@@ -76,16 +76,18 @@ public:
 
 private:
     void solveCollisions(std::span<const RopeObstacle> obstacles);
+    static void enterFromOutside(const RopeObstacle& obstacle, const Vec3& from, Vec3& p, float& distance, Vec3& normal);
     void applyFriction();
 
     std::vector<Vec3> positions_;
     std::vector<Vec3> previous_;
-    // Per particle, the obstacles near it in this substep (indices, -1 ends the list).
-    std::vector<int> nearby_;
+    // The obstacles near each particle in this substep: indices into the
+    // obstacles, particle i's from nearby_[nearbyStart_[i]] up to nearbyStart_[i + 1].
+    std::vector<size_t> nearby_;
+    std::vector<size_t> nearbyStart_;
     // Per particle in this substep: how far collisions pushed it out, and the last surface normal.
     std::vector<float> pushed_;
     std::vector<Vec3> contactNormal_;
-    int nearbyStride_ = 0;
     float segmentLength_ = 0.1f;
 };
 

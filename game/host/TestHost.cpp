@@ -111,8 +111,19 @@ void TestHost::uninstall() {
 
 void TestHost::record(const std::string& className, const std::string& member, Call::Kind kind,
                       engine::HostArgs args) {
+    Call call{className, member, kind, {args.begin(), args.end()}};
+    std::function<void(const Call&)> observer;
+    {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(call);
+        observer = observer_;
+    }
+    if (observer) observer(call);
+}
+
+void TestHost::setCallObserver(std::function<void(const Call&)> observer) {
     std::lock_guard lock(mutex_);
-    calls_.push_back({className, member, kind, {args.begin(), args.end()}});
+    observer_ = std::move(observer);
 }
 
 void TestHost::throwIfScripted(const std::string& className, const std::string& member) const {

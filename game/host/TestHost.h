@@ -55,6 +55,10 @@ public:
     std::vector<std::string> callTexts() const;
     void clearCalls();
 
+    // Called with each call as it is made, on the calling thread, so a test
+    // can look at the game's state at that moment.
+    void setCallObserver(std::function<void(const Call&)> observer);
+
     // Scripting.
     // The activity's "IsADEnable" answer for a placement name (true until set).
     void setAdEnableAnswer(std::function<bool(const std::string& adSpot)> answer);
@@ -99,6 +103,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Call> calls_;
     std::function<bool(const std::string&)> adEnable_;
+    std::function<void(const Call&)> observer_;
     std::map<std::pair<std::string, std::string>, std::string> failures_;
     std::set<std::string> nullInstances_;
     std::optional<AdOutcome> autoOutcome_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,9 @@ namespace {
 // output.
 class LevelCheckerTest : public ShippedAssetsTest {
 protected:
-    int check(const std::vector<int>& levels) {
+    int check(const std::vector<int>& levels, const cinch::GoldenTable& golden = {}) {
         testing::internal::CaptureStdout();
-        const int code = cinch::runLevelChecker(levels);
+        const int code = cinch::runLevelChecker(levels, golden);
         table = testing::internal::GetCapturedStdout();
         return code;
     }
@@ -75,6 +77,45 @@ TEST_F(LevelCheckerTest, MissingSolutionsUnknownEntriesAndHiddenBeltEndsAreRepor
     EXPECT_TRUE(printed("Prefabs/Level/NoSolution.solution.json: no solution")) << table;
     EXPECT_TRUE(printed("no entry 5: the list plays entries 1 to 2")) << table;
     EXPECT_TRUE(printed("checked 3 levels: 3 broken")) << table;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LevelCheckerTest, GoldenTableHoldsTheOutcomesWithoutTimesAndCatchesAChangedOutcome) {
+    const std::string golden = (assets.path() / "level-outcomes.txt").string();
+    writeList({"CarOut01", "CarIn01"});
+    ASSERT_EQ(check({}, {golden, true}), 0) << table;
+    const std::string written = readFile(golden);
+    EXPECT_EQ(written.substr(0, written.find('\n')).find("sec"), std::string::npos) << written;
+    EXPECT_NE(written.find("    1  CarOut01  out-car    1/1  won"), std::string::npos) << written;
+    EXPECT_NE(written.find("checked 2 levels: 0 broken, 0 still won with a solution belt missing, 0 lost with the "
+                           "solution after careless input, 0 with a glitch, 0 with a piece off its place in a "
+                           "solution win, 0 with a body moved before Go\n"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(written.find(" cores"), std::string::npos) << "no timing in the summary either\n" << written;
+
+    EXPECT_EQ(check({}, {golden}), 0) << "a second run has the same outcomes, whatever it took\n" << table;
+    EXPECT_TRUE(printed("level outcomes as in")) << table;
+
+    // Still no level broken, but the first entry is now another level.
+    writeList({"CarOut02", "CarIn01"});
+    engine::Resources::unloadAll();
+    EXPECT_EQ(check({}, {golden}), 1) << table;
+    EXPECT_TRUE(printed("\n-    1  CarOut01  out-car")) << table;
+    EXPECT_TRUE(printed("\n+    1  CarOut02  out-car")) << table;
+    EXPECT_FALSE(printed("\n-    2  CarIn01")) << "unchanged rows are not listed\n" << table;
+    EXPECT_TRUE(printed("--update-golden")) << "says how to accept the change\n" << table;
+    EXPECT_EQ(readFile(golden), written) << "comparing never writes";
+}
+
+TEST_F(LevelCheckerTest, AMissingGoldenTableFailsTheCheck) {
+    writeList({"CarOut01", "CarIn01"});
+    EXPECT_EQ(check({1}, {(assets.path() / "none.txt").string()}), 1) << table;
+    EXPECT_TRUE(printed("no level outcomes to compare with")) << table;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct KeptInput {
     std::string reader;
     std::filesystem::path file;
     Feed feed;
+    friend void PrintTo(const KeptInput& c, std::ostream* os) { *os << c.reader << " " << c.file.filename().string(); }
 };
 
 std::vector<KeptInput> keptInputs() {

@@ -111,6 +111,7 @@ struct MalformedCase {
     const char* label;
     const char* json;
     const char* error;
+    friend void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class MalformedTemplateTest : public AssetTest, public ::testing::WithParamInterface<MalformedCase> {};

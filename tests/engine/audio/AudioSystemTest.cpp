@@ -77,6 +77,9 @@ struct VolumeCase {
     float instance;
     float category;
     float heard;
+    friend void PrintTo(const VolumeCase& c, std::ostream* os) {
+        *os << "instance " << c.instance << ", category " << c.category;
+    }
 };
 
 class AudioVolumeTest : public AudioSystemTest, public ::testing::WithParamInterface<VolumeCase> {};

@@ -14,6 +14,7 @@ struct BeltCase {
     const char* name;
     RunResult (*run)(bool belted);
     bool belted;
+    friend void PrintTo(const BeltCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BeltHoldTest : public PhysicsFixture, public ::testing::WithParamInterface<BeltCase> {};

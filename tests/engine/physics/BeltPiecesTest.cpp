@@ -90,6 +90,40 @@ TEST(RopeGripTest, ABeltPulledSidewaysOverABlockStaysOnIt) {
     EXPECT_LT(slipped.y, 0.8f) << "without grip the belt slides off";
 }
 
+// A belt end dragged low and fast through a crate standing on the floor,
+// from the side its rope lies on to the other: the particles it pulls in
+// after it meet the crate's face just above its bottom edge, where the
+// crate's nearest way out is down into the floor. They leave the way they
+// came in, and none is drawn into the gap under the crate.
+TEST(RopePinchTest, ARopeDrawnLowThroughACrateOnTheFloorIsNeverPulledUnderIt) {
+    btBoxShape floorShape(btVector3(2, 0.1f, 2));        // top at y 0.1
+    btBoxShape crateShape(btVector3(0.4f, 0.3f, 0.3f));  // standing on the floor
+    const btVector3 none(0, 0, 0);  // bounds, filled in below
+    std::vector<engine::RopeObstacle> obstacles{
+        {&floorShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0)), none, none},
+        {&crateShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), none, none}};
+    for (engine::RopeObstacle& o : obstacles) o.shape->getAabb(o.world, o.aabbMin, o.aabbMax);
+    engine::RopeChain chain;
+    const float y = 0.14f;  // lying on the floor
+    const Vec3 anchor(0.1f, y, -1.0f);
+    chain.lay(anchor, {0, y, -0.5f}, 20, 1.4f);
+    const Vec3 gravity(0, -9.81f, 0);
+    for (int i = 0; i < 50; ++i) chain.step(0.02f, gravity, anchor, anchor, {0, y, -0.5f}, {0, y, -0.5f}, obstacles);
+    for (int i = 0; i < 5; ++i) {  // 0.22 m a step
+        const Vec3 from(0, y, -0.5f + 1.1f * float(i) / 5), to(0, y, -0.5f + 1.1f * float(i + 1) / 5);
+        chain.step(0.02f, gravity, anchor, anchor, from, to, obstacles);
+    }
+    for (int i = 0; i < 20; ++i) chain.step(0.02f, gravity, anchor, anchor, {0, y, 0.6f}, {0, y, 0.6f}, obstacles);
+    for (const Vec3& p : chain.positions()) {
+        for (const engine::RopeObstacle& o : obstacles) {
+            float distance;
+            Vec3 normal;
+            ASSERT_TRUE(engine::distanceToObstacle(o, p, distance, normal));
+            EXPECT_GE(distance, 0.0f) << "a particle inside a body at " << p.x << " " << p.y << " " << p.z;
+        }
+    }
+}
+
 // A drum as a rope obstacle: outside its round wall, beyond an end, and inside.
 struct DrumPoint {
     const char* name;

@@ -41,6 +41,7 @@ struct Meeting {
     const char* name;
     float platformSpeed, crateSpeed, crateHeight;
     bool steady;
+    friend void PrintTo(const Meeting& c, std::ostream* os) { *os << c.name; }
 };
 
 class SteadyStepTable : public SteadyStepTest, public ::testing::WithParamInterface<Meeting> {};
@@ -80,6 +81,7 @@ struct Line {
     const char* name;
     std::vector<Vec3> points;
     std::vector<size_t> corners;
+    friend void PrintTo(const Line& c, std::ostream* os) { *os << c.name; }
 };
 
 class StraightPiecesTable : public ::testing::TestWithParam<Line> {};

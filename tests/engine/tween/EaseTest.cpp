@@ -10,6 +10,7 @@ struct EaseCase {
     Ease ease;
     const char* name;
     float quarter, half, threeQuarters;
+    friend void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EaseShapeTest : public ::testing::TestWithParam<EaseCase> {};

@@ -19,6 +19,7 @@ struct TurnCase {
     float startZ, targetZ;
     float halfwayZ;  // signed, at half time with a linear ease
     float lowZ, highZ;  // bounds of the whole turn, signed
+    friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RotationTweenTest : public TweenFixture, public ::testing::WithParamInterface<TurnCase> {};

@@ -15,6 +15,7 @@ struct ShakeCase {
     int vibrato;
     bool fadeOut;
     engine::Ease ease;
+    friend void PrintTo(const ShakeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShakeTweenTest : public TweenFixture, public ::testing::WithParamInterface<ShakeCase> {

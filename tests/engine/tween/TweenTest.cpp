@@ -96,6 +96,7 @@ struct LoopCase {
     LoopType type;
     std::vector<std::pair<int, float>> samples;  // (frames since the start, value)
     int completionFrame;                          // 0: never completes
+    friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TweenLoopTest : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
@@ -216,6 +217,7 @@ struct DestroyCase {
     const char* name;
     DestroyKind destroy;
     TargetKind target;
+    friend void PrintTo(const DestroyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TweenTargetDestroyedTest : public TweenTest, public ::testing::WithParamInterface<DestroyCase> {};

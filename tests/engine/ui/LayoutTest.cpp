@@ -55,6 +55,7 @@ struct ScreenCase {
     int width, height;
     float factor;
     Vec2 canvasSize;
+    friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 };
 
 class CanvasScalingTest : public UiTest, public ::testing::WithParamInterface<ScreenCase> {};

@@ -44,6 +44,7 @@ TEST_F(ADInterfaceTest, InitNamesAndKeepsTheObjectAndRegistersTheCallbacks) {
 struct CloseCase {
     ADType requested;
     std::vector<std::string> hostCalls;
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << ToString(c.requested); }
 };
 
 class ADInterfaceCloseTest : public ADInterfaceTest, public ::testing::WithParamInterface<CloseCase> {};

@@ -65,6 +65,9 @@ struct FollowUpCase {
     const char* adType;
     const char* adSpot;
     std::vector<std::string> hostCalls;
+    friend void PrintTo(const FollowUpCase& c, std::ostream* os) {
+        *os << c.callback << "(" << c.adType << ", " << c.adSpot << ")";
+    }
 };
 
 class AdEventFollowUpTest : public AdEventInterfaceTest, public ::testing::WithParamInterface<FollowUpCase> {};

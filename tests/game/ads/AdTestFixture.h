@@ -20,6 +20,7 @@
 #include "game/ads/BuildSetting.h"
 #include "game/analytics/CollectInfoEvent.h"
 #include "game/data/PlayerData.h"
+#include "game/gameplay/GameProcessState.h"
 #include "game/host/TestHost.h"
 #include "tests/support/EngineTest.h"
 
@@ -51,29 +52,18 @@ protected:
         engine::Resources::setRoot(folder_ + "/assets");
         writeAsset("Data/CSV/AdConfigData.csv", kTestAdTable);
         writeBuildSetting(R"({})");
-        forgetProcessState();
+        forgetGameProcessState();
         host = TestHost::install();
     }
 
     void TearDown() override {
         TestHost::uninstall();
-        forgetProcessState();
+        forgetGameProcessState();
         engine::Resources::setRoot(previousAssets_);
         engine::Paths::setDataFolder("");
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
         EngineTest::TearDown();
-    }
-
-    // Everything a new process would not have yet.
-    static void forgetProcessState() {
-        engine::Resources::unloadAll();
-        BuildSetting::ResetInstance();
-        AdConfigData::ResetInstance();
-        AdEventInterface::ResetInstance();
-        ADInterface::ResetHostHandles();
-        CollectInfoEvent::ResetHostHandles();
-        PlayerData::ResetInstance();
     }
 
     void writeAsset(const std::string& path, const std::string& content) const {

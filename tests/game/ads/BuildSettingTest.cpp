@@ -42,6 +42,7 @@ TEST_F(BuildSettingTest, ChangesLiveInMemoryUntilTheNextStart) {
 struct BrokenAsset {
     const char* name;
     const char* content;  // nullptr: no file at all
+    friend void PrintTo(const BrokenAsset& c, std::ostream* os) { *os << c.name; }
 };
 
 class BuildSettingBrokenTest : public BuildSettingTest, public ::testing::WithParamInterface<BrokenAsset> {};
@@ -75,8 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuildSettingTest, EventChangeWithoutListenersDoesNothing) {
-    BuildSetting::Instance()->EventChange();
-    SUCCEED();
+    BuildSetting* s = BuildSetting::Instance();
+    log.clear();
+    s->EventChange();
+    expectDefaults(*s);
+    EXPECT_TRUE(s->eventChange.empty());
+    EXPECT_TRUE(log.texts().empty());
+    // Nothing is kept for later: a listener added afterwards hears only the changes after it.
+    int calls = 0;
+    s->AddEventChange(&calls, [&] { ++calls; });
+    EXPECT_EQ(calls, 0);
+    s->EventChange();
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(BuildSettingTest, ListenerMayRemoveItselfWhileNotified) {
@@ -98,7 +109,7 @@ protected:
     void SetUp() override {
         AdTestFixture::SetUp();
         engine::Resources::setRoot(std::string(CINCH_SOURCE_DIR) + "/assets");
-        forgetProcessState();
+        forgetGameProcessState();
     }
 };
 

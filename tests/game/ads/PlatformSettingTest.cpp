@@ -31,6 +31,9 @@ struct MessageCase {
     const char* text;
     const char* line;
     std::function<bool(const BuildSetting&)> applied;
+    friend void PrintTo(const MessageCase& c, std::ostream* os) {
+        *os << c.method << "(" << ::testing::PrintToString(std::string(c.text)) << ")";
+    }
 };
 
 class PlatformSettingMessageTest : public PlatformSettingTest, public ::testing::WithParamInterface<MessageCase> {};
@@ -68,6 +71,9 @@ struct BadTextCase {
     const char* text;
     // What was logged before the parse (the log-then-parse messages), if anything.
     std::vector<std::string> linesBeforeTheError;
+    friend void PrintTo(const BadTextCase& c, std::ostream* os) {
+        *os << c.method << "(" << ::testing::PrintToString(std::string(c.text)) << ")";
+    }
 };
 
 class PlatformSettingBadTextTest : public PlatformSettingTest, public ::testing::WithParamInterface<BadTextCase> {};

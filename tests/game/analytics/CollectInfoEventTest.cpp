@@ -14,6 +14,7 @@ struct FormatCase {
     std::vector<std::string> params;
     const char* eventFormat;
     const char* gameFormat;
+    friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.params); }
 };
 
 class CollectInfoFormatTest : public CollectInfoEventTest, public ::testing::WithParamInterface<FormatCase> {};

@@ -45,6 +45,7 @@ struct ListCase {
     EventType type;
     EventHelperData data;
     const char* sendEventText;  // nullptr: nothing is sent
+    friend void PrintTo(const ListCase& c, std::ostream* os) { *os << CollectInfoEvent::ToString(c.type); }
 };
 
 class SendEventServiceListTest : public SendEventServiceTest, public ::testing::WithParamInterface<ListCase> {};

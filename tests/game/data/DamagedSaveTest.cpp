@@ -79,6 +79,7 @@ struct DamagedSave {
     const char* what;
     std::string content;
     std::string problem;  // part of the logged reason
+    friend void PrintTo(const DamagedSave& c, std::ostream* os) { *os << c.what; }
 };
 
 class DamagedSaveCase : public DamagedSaveTest, public ::testing::WithParamInterface<DamagedSave> {};
@@ -171,6 +172,7 @@ TEST_F(CipheredStoreTest, AMissingKeyFileMakesTheDeviceKeyAgainAndTheFileStillOp
 struct BrokenCipherText {
     const char* what;
     std::string content;
+    friend void PrintTo(const BrokenCipherText& c, std::ostream* os) { *os << c.what; }
 };
 
 class BrokenCipherTextCase : public CipheredStoreTest, public ::testing::WithParamInterface<BrokenCipherText> {};

@@ -15,6 +15,9 @@ namespace {
 struct KnownAnswer {
     std::string plain;
     std::string cipher;
+    friend void PrintTo(const KnownAnswer& c, std::ostream* os) {
+        *os << "plain text " << ::testing::PrintToString(c.plain);
+    }
 };
 
 class DesCodeKnownAnswer : public ::testing::TestWithParam<KnownAnswer> {};
@@ -56,6 +59,7 @@ struct Failure {
     const char* what;
     std::string text;
     std::string password;
+    friend void PrintTo(const Failure& c, std::ostream* os) { *os << c.what; }
 };
 
 class DesCodeFailure : public ::testing::TestWithParam<Failure> {};

@@ -23,6 +23,7 @@ protected:
 struct Layout {
     const char* what;
     std::string text;
+    friend void PrintTo(const Layout& c, std::ostream* os) { *os << c.what; }
 };
 
 class ICSVDataLayout : public ICSVDataTest, public ::testing::WithParamInterface<Layout> {};
@@ -109,6 +110,7 @@ struct Malformed {
     std::string text;
     std::vector<std::string> ids;  // the rows accepted before the fault
     std::string logged;
+    friend void PrintTo(const Malformed& c, std::ostream* os) { *os << c.what; }
 };
 
 class ICSVDataMalformed : public ICSVDataTest, public ::testing::WithParamInterface<Malformed> {};

@@ -299,6 +299,7 @@ struct DamagedFile {
     const char* what;
     std::string content;
     std::string problem;  // part of the logged reason
+    friend void PrintTo(const DamagedFile& c, std::ostream* os) { *os << c.what; }
 };
 
 class PlayerDataDamagedFile : public PlayerDataTest, public ::testing::WithParamInterface<DamagedFile> {};

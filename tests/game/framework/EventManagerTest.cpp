@@ -48,6 +48,7 @@ protected:
 struct ArityCase {
     int argumentCount;
     const char* expectedCall;
+    friend void PrintTo(const ArityCase& c, std::ostream* os) { *os << c.argumentCount << " argument(s)"; }
 };
 
 class EventManagerArityTest : public EventManagerTest, public ::testing::WithParamInterface<ArityCase> {};

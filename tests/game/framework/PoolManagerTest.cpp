@@ -161,6 +161,9 @@ struct WrongPoolCase {
     bool takeByName;
     std::string poolName;
     bool accepted;
+    friend void PrintTo(const WrongPoolCase& c, std::ostream* os) {
+        *os << (c.takeByName ? "taken by pool name " : "taken by type, returned to ") << c.poolName;
+    }
 };
 
 class PoolManagerWrongPoolTest : public PoolManagerTest, public ::testing::WithParamInterface<WrongPoolCase> {};

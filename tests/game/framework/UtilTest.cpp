@@ -41,6 +41,7 @@ struct DurationCase {
     const char* minutes;
     const char* chineseLong;
     const char* chineseDay;
+    friend void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.seconds << " s"; }
 };
 
 class UtilDurationTest : public ::testing::TestWithParam<DurationCase> {};
@@ -125,6 +126,9 @@ struct WeekCase {
     DateTime start;
     DateTime end;
     bool sameWeek;
+    friend void PrintTo(const WeekCase& c, std::ostream* os) {
+        *os << "ticks " << c.start.Ticks << " to " << c.end.Ticks << (c.sameWeek ? ", same week" : ", other weeks");
+    }
 };
 
 class UtilWeekTest : public ::testing::TestWithParam<WeekCase> {};
@@ -153,6 +157,9 @@ TEST(UtilTest, SameDayComparesTheDayOfTheYearOnly) {
 struct LengthCase {
     const char* text;
     int length;
+    friend void PrintTo(const LengthCase& c, std::ostream* os) {
+        *os << ::testing::PrintToString(std::string(c.text)) << " (" << c.length << ")";
+    }
 };
 
 class UtilLengthTest : public ::testing::TestWithParam<LengthCase> {};
@@ -169,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, UtilLengthTest,
 struct VectorTextCase {
     glm::vec3 vector;
     const char* text;
+    friend void PrintTo(const VectorTextCase& c, std::ostream* os) { *os << c.text; }
 };
 
 class UtilVectorTextTest : public ::testing::TestWithParam<VectorTextCase> {};

@@ -99,6 +99,7 @@ struct NotchCase {
     int width;
     int height;
     float notch;
+    friend void PrintTo(const NotchCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 };
 
 class UtilNotchTest : public ::testing::TestWithParam<NotchCase> {

@@ -8,6 +8,9 @@ struct RotateCase {
     glm::vec2 v;
     float degrees;
     glm::vec2 expected;
+    friend void PrintTo(const RotateCase& c, std::ostream* os) {
+        *os << "(" << c.v.x << ", " << c.v.y << ") turned " << c.degrees << " degrees";
+    }
 };
 
 class Vector2ExtensionTest : public ::testing::TestWithParam<RotateCase> {};

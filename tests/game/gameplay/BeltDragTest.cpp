@@ -182,6 +182,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Flick{"IntoTheOpen", {{0, -1, 0}}, nullptr}),
     [](const ::testing::TestParamInfo<Flick>& info) { return std::string(info.param.name); });
 
+// A plugged buckle refuses a second end, also after a second end passed
+// through it while the first was lifted and the first was plugged in again.
+TEST_F(BeltDragTest, AUsedBuckleRefusesASecondEnd) {
+    dragEnd("EndA", {2, 0, 0});
+    ASSERT_TRUE(buckle("Buckle1")->_isUsed);
+    dragEnd("EndB", {1.75f, 0.1f, 0});
+    EXPECT_EQ(belt("EndB")->CurBucklesTrigger(), nullptr);
+    EXPECT_FALSE(belt("EndB")->IsInBuckles());
+    runSeconds(0.3);  // B glides back out through the buckle
+    EXPECT_TRUE(buckle("Buckle1")->_isEnter) << "a used buckle ignores the exits too";
+
+    buckle("Buckle1")->SetIsUsed(false);  // as a press on A would, without moving it
+    press(find("EndB")->transform()->position());
+    dragTo({1.75f, 0.1f, 0});
+    dragTo({0, -2, 0});
+    release();
+    ASSERT_TRUE(buckle("Buckle1")->_isEnter) << "B's exit leaves A's record";
+    press({2, 0, 0});
+    release();
+    ASSERT_TRUE(buckle("Buckle1")->_isUsed) << "A is plugged again";
+    runSeconds(0.3);
+
+    const engine::Vec3 bStart = find("EndB")->transform()->position();
+    dragEnd("EndB", {1.75f, 0.1f, 0});
+    EXPECT_EQ(belt("EndB")->CurBucklesTrigger(), nullptr);
+    EXPECT_FALSE(belt("EndB")->IsInBuckles());
+    runSeconds(0.3);
+    EXPECT_TRUE(engine::nearlyEqual(find("EndB")->transform()->position(), bStart, 1e-3f)) << "B glides back";
+    EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {2, 0, 0}, 1e-4f)) << "A stays plugged";
+    EXPECT_EQ(belt("EndA")->CurBucklesTrigger(), buckle("Buckle1"));
+}
+
 TEST_F(BeltDragTest, ABuckleAtTheOriginNeitherSnapsNorSendsBackButShowsGo) {
     level->transform()->setPosition({0, -3, 0});  // puts "Origin" at the world origin
     step();

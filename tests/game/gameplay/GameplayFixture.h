@@ -1,8 +1,9 @@
 #pragma once
 // A game scene built in code around the real gameplay: data and assets in
 // temporary folders, the physics and tween systems, the camera with its
-// controller, both anchors, UIManage with its five panels, and the recording
-// test host. Level lists and templates are written per test.
+// controller, both anchors, UIManage with its five panels (the win panel with
+// its level text), and the recording test host. Level lists and templates are
+// written per test.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,10 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/ads/ADInterface.h"
-#include "game/ads/BuildSetting.h"
-#include "game/analytics/CollectInfoEvent.h"
-#include "game/analytics/SendEventService.h"
+#include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/GameProcessState.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/LevelService.h"
 #include "game/host/TestHost.h"
@@ -34,7 +33,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Paths::setDataFolder(data.string());
-        engine::Resources::unloadAll();
+        forgetGameProcessState();
         engine::Resources::setRoot(assets.string());
         assets.write("ProjectSettings.json", R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],
             "layers": ["Default", "", "", "", "", "", "", "", "DummyBody", "BeltEnd", "Buckle"],
@@ -44,13 +43,7 @@ protected:
         engine::registerRenderComponents();
         registerGameplayTypes();
         registerPanelTypes();
-        PlayerData::ResetInstance();
-        LevelService::ResetInstance();
-        SendEventService::ResetInstance();
         host = TestHost::install();
-        ADInterface::ResetHostHandles();
-        CollectInfoEvent::ResetHostHandles();
-        BuildSetting::ResetInstance();
 
         runtime().addSystem(&tweens);
         engine::PhysicsWorld::get();
@@ -62,7 +55,7 @@ protected:
         runtime().removeSystem(&tweens);
         TestHost::uninstall();
         host.reset();
-        engine::Resources::unloadAll();
+        forgetGameProcessState();
         engine::Paths::setDataFolder("");
     }
 
@@ -90,6 +83,8 @@ protected:
         UIManage* manage = ui->addComponent<UIManage>();
         manage->HomePanel = panel("Home")->addComponent<UIHomePanel>();
         manage->WinPanel = panel("Win")->addComponent<UIWinPanel>();
+        manage->WinPanel->LevelNum =
+            engine::GameObject::create("LevelNum", manage->WinPanel->transform())->addComponent<engine::ui::Text>();
         manage->FailPanel = panel("Fail")->addComponent<UIFailPanel>();
         manage->UINextTipPanel = panel("Skip")->addComponent<UINextTipPanel>();
         manage->UIBulbPanel = panel("Hint")->addComponent<UIBulbPanel>();
@@ -118,12 +113,13 @@ protected:
     }
 
     // Two bare vehicles: out-car level 1 is "Truck" (a kinematic body with
-    // its CarController), in-car level 1 is "Car" (a CarInsideController,
-    // driven through its transform, no body needed).
+    // its CarController and a rope solver for its straps), in-car level 1 is
+    // "Car" (a CarInsideController, driven through its transform, no body needed).
     void writeVehicleLevels() {
         assets.write("Prefabs/Level/Car.json", R"({"name": "Car", "components": [{"type": "CarInsideController"}]})");
         assets.write("Prefabs/Level/Truck.json", R"({"name": "Truck", "components": [
-            {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "CarController"}]})");
+            {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "CarController"}],
+            "children": [{"name": "Straps", "components": [{"type": "RopeSolver"}]}]})");
         assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Truck", "Car"}));
     }
 

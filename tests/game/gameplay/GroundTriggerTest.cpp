@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "engine/assets/Instantiate.h"
 #include "game/gameplay/GroundTrigger.h"
@@ -20,6 +22,9 @@ protected:
             {"name": "Volume", "position": [30, 0.25, 0],
              "components": [{"type": "BoxCollider", "fields": {"size": [20, 0.5, 20], "isTrigger": true}},
                             {"type": "BoxCollider", "fields": {"size": [20, 1, 20], "center": [0, -0.75, 0]}},
+                            {"type": "GroundTrigger"}]},
+            {"name": "VolumeOnly", "position": [60, 0.25, 0],
+             "components": [{"type": "BoxCollider", "fields": {"size": [20, 0.5, 20], "isTrigger": true}},
                             {"type": "GroundTrigger"}]}
         ]})");
         assets.write("Prefabs/Level/Dummy.json", R"({"name": "Part", "layer": "DummyBody",
@@ -66,11 +71,27 @@ TEST_F(GroundTriggerTest, DummyEnteringTheVolumeLosesOnceWithLogAndEvent) {
                         "SendEvent(LevelFail,LevelID-CarOutSide1)"));
 }
 
-TEST_F(GroundTriggerTest, CargoLosesThroughEitherKindOfContact) {
-    drop("Crate", {0, 1, 0});
+struct Contact {
+    std::string name;
+    engine::Vec3 dropAt;
+    friend void PrintTo(const Contact& c, std::ostream* os) { *os << c.name; }
+};
+
+class GroundContactTest : public GroundTriggerTest, public ::testing::WithParamInterface<Contact> {};
+
+// The solid floor alone, and a trigger volume with nothing solid under it.
+TEST_P(GroundContactTest, CargoLosesThroughEitherKindOfContact) {
+    drop("Crate", GetParam().dropAt);
     runSeconds(2);
     EXPECT_TRUE(LevelService::Instance()->_isFail);
+    EXPECT_TRUE(failPanelOpen());
+    EXPECT_EQ(failEvents(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Grounds, GroundContactTest,
+                         ::testing::Values(Contact{"SolidGround", {0, 1, 0}}, Contact{"TriggerVolume", {60, 1, 0}}),
+                         [](const auto& info) { return info.param.name; });
+
 
 TEST_F(GroundTriggerTest, AfterTheWinTheLatchSetsButNothingIsLost) {
     LevelService::Instance()->_isSucceed = true;

@@ -15,6 +15,9 @@ struct WrapCase {
     bool inCar;
     int level;
     int expectedEntry;
+    friend void PrintTo(const WrapCase& c, std::ostream* os) {
+        *os << c.entries << " entries, " << (c.inCar ? "in-car" : "out-car") << " level " << c.level;
+    }
 };
 
 class LevelWrapTest : public GameplayFixture, public ::testing::WithParamInterface<WrapCase> {};

@@ -118,6 +118,7 @@ TEST_F(HomePanelFlowTest, GoCountsDownOnePerSecondWhileTheNeedleSweepsAndSwingsB
 struct LockCase {
     int outCarLevel;
     bool locked;
+    friend void PrintTo(const LockCase& c, std::ostream* os) { *os << "out-car level " << c.outCarLevel; }
 };
 
 class ModeLockTest : public PanelFlowFixture, public ::testing::WithParamInterface<LockCase> {};

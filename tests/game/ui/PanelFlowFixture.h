@@ -31,7 +31,7 @@
 #include "game/ui/PanelTypes.h"
 #include "game/ui/UIManage.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/GameProcessState.h"
+#include "game/gameplay/GameProcessState.h"
 #include "tests/support/TempFolder.h"
 
 // Widgets on their own objects, as a scene lays them out.

@@ -20,7 +20,7 @@
 #include "game/ui/UIManage.h"
 #include "game/ui/UIStartPanel.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/GameProcessState.h"
+#include "game/gameplay/GameProcessState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

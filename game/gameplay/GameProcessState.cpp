@@ -1,7 +1,5 @@
-#pragma once
-// Back to a process that has never started the game, as far as the game's
-// own state goes: no asset loaded, no service singleton made, no host handle
-// cached. Tests and benchmarks that start the game again call it between runs.
+#include "game/gameplay/GameProcessState.h"
+
 #include "engine/assets/Resources.h"
 #include "game/ads/ADInterface.h"
 #include "game/ads/AdConfigData.h"
@@ -13,7 +11,7 @@
 #include "game/gameplay/EnvGlobalConfig.h"
 #include "game/gameplay/LevelService.h"
 
-inline void forgetGameProcessState() {
+void forgetGameProcessState() {
     engine::Resources::unloadAll();
     PlayerData::ResetInstance();
     LevelService::ResetInstance();

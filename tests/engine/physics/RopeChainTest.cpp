@@ -1,0 +1,216 @@
+// The rope solver on its own, without scene objects: particles, pinned ends
+// and obstacles made here, stepped with a fixed 0.02 s step, and compared
+// with closed forms where they exist.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+
+#include "engine/physics/RopeChain.h"
+
+namespace physics_test {
+namespace {
+
+using engine::RopeChain;
+using engine::RopeObstacle;
+using engine::Vec3;
+
+constexpr float kStep = 0.02f;
+const Vec3 kGravity(0, -9.81f, 0);
+const Vec3 kNoGravity(0);
+
+btVector3 bt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+
+// Boxes the chain meets, kept alive for as long as the obstacles refer to them.
+class Obstacles {
+public:
+    // A box of half extents `half` (margin included) at `centre`, turned `degrees` about z.
+    void box(const Vec3& centre, const Vec3& half, float degrees = 0) {
+        shapes_.push_back(std::make_unique<btBoxShape>(bt(half)));
+        btTransform world;
+        world.setIdentity();
+        world.setOrigin(bt(centre));
+        world.setRotation(btQuaternion(btVector3(0, 0, 1), btScalar(degrees * SIMD_PI / 180)));
+        RopeObstacle o{shapes_.back().get(), world, {}, {}};
+        shapes_.back()->getAabb(world, o.aabbMin, o.aabbMax);
+        list_.push_back(o);
+    }
+    const std::vector<RopeObstacle>& list() const { return list_; }
+
+private:
+    std::vector<std::unique_ptr<btBoxShape>> shapes_;
+    std::vector<RopeObstacle> list_;
+};
+
+// Steps with the pinned ends held where they are.
+void hold(RopeChain& chain, int steps, const Vec3& gravity, const std::vector<RopeObstacle>& obstacles = {}) {
+    const Vec3 start = chain.positions().front(), end = chain.positions().back();
+    for (int i = 0; i < steps; ++i) chain.step(kStep, gravity, start, start, end, end, obstacles);
+}
+
+float chainLength(const RopeChain& chain) {
+    float length = 0;
+    for (size_t i = 0; i + 1 < chain.positions().size(); ++i) {
+        length += glm::length(chain.positions()[i + 1] - chain.positions()[i]);
+    }
+    return length;
+}
+
+// Puts every particle at rest at `positions`.
+void placeAtRest(RopeChain& chain, const std::vector<Vec3>& positions) {
+    chain.positions() = positions;
+    chain.previous() = positions;
+}
+
+// ---- a slack chain never pushes ---------------------------------------------
+
+// Particles closer together than the chain's rest spacing, at rest, without
+// gravity: every segment is slack, so nothing may move them.
+TEST(RopeChainTest, ASlackChainLeavesItsParticlesWhereTheyLie) {
+    RopeChain chain;
+    chain.lay({0, 0, 0}, {1, 0, 0}, 10, 2.0f);  // segments 0.1 long, 0.2 at rest
+    std::vector<Vec3> bunched = chain.positions();
+    for (size_t i = 1; i + 1 < bunched.size(); ++i) bunched[i] += Vec3(0, i % 2 ? 0.03f : -0.03f, 0.01f * float(i));
+    placeAtRest(chain, bunched);
+    hold(chain, 50, kNoGravity);
+    for (size_t i = 0; i < bunched.size(); ++i) {
+        EXPECT_LT(glm::length(chain.positions()[i] - bunched[i]), 1e-6f) << "particle " << i;
+    }
+}
+
+struct EndCase {
+    std::string name;
+    float restLength;  // the ends are 1 apart
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name << " (rest length " << c.restLength << ")"; }
+};
+
+class RopeChainEndTest : public ::testing::TestWithParam<EndCase> {};
+
+// The pinned ends go exactly where the caller moves them, slack or taut:
+// the chain never pushes (or pulls) an end away from its place.
+TEST_P(RopeChainEndTest, PinnedEndsGoExactlyWhereTheyAreMoved) {
+    RopeChain chain;
+    chain.lay({0, 0, 0}, {1, 0, 0}, 10, GetParam().restLength);
+    Vec3 start(0), end(1, 0, 0);
+    for (int i = 0; i < 50; ++i) {
+        const Vec3 nextStart = start + Vec3(0, 0.01f, 0), nextEnd = end + Vec3(0.02f, 0, 0.01f);
+        chain.step(kStep, kGravity, start, nextStart, end, nextEnd, {});
+        start = nextStart;
+        end = nextEnd;
+        ASSERT_EQ(chain.positions().front(), start) << "step " << i;
+        ASSERT_EQ(chain.positions().back(), end) << "step " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RopeChainEndTest,
+                         ::testing::Values(EndCase{"Slack", 2.0f}, EndCase{"Taut", 0.5f}),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- a hanging chain is a catenary -------------------------------------------
+
+// The catenary y = c cosh(x / c) through (±a, 0) whose arc length is `length`:
+// 2 c sinh(a / c) = length, solved for c by bisection.
+float catenaryParameter(float a, float length) {
+    double lo = 1e-3, hi = 1e3;
+    for (int i = 0; i < 200; ++i) {
+        const double c = 0.5 * (lo + hi);
+        (2 * c * std::sinh(a / c) > length ? lo : hi) = c;
+    }
+    return float(0.5 * (lo + hi));
+}
+
+TEST(RopeChainTest, AHangingChainSettlesOnTheCatenaryOfItsLength) {
+    const float a = 1, length = 3;
+    RopeChain chain;
+    chain.lay({-a, 0, 0}, {a, 0, 0}, 40, length);
+    hold(chain, 1000, kGravity);  // 20 s: the swing has died down
+
+    // A position-based chain stretches a little under its own weight (the
+    // distance limits are met by a few iterations, not exactly), and never
+    // hangs shorter than its rest length; its shape is the catenary of the
+    // length it hangs at.
+    const float hanging = chainLength(chain);
+    EXPECT_GE(hanging, length) << "a hanging chain is no shorter than its rest length";
+    EXPECT_LE(hanging, 1.02f * length) << "and stretches by 2 % at most";
+    const float c = catenaryParameter(a, hanging);
+    auto catenaryY = [&](float x) { return c * (std::cosh(x / c) - std::cosh(a / c)); };
+    float lowest = 0;
+    for (const Vec3& p : chain.positions()) {
+        lowest = std::min(lowest, p.y);
+        EXPECT_NEAR(p.y, catenaryY(p.x), 0.01f) << "at x = " << p.x;
+        EXPECT_NEAR(p.z, 0, 1e-5f);
+    }
+    EXPECT_NEAR(lowest, catenaryY(0), 0.01f) << "sag " << -catenaryY(0);
+}
+
+// ---- obstacles ---------------------------------------------------------------
+
+// A deck of planks far narrower than the reach of one particle in a substep,
+// so that each particle has more planks near it than a short list of nearby
+// obstacles would hold. The chain falls onto the deck and must rest on it.
+TEST(RopeChainTest, AParticleAmongManyNearbyObstaclesPassesThroughNoneOfThem) {
+    Obstacles deck;
+    const float plankHalfWidth = 0.02f, top = 0;
+    for (float x = -1.2f; x <= 1.2f; x += 2 * plankHalfWidth) {
+        deck.box({x, top - 0.05f, 0}, {plankHalfWidth, 0.05f, 0.5f});
+    }
+    RopeChain chain;
+    chain.lay({-1, 0.3f, 0}, {1, 0.3f, 0}, 20, 2.4f);
+    hold(chain, 100, kGravity, deck.list());
+    for (size_t i = 0; i < chain.positions().size(); ++i) {
+        const Vec3& p = chain.positions()[i];
+        EXPECT_GT(p.y, top + chain.radius) << "particle " << i << " at x = " << p.x << " sank into the deck";
+        EXPECT_LT(p.y, 0.31f) << "particle " << i;
+    }
+}
+
+struct SlopeCase {
+    std::string name;
+    float grip, friction;
+    float leastSlide, mostSlide;  // metres along the slope in one second
+    friend void PrintTo(const SlopeCase& c, std::ostream* os) {
+        *os << c.name << " (grip " << c.grip << ", friction " << c.friction << ", slides " << c.leastSlide << " to "
+            << c.mostSlide << " m)";
+    }
+};
+
+class RopeChainSlopeTest : public ::testing::TestWithParam<SlopeCase> {};
+
+// One free particle between two far-away ends on a slack chain, resting on
+// a 20° slope: friction holds it back; without grip or friction it slides down
+// nearly as a frictionless body would (s = g sin 20° t² / 2 = 1.68 m, less
+// the solver's air drag).
+TEST_P(RopeChainSlopeTest, FrictionHoldsAParticleOnASlope) {
+    const SlopeCase& c = GetParam();
+    const float degrees = 20, radians = degrees * float(M_PI) / 180;
+    const Vec3 downSlope(-std::cos(radians), -std::sin(radians), 0), normal(-std::sin(radians), std::cos(radians), 0);
+    Obstacles slope;
+    slope.box({0, 0, 0}, {5, 0.1f, 1}, degrees);
+
+    RopeChain chain;
+    chain.grip = c.grip;
+    chain.friction = c.friction;
+    chain.lay({-20, 20, 0}, {20, 20, 0}, 2, 1000);  // slack: only the middle particle moves
+    const Vec3 onSlope = normal * (0.1f + chain.radius + chain.skin);
+    placeAtRest(chain, {{-20, 20, 0}, onSlope, {20, 20, 0}});
+    hold(chain, 50, kGravity, slope.list());
+
+    const Vec3 moved = chain.positions()[1] - onSlope;
+    EXPECT_NEAR(glm::dot(moved, normal), 0, 0.005f) << "stays on the surface";
+    const float slide = glm::dot(moved, downSlope);
+    EXPECT_GE(slide, c.leastSlide);
+    EXPECT_LE(slide, c.mostSlide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Friction, RopeChainSlopeTest,
+                         ::testing::Values(SlopeCase{"Default", RopeChain().grip, RopeChain().friction, 0, 0.15f},
+                                           SlopeCase{"None", 0, 0, 1.2f, 1.7f}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace physics_test
