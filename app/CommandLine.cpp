@@ -20,12 +20,14 @@ constexpr Flag kFlags[] = {
     {"--data-dir", "DIR", "keep the save file, preferences and logs in DIR"},
     {"--frames", "N", "quit cleanly after N frames"},
     {"--check-levels", nullptr, "play every level with its solution and without belts, print the table"},
-    {"--levels", "LIST", "the levels --check-levels plays, e.g. 3,7-9 (entries of the level list)"},
+    {"--levels", "LIST", "the levels --check-levels plays or --level-sheet shows, e.g. 3,7-9 (entries of the level list)"},
     {"--golden", "FILE", "with --check-levels: fail when the outcomes differ from the table in FILE"},
     {"--update-golden", nullptr, "with --golden: write this run's outcomes to FILE instead"},
     {"--soak", "[N]", "play N levels (default 1000) in one process, print memory every 100, fail if it grows"},
+    {"--level-sheet", "FILE", "render every level's home view into one contact sheet (PNG), print the framing"},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (off-screen when headless)"},
+    {"--screen", "WxH", "canvas size of a headless run in pixels (default 1080x1920), e.g. 1080x2340, 1536x2048"},
     {"--trace", "FILE", "write every physics step of a placed level to FILE as JSON Lines (docs/scripting.md)"},
     {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)"},
     {"--ads", "on|off", "whether the host allows ads"},
@@ -62,6 +64,14 @@ bool parseLevelList(std::string_view text, std::vector<int>& out) {
     return !out.empty();
 }
 
+// "1080x1920" as its two sides; false for anything else.
+bool parseScreen(const char* text, int& width, int& height) {
+    char rest = 0;
+    if (std::sscanf(text, "%dx%d%c", &width, &height, &rest) != 2) return false;
+    // Wider than any GL texture limit the renderer can rely on is a typo.
+    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+}
+
 bool parseCount(const char* text, long& out) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
@@ -84,6 +94,7 @@ void CommandLine::printHelp() {
 }
 
 int CommandLine::parse(int argc, char** argv) {
+    bool screenGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&]() -> const char* {
@@ -137,10 +148,22 @@ int CommandLine::parse(int argc, char** argv) {
                 }
             }
             soakLevels = n;
+        } else if (arg == "--level-sheet") {
+            const char* v = value();
+            if (!v) return 2;
+            levelSheet = v;
         } else if (arg == "--script" || arg == "--screenshot-dir" || arg == "--trace") {
             const char* v = value();
             if (!v) return 2;
             (arg == "--script" ? script : arg == "--trace" ? trace : screenshotDir) = v;
+        } else if (arg == "--screen") {
+            const char* v = value();
+            if (!v) return 2;
+            if (!parseScreen(v, screenWidth, screenHeight)) {
+                std::fprintf(stderr, "cinch: --screen wants a size such as 1080x1920 (16 to 8192 pixels a side), not '%s'\n", v);
+                return 2;
+            }
+            screenGiven = true;
         } else if (arg == "--channel") {
             const char* v = value();
             if (!v) return 2;
@@ -176,8 +199,12 @@ int CommandLine::parse(int argc, char** argv) {
             return 2;
         }
     }
-    if (!levels.empty() && !checkLevels) {
-        std::fprintf(stderr, "cinch: --levels goes with --check-levels\n");
+    if (!levels.empty() && !checkLevels && levelSheet.empty()) {
+        std::fprintf(stderr, "cinch: --levels goes with --check-levels or --level-sheet\n");
+        return 2;
+    }
+    if (screenGiven && !headless && !checkLevels && !soakLevels && levelSheet.empty()) {
+        std::fprintf(stderr, "cinch: --screen goes with --headless (a window takes the size it is given)\n");
         return 2;
     }
     if (!golden.empty() && !checkLevels) {

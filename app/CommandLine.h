@@ -17,9 +17,14 @@ struct CommandLine {
     std::string golden;       // for --check-levels: the committed outcomes
     bool updateGolden = false;
     std::optional<long> soakLevels;
+    std::string levelSheet;  // the contact sheet's file
     std::string script;
     std::string screenshotDir;
     std::string trace;  // JSON Lines of every physics step while a level is placed
+    // The canvas of a headless run in pixels: what is rendered, what
+    // screenshots hold, where pointers and projections land.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
     // What the desktop host pushes to the game as host settings.
     DesktopHostSettings host;
 

@@ -9,6 +9,7 @@
 
 #include "app/GameSetup.h"
 #include "app/LevelChecker.h"
+#include "app/LevelSheet.h"
 #include "app/RunTrace.h"
 #include "app/ScriptPlayer.h"
 #include "app/Soak.h"
@@ -132,7 +133,12 @@ bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
 
 int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
+    // The checker's children and the soak inherit it.
+    engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
     if (options_.checkLevels) return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden}, options_.trace);
+    if (!options_.levelSheet.empty()) {
+        return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
+    }
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
     if (!takeDataFolder()) return FolderInUse;
     if (options_.headless) return runHeadless();
@@ -180,7 +186,7 @@ int GameApp::runHeadless() {
             return 2;
         }
     }
-    // Screenshots need pixels: an off-screen context at phone resolution.
+    // Screenshots need pixels: an off-screen context at the canvas size.
     std::unique_ptr<engine::Window> window;
     if (!options_.screenshotDir.empty()) {
         try {
@@ -192,7 +198,6 @@ int GameApp::runHeadless() {
             return 3;
         }
     }
-    engine::Screen::setSize(1080, 1920);
     setUpGame(true, options_.host);
     std::unique_ptr<TraceOutput> trace;
     if (!openTrace(options_.trace, trace)) {
@@ -202,7 +207,8 @@ int GameApp::runHeadless() {
     engine::Runtime& runtime = engine::Runtime::get();
     std::unique_ptr<engine::Renderer> renderer;
     if (window) {
-        renderer = std::make_unique<engine::Renderer>(*window, glm::ivec2(1080, 1920), 4);
+        renderer = std::make_unique<engine::Renderer>(
+            *window, glm::ivec2(options_.screenWidth, options_.screenHeight), 4);
         attachRenderer(*renderer);
     }
     std::optional<ScriptPlayer> player;

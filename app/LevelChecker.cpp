@@ -26,7 +26,6 @@
 #include "app/RunTrace.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
 #include "engine/platform/Storage.h"
 #include "game/host/DesktopHostSettings.h"
 
@@ -413,7 +412,6 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
 [[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder, bool tracing) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(dataFolder);
-    engine::Screen::setSize(1080, 1920);
     setUpGame(true, DesktopHostSettings{});
     engine::Log::setFileSink({});
     RunTrace trace;

@@ -14,16 +14,17 @@
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/data/PlayerData.h"
 #include "game/gameplay/BeltDrag.h"
+#include "game/gameplay/BeltDragPath.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/GameProcessState.h"
 #include "game/gameplay/GroundTrigger.h"
 #include "game/gameplay/LevelService.h"
-#include "game/gameplay/OwnMeshes.h"
 
 namespace cinch {
 namespace {
@@ -43,8 +44,6 @@ constexpr float kDragStep = 0.12f;
 constexpr float kOffScreenStep = 400;
 // A belt end let go outside a buckle glides back in 0.25 s.
 constexpr double kReturnSeconds = 0.3;
-// How far above the highest cargo an out-car strap is carried across.
-constexpr float kLiftClearance = 0.6f;
 
 std::string pathBelow(const engine::Transform* root, const engine::Transform* t) {
     std::string path;
@@ -210,18 +209,6 @@ bool LevelRun::plugged(const Plug& plug) const {
     return belt && buckle && belt->CurBucklesTrigger() == buckle && buckle->_isUsed;
 }
 
-std::vector<engine::Vec3> LevelRun::liftedPath(const engine::Vec3& start, const engine::Vec3& target) const {
-    std::vector<engine::Vec3> path{start};
-    if (!level_.inCar) {
-        // A strap is carried over the cargo, as the player lifts it.
-        const float lift = std::max({start.y, target.y, cargoTop()}) + kLiftClearance;
-        path.push_back({start.x, lift, start.z});
-        path.push_back({target.x, lift, start.z});
-    }
-    path.push_back(target);
-    return path;
-}
-
 void LevelRun::gesture(const engine::Vec3& pressAt, const std::vector<engine::Vec3>& moves,
                        bool releaseWithLastMove) {
     queuePointer(engine::PointerEvent::Type::Press, pressAt);
@@ -248,7 +235,8 @@ bool LevelRun::plug(const Plug& plug, std::string& problem, Drag how) {
     if (how == Drag::Flick) {
         for (const float t : {0.5f, 1.0f}) moves.push_back(camera->worldToScreenPoint(glm::mix(start, target, t)));
     } else {
-        moves = dragMoves(how == Drag::Lifted ? liftedPath(start, target) : std::vector<engine::Vec3>{start, target});
+        moves = dragMoves(how == Drag::Lifted ? BeltDragPath::Of(*root_->gameObject(), *ends.belt, *ends.buckle)
+                                               : std::vector<engine::Vec3>{start, target});
     }
     gesture(ends.pressAt, moves, how == Drag::Flick);
     if (!ends.buckle->_isUsed) {
@@ -261,10 +249,7 @@ bool LevelRun::plug(const Plug& plug, std::string& problem, Drag how) {
 bool LevelRun::dropOnUsed(const std::string& belt, const std::string& buckle, std::string& problem) {
     Ends ends;
     if (!find(belt, buckle, ends, problem)) return false;
-    const engine::Vec3 start = ends.belt->transform()->position();
-    engine::Vec3 target = ends.buckle->transform()->position();
-    target.z = start.z;
-    gesture(ends.pressAt, dragMoves(liftedPath(start, target)), false);
+    gesture(ends.pressAt, dragMoves(BeltDragPath::Of(*root_->gameObject(), *ends.belt, *ends.buckle)), false);
     runFrames(kReturnSeconds);
     if (ends.belt->CurBucklesTrigger() == ends.buckle && ends.buckle->_isUsed) {
         problem = belt + " was taken by " + buckle + ", which was in use";
@@ -325,16 +310,6 @@ void LevelRun::notePeakSpeed(RunResult& result) const {
             result.peakBody = pathBelow(root_.get(), body->transform());
         }
     }
-}
-
-// The highest point of the level's cargo, as it shows.
-float LevelRun::cargoTop() const {
-    float top = -1e9f;
-    for (engine::Rigidbody* body : root_->gameObject()->getComponentsInChildren<engine::Rigidbody>()) {
-        if (!body->gameObject()->compareTag("Objects")) continue;
-        OwnMeshes::forEachVertex(*body->transform(), [&](const engine::Vec3& p) { top = std::max(top, p.y); });
-    }
-    return top;
 }
 
 }  // namespace cinch

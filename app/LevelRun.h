@@ -95,14 +95,11 @@ private:
     };
     // The belt end (and buckle) by path, checked to be pressable; false with the reason.
     bool find(const std::string& belt, const std::string& buckle, Ends& ends, std::string& problem) const;
-    // The way a lifted drag takes from the belt end to `target`, in the world.
-    std::vector<engine::Vec3> liftedPath(const engine::Vec3& start, const engine::Vec3& target) const;
     // Presses at `pressAt`, moves through the screen points, one move per
     // frame, and lets go at the last (in the same frame when `releaseWithLastMove`).
     static void gesture(const engine::Vec3& pressAt, const std::vector<engine::Vec3>& moves, bool releaseWithLastMove);
     const GroundWatch* firstContact() const;
     void notePeakSpeed(RunResult& result) const;
-    float cargoTop() const;
 
     const LevelCase& level_;
     engine::Handle<engine::Transform> root_;

@@ -7,6 +7,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,6 +18,7 @@
 #include "game/gameplay/GroundTrigger.h"
 #include "game/gameplay/LevelKey.h"
 #include "game/gameplay/LevelService.h"
+#include "game/gameplay/VehicleScreenBox.h"
 
 namespace cinch {
 namespace {
@@ -98,7 +100,8 @@ std::string TraceStep::toJson() const {
     appendVec3(out, vehiclePos);
     out += ",\"screen\":";
     if (screen) {
-        std::snprintf(text, sizeof text, "[%.1f,%.1f,%.1f,%.1f]", screen->x0, screen->y0, screen->x1, screen->y1);
+        std::snprintf(text, sizeof text, "[%.1f,%.1f,%.1f,%.1f]", double(screen->min.x), double(screen->min.y),
+                      double(screen->max.x), double(screen->max.y));
         out += text;
     } else {
         out += "null";
@@ -125,7 +128,9 @@ std::string TraceStep::toJson() const {
     return out;
 }
 
-RunTrace::RunTrace() { engine::Runtime::get().addSystem(this); }
+RunTrace::RunTrace() : canvas_(float(engine::Screen::width()), float(engine::Screen::height())) {
+    engine::Runtime::get().addSystem(this);
+}
 
 RunTrace::~RunTrace() { engine::Runtime::get().removeSystem(this); }
 
@@ -197,7 +202,8 @@ void RunTrace::deliverPhysicsEvents() {
     step_.vehicle = vehicle ? vehicle->gameObject()->name() : "";
     step_.vehiclePos = vehicle ? vehicle->position() : engine::Vec3(0);
     const engine::Camera* camera = engine::Camera::main();
-    step_.screen = screenBoxes_ && vehicle && camera ? ScreenBox::ofVehicle(*vehicle, *camera, canvas_) : std::nullopt;
+    step_.screen =
+        screenBoxes_ && vehicle && camera ? VehicleScreenBox(*vehicle->gameObject(), *camera, canvas_) : std::nullopt;
     step_.bodies.clear();
     const engine::PhysicsWorld& world = engine::PhysicsWorld::get();
     for (const Body& b : bodies_) {

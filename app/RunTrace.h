@@ -15,8 +15,8 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/ProjectedBounds.h"
 #include "game/gameplay/LoadSpace.h"
-#include "game/gameplay/ScreenBox.h"
 
 namespace engine {
 class Collider;
@@ -44,7 +44,7 @@ struct TraceStep {
     std::string phase;  // home, run, won, lost
     std::string vehicle;
     engine::Vec3 vehiclePos{0};
-    std::optional<ScreenBox> screen;
+    std::optional<engine::CanvasBox> screen;
     std::vector<TraceBody> bodies;
     std::string play;  // which play of the level the checker is at; empty elsewhere
 
@@ -90,7 +90,7 @@ private:
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListener_ = 1;
     std::string play_;
-    engine::Vec2 canvas_ = ScreenBox::kDefaultCanvas;
+    engine::Vec2 canvas_;
     bool screenBoxes_ = false;
     engine::Handle<engine::GameObject> level_;
     std::string levelKey_;

@@ -19,7 +19,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Storage.h"
 #include "game/host/DesktopHostSettings.h"
@@ -243,7 +242,6 @@ int runSoak(const SoakSettings& settings, const DesktopHostSettings& host) {
     const fs::path dataFolder = fs::temp_directory_path() / engine::format("cinch-soak-{0}", ::getpid());
     fs::create_directories(dataFolder);
     engine::Paths::setDataFolder(dataFolder.string());
-    engine::Screen::setSize(1080, 1920);
     setUpGame(true, host);
     engine::Log::setFileSink({});
 

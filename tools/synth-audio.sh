@@ -19,6 +19,22 @@ sox -n "${format[@]}" "$work/d1.wav" synth 0.09 sine 1318.5 synth 0.09 sine mix 
 sox -n "${format[@]}" "$work/d2.wav" synth 0.22 sine 1975.5 synth 0.22 sine mix 3951 fade q 0.003 0.22 0.18 gain -9
 sox "$work/d1.wav" "$work/d2.wav" "$out/Diamond.wav"
 
+# A short metallic click for a belt end snapping into its buckle: a high
+# tick over a lower knock.
+sox -n "${format[@]}" "$work/c1.wav" synth 0.035 square 2400 fade q 0.001 0.035 0.03 gain -16
+sox -n "${format[@]}" "$work/c2.wav" synth 0.05 sine 780 fade q 0.001 0.05 0.045 gain -10
+sox -m "$work/c1.wav" "$work/c2.wav" "$out/Click.wav" norm -6
+
+# A dull thud for cargo or a dummy hitting something: low, quickly damped.
+sox -n "${format[@]}" "$work/t1.wav" synth 0.22 sine 95:48 fade q 0.002 0.22 0.2 gain -4
+sox -n "${format[@]}" "$work/t2.wav" synth 0.08 brownnoise fade q 0.001 0.08 0.07 lowpass 500 gain -6
+sox -m "$work/t1.wav" "$work/t2.wav" "$out/Thud.wav" norm -3
+
+# Tyres skidding at the hard brake: filtered noise with a squeal that falls.
+sox -n "${format[@]}" "$work/s1.wav" synth 1.2 pinknoise bandpass 1400 600 tremolo 23 30 fade q 0.02 1.2 0.5 gain -14
+sox -n "${format[@]}" "$work/s2.wav" synth 1.2 sawtooth 1150:820 lowpass 2500 tremolo 17 40 fade q 0.04 1.2 0.6 gain -24
+sox -m "$work/s1.wav" "$work/s2.wav" "$out/Skid.wav" norm -6
+
 # A falling, muffled "wah" for a lost level.
 sox -n "${format[@]}" "$out/Fail.wav" synth 0.7 square 392:196 gain -14 lowpass 1200 tremolo 6 40 fade q 0.01 0.7 0.3
 

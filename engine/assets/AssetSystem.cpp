@@ -1,6 +1,7 @@
 #include "engine/assets/AssetSystem.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/EnumRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateBuilder.h"
@@ -114,8 +115,11 @@ bool AssetSystem::initialise() {
 }
 
 void AssetSystem::registerCoreComponents() {
+    EnumRegistry::add<FieldOfViewAxis>(
+        "FieldOfViewAxis", {{"Vertical", FieldOfViewAxis::Vertical}, {"Horizontal", FieldOfViewAxis::Horizontal}});
     ComponentRegistry::add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
+        .field("fieldOfViewAxis", &Camera::fieldOfViewAxis)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("background", &Camera::background);

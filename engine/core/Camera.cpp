@@ -1,5 +1,7 @@
 #include "engine/core/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Runtime.h"
@@ -32,8 +34,17 @@ Mat4 Camera::viewMatrix() const {
     return glm::lookAt(eye, eye + t->forward(), t->up());
 }
 
-Mat4 Camera::projectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+float Camera::verticalFieldOfView(float aspect) const {
+    if (fieldOfViewAxis == FieldOfViewAxis::Vertical) return fieldOfView;
+    return glm::degrees(2.0f * std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) / aspect));
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    Mat4 projection = glm::perspective(glm::radians(verticalFieldOfView(aspect)), aspect, nearClip, farClip);
+    // Clip w is the view depth, so these terms add the shift after the divide.
+    projection[2][0] = -lensShift.x;
+    projection[2][1] = -lensShift.y;
+    return projection;
 }
 
 Vec3 Camera::worldToScreenPoint(const Vec3& world) const {

@@ -27,6 +27,11 @@ public:
     // compound body takes the values of its first collider.
     float friction = 0.5f;
     float restitution = 0.0f;
+    // How far from its outline on the screen a press still picks it, as a
+    // fraction of the screen's width (0: only presses on it). A finger
+    // covers more than the point it reports: small things a player must grab
+    // get a reach. See PhysicsWorld::pickObject.
+    float pointerReach = 0.0f;
 
     // Tag and layer are the object's.
     const std::string& tag() const;

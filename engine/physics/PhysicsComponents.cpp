@@ -22,7 +22,8 @@ FieldBinder<T> collider(const char* name) {
         .field("isTrigger", &Collider::isTrigger)
         .field("center", &Collider::center)
         .field("friction", &Collider::friction)
-        .field("restitution", &Collider::restitution);
+        .field("restitution", &Collider::restitution)
+        .field("pointerReach", &Collider::pointerReach);
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletWorld.h"
@@ -867,8 +869,52 @@ GameObject* PhysicsWorld::pickObject(Vec2 screen) {
     Camera* camera = Camera::main();
     if (!camera) return nullptr;
     RaycastHit hit;
-    if (!raycast(camera->screenPointToRay(screen), camera->farClip, hit)) return nullptr;
-    return hit.collider->gameObject();
+    const bool exact = raycast(camera->screenPointToRay(screen), camera->farClip, hit);
+    if (exact && hit.collider->pointerReach > 0) return hit.collider->gameObject();
+    if (Collider* near = nearestWithinReach(*camera, screen)) return near->gameObject();
+    return exact ? hit.collider->gameObject() : nullptr;
+}
+
+Collider* PhysicsWorld::nearestWithinReach(const Camera& camera, Vec2 screen) {
+    struct Candidate {
+        Collider* collider;
+        float distance;
+        Vec2 middle;
+    };
+    std::vector<Candidate> candidates;
+    const float pixelsPerReach = float(Screen::width());
+    sync();
+    for (auto& body : bodies_) {
+        if (body->trigger) continue;
+        forEachPiece(*body, [&](const btCollisionShape* shape, const btTransform& world, Collider* collider) {
+            if (!collider || collider->pointerReach <= 0) return;
+            btVector3 lo, hi;
+            shape->getAabb(world, lo, hi);
+            // The outline on the screen: the rectangle round the projected corners.
+            Vec2 outlineMin(std::numeric_limits<float>::max()), outlineMax(-std::numeric_limits<float>::max());
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
+                const Vec3 onScreen = camera.worldToScreenPoint(p);
+                if (onScreen.z <= camera.nearClip) return;
+                outlineMin = glm::min(outlineMin, Vec2(onScreen));
+                outlineMax = glm::max(outlineMax, Vec2(onScreen));
+            }
+            const float distance = glm::length(glm::max(glm::max(outlineMin - screen, screen - outlineMax), Vec2(0)));
+            if (distance <= collider->pointerReach * pixelsPerReach) {
+                candidates.push_back({collider, distance, (outlineMin + outlineMax) * 0.5f});
+            }
+        });
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    // Only what the player can see answers: the ray to its middle meets it first.
+    for (const Candidate& c : candidates) {
+        RaycastHit seen;
+        if (raycast(camera.screenPointToRay(c.middle), camera.farClip, seen) && seen.collider == c.collider) {
+            return c.collider;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<Collider*> PhysicsWorld::overlapping(const Collider& collider) {

@@ -59,7 +59,11 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The first solid collider along the pointer ray from Camera::main().
+    // What a press at `screen` lands on, through Camera::main(): a collider
+    // with a pointer reach that the ray hits; else the nearest one whose
+    // outline on the screen is within its reach of the press and that is in
+    // sight (the ray to its middle hits it first); else the first solid
+    // collider along the ray.
     GameObject* pickObject(Vec2 screen) override;
     void stepPhysics(double dt) override;
     void deliverPhysicsEvents() override;
@@ -117,6 +121,7 @@ private:
     void removeConstraintsOf(const PhysicsBody* body);
     void wakeAround(const PhysicsBody& body);
     void renewBulletWorldIfEmpty();
+    Collider* nearestWithinReach(const Camera& camera, Vec2 screen);
 
     std::unique_ptr<BulletWorld> bullet_;
     std::unique_ptr<ContactTracker> contacts_;

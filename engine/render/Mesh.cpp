@@ -60,16 +60,7 @@ void Mesh::updateVertices(const MeshData& data) {
     computeBounds(data);
 }
 
-void Mesh::computeBounds(const MeshData& data) {
-    bounds_ = {};
-    if (!data.vertices.empty()) {
-        bounds_.min = bounds_.max = data.vertices.front().position;
-        for (const Vertex& v : data.vertices) {
-            bounds_.min = glm::min(bounds_.min, v.position);
-            bounds_.max = glm::max(bounds_.max, v.position);
-        }
-    }
-}
+void Mesh::computeBounds(const MeshData& data) { bounds_ = Bounds::of(data); }
 
 void Mesh::draw() const {
     if (indexCount_ == 0) return;

@@ -9,13 +9,6 @@
 
 namespace engine {
 
-struct Bounds {
-    glm::vec3 min{0.0f};
-    glm::vec3 max{0.0f};
-    glm::vec3 center() const { return (min + max) * 0.5f; }
-    glm::vec3 extents() const { return (max - min) * 0.5f; }
-};
-
 class Mesh {
 public:
     enum class Usage { Static, Dynamic };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -16,6 +17,25 @@ struct Vertex {
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // counter-clockwise triangles seen from outside
+};
+
+// An axis-aligned box (all zero for no vertices).
+struct Bounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+    glm::vec3 center() const { return (min + max) * 0.5f; }
+    glm::vec3 extents() const { return (max - min) * 0.5f; }
+
+    static Bounds of(const MeshData& data) {
+        Bounds b;
+        if (data.vertices.empty()) return b;
+        b.min = b.max = data.vertices.front().position;
+        for (const Vertex& v : data.vertices) {
+            b.min = glm::min(b.min, v.position);
+            b.max = glm::max(b.max, v.position);
+        }
+        return b;
+    }
 };
 
 }  // namespace engine

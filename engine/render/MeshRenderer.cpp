@@ -28,9 +28,15 @@ const MeshData& MeshRenderer::meshData() {
     if (!built_ || !(builtShape_ == shape())) {
         builtShape_ = shape();
         meshData_ = builtShape_.build();
+        bounds_ = Bounds::of(meshData_);
         built_ = true;
     }
     return meshData_;
+}
+
+const Bounds& MeshRenderer::localBounds() {
+    meshData();
+    return bounds_;
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() { return registry(); }

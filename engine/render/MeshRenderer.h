@@ -33,6 +33,8 @@ public:
     // The triangles shown, in the object's local space (the source of a
     // convex mesh collider). Built on demand; needs no GL context.
     const MeshData& meshData();
+    // The box around meshData(), in the object's local space.
+    const Bounds& localBounds();
 
     // Every renderer that is enabled on an active object, in enabling order.
     static const std::vector<MeshRenderer*>& enabledRenderers();
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<Material> ownMaterial_;
     MeshShape builtShape_;
     MeshData meshData_;
+    Bounds bounds_;
     bool built_ = false;
 };
 

@@ -40,12 +40,15 @@ float horizonOnScreen(const CameraMatrices& camera) {
     const glm::vec3 right(inverseView[0]), up(inverseView[1]), forward = -glm::vec3(inverseView[2]);
     const float tanHalfY = 1.0f / camera.projection[1][1];
     const float tanHalfX = 1.0f / camera.projection[0][0];
-    // A view ray through (x, y) points along forward + x tanX right + y tanY up;
-    // it is level where its world y is zero.
+    // A lens shift moves the picture by (shiftX, shiftY).
+    const float shiftX = -camera.projection[2][0], shiftY = -camera.projection[2][1];
+    // A view ray through unshifted (x, y) points along forward + x tanX right
+    // + y tanY up; it is level where its world y is zero.
     if (up.y * tanHalfY <= 1e-4f) return -1.0f;
     float lowest = 1.0f;
     for (const float x : {-1.0f, 1.0f}) {
-        lowest = std::min(lowest, -(forward.y + x * tanHalfX * right.y) / (tanHalfY * up.y));
+        const float unshifted = x - shiftX;
+        lowest = std::min(lowest, shiftY - (forward.y + unshifted * tanHalfX * right.y) / (tanHalfY * up.y));
     }
     return std::clamp(lowest, -1.0f, 1.0f);
 }

@@ -98,8 +98,16 @@ void BeltDrag::Move() {
     if (!camera) return;
     const engine::Vec2 pointer = engine::Input::pointerPosition();
     const engine::Vec3 current = transform()->position();
-    const float depth = camera->worldToScreenPoint(current).z;
-    const engine::Vec3 world = camera->screenToWorldPoint({pointer.x, pointer.y, depth});
+    // The end stays under the finger in its own plane (z kept): where the
+    // pointer's ray meets that plane. The camera may look down on it, so a
+    // point at the end's distance from the camera would lie off the plane.
+    const engine::Ray ray = camera->screenPointToRay(pointer);
+    engine::Vec3 world;
+    if (std::abs(ray.direction.z) > 1e-4f) {
+        world = ray.origin + ray.direction * ((current.z - ray.origin.z) / ray.direction.z);
+    } else {
+        world = camera->screenToWorldPoint({pointer.x, pointer.y, camera->worldToScreenPoint(current).z});
+    }
     transform()->setPosition(WithinReach({world.x, world.y, current.z}));
 }
 

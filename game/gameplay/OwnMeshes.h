@@ -4,6 +4,8 @@
 // cab, not the crate it carries; a crate and its slats; a dummy's limb).
 // Framing, the vehicle's load space and whether a piece is still aboard are
 // all judged by what the player sees, so they share this one rule.
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,13 +15,21 @@ public:
     // Calls visit(world point) for every vertex of those meshes.
     template <class Visit>
     static void forEachVertex(const engine::Transform& root, Visit&& visit) {
-        for (engine::MeshRenderer* renderer : root.gameObject()->getComponentsInChildren<engine::MeshRenderer>()) {
-            if (!movesWith(*renderer, root)) continue;
+        for (engine::MeshRenderer* renderer : of(root)) {
             const engine::Mat4 toWorld = renderer->transform()->localToWorldMatrix();
             for (const engine::Vertex& v : renderer->meshData().vertices) {
                 visit(engine::Vec3(toWorld * engine::Vec4(v.position, 1)));
             }
         }
+    }
+
+    // The renderers themselves.
+    static std::vector<engine::MeshRenderer*> of(const engine::Transform& root) {
+        std::vector<engine::MeshRenderer*> own;
+        for (engine::MeshRenderer* renderer : root.gameObject()->getComponentsInChildren<engine::MeshRenderer>()) {
+            if (movesWith(*renderer, root)) own.push_back(renderer);
+        }
+        return own;
     }
 
 private:

@@ -1,7 +1,10 @@
 #include "game/ui/PanelTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/ui/Confetti.h"
+#include "game/ui/LockNote.h"
 #include "game/ui/PanelAnimator.h"
+#include "game/ui/TutorialHand.h"
 #include "game/ui/UIManage.h"
 #include "game/ui/UISounds.h"
 #include "game/ui/UIStartPanel.h"
@@ -49,6 +52,9 @@ void registerPanelTypes() {
     ComponentRegistry::add<UINextTipPanel>("UINextTipPanel")
         .field("Btn_Next", &UINextTipPanel::Btn_Next)
         .field("Btn_Close", &UINextTipPanel::Btn_Close);
+    ComponentRegistry::add<TutorialHand>("TutorialHand");
+    ComponentRegistry::add<Confetti>("Confetti");
+    ComponentRegistry::add<LockNote>("LockNote").field("Note", &LockNote::Note).field("seconds", &LockNote::seconds);
     UISounds::RegisterType();
     PanelAnimator::RegisterType();
 }

@@ -1,28 +1,13 @@
 #include "game/ui/UISounds.h"
 
-#include <exception>
-
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
 #include "game/framework/AudioManager.h"
+#include "game/framework/EffectSound.h"
 
 namespace {
 
 bool shown(const engine::Handle<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
-
-// Sound is decoration: a missing audio system or facade (a test, a broken
-// device) is told once and otherwise ignored.
-template <class Call>
-void tryAudio(Call&& call) {
-    static bool told = false;
-    try {
-        call();
-    } catch (const std::exception& error) {
-        if (!told) engine::Log::warning(std::string("UISounds: ") + error.what());
-        told = true;
-    }
-}
 
 }  // namespace
 
@@ -44,14 +29,14 @@ void UISounds::onStart() {
     if (SpeakerButton) SpeakerButton->addClickListener([this] { setMuted(!muted_); });
     muted_ = engine::Preferences::getString(MutedKey) == "1";
     applyVolumes();
-    if (PlayMusic) tryAudio([] { AudioManager::PlayMusic(MusicName::BGM); });
+    if (PlayMusic) EffectSound::Try([] { AudioManager::PlayMusic(MusicName::BGM); });
     winShown_ = shown(WinPanel);
     failShown_ = shown(FailPanel);
 }
 
 void UISounds::listenToButtons(engine::GameObject* object) {
     if (auto* button = object->getComponent<engine::ui::Button>()) {
-        button->addClickListener([] { play("Button"); });
+        button->addClickListener([] { EffectSound::Play("Button"); });
     }
     const engine::Transform* t = object->transform();
     for (size_t i = 0; i < t->childCount(); ++i) listenToButtons(t->child(i)->gameObject());
@@ -61,8 +46,8 @@ void UISounds::onUpdate() {
     // Panels open from gameplay and from each other; watching their objects
     // catches every way in without touching the panels.
     const bool win = shown(WinPanel), fail = shown(FailPanel);
-    if (win && !winShown_) play("Diamond");
-    if (fail && !failShown_) play("Fail");
+    if (win && !winShown_) EffectSound::Play("Diamond");
+    if (fail && !failShown_) EffectSound::Play("Fail");
     winShown_ = win;
     failShown_ = fail;
 }
@@ -75,13 +60,9 @@ void UISounds::setMuted(bool muted) {
 
 void UISounds::applyVolumes() {
     const float volume = muted_ ? 0.0f : 1.0f;
-    tryAudio([volume] {
+    EffectSound::Try([volume] {
         AudioManager::SoundVolume(volume);
         AudioManager::MusicVolume(volume);
     });
     if (SpeakerIcon) SpeakerIcon->setSprite(muted_ ? SoundOffSprite : SoundOnSprite);
-}
-
-void UISounds::play(const char* sound) {
-    tryAudio([sound] { AudioManager::PlaySound(sound, 1.0f, 0.0f); });
 }

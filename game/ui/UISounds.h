@@ -36,7 +36,6 @@ public:
 private:
     void listenToButtons(engine::GameObject* object);
     void applyVolumes();
-    static void play(const char* sound);
 
     bool muted_ = false;
     bool winShown_ = false;

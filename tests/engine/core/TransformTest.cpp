@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -75,6 +78,36 @@ TEST_F(TransformTest, CameraScreenRoundTripWithBottomLeftOrigin) {
     expectNear(centre, {540, 960, 10}, 1e-2f);
     EXPECT_GT(cam->worldToScreenPoint({0, 2, 0}).y, 960) << "up on screen is +y";
     EXPECT_EQ(Camera::main(), cam);
+}
+
+TEST_F(TransformTest, HorizontalFieldOfViewSpansTheSameWidthOnEveryScreenShape) {
+    auto* cam = GameObject::create("cam")->addComponent<Camera>();
+    cam->fieldOfViewAxis = FieldOfViewAxis::Horizontal;
+    cam->fieldOfView = 40;
+    // A point at the right edge of a 40 degree view, 10 m ahead along +z
+    // (looking along +z, world -x is to the right).
+    const Vec3 edge(-10 * std::tan(glm::radians(20.0f)), 0, 10);
+    for (const auto& [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}, {1920, 1080}}) {
+        Screen::setSize(w, h);
+        EXPECT_NEAR(cam->worldToScreenPoint(edge).x, float(w), 0.05f) << w << "x" << h;
+        EXPECT_NEAR(cam->verticalFieldOfView(float(w) / h),
+                    glm::degrees(2 * std::atan(std::tan(glm::radians(20.0f)) * h / w)), 1e-3f);
+    }
+    Screen::setSize(1080, 1920);
+}
+
+TEST_F(TransformTest, LensShiftMovesThePictureAndKeepsTheScreenRoundTrip) {
+    Screen::setSize(1080, 1920);
+    auto* cam = GameObject::create("cam")->addComponent<Camera>();
+    const Vec3 ahead(0, 0, 10), off(1.5f, -2, 7);
+    const Vec3 before = cam->worldToScreenPoint(off);
+    cam->lensShift = {0.5f, -0.25f};  // a quarter of the width right, an eighth of the height down
+    const Vec3 after = cam->worldToScreenPoint(off);
+    EXPECT_NEAR(after.x - before.x, 270, 0.05f);
+    EXPECT_NEAR(after.y - before.y, -240, 0.05f);
+    EXPECT_NEAR(after.z, before.z, 1e-4f) << "depth is the camera's, not the picture's";
+    expectNear(cam->worldToScreenPoint(ahead), {540 + 270, 960 - 240, 10}, 1e-2f);
+    for (const Vec3& p : {ahead, off}) expectNear(cam->screenToWorldPoint(cam->worldToScreenPoint(p)), p, 1e-3f);
 }
 
 }  // namespace

@@ -91,6 +91,22 @@ TEST_F(BeltDragTest, DraggingKeepsTheEndInItsPlane) {
     release();
 }
 
+// A camera that looks down on the level (as a truck's does): the end still
+// comes to where the finger is, in its own plane.
+TEST_F(BeltDragTest, DraggingUnderACameraLookingDownKeepsTheEndUnderTheFinger) {
+    engine::Transform* camera = engine::Camera::main()->transform();
+    camera->setPosition({0, 4, -10});
+    camera->setRotation(glm::angleAxis(glm::radians(20.0f), engine::Vec3(1, 0, 0)));
+    step();
+    press(find("EndA")->transform()->position());
+    dragTo({0.5f, 1.5f, 0});
+    const engine::Vec3 p = find("EndA")->transform()->position();
+    EXPECT_NEAR(p.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(p.y, 1.5f, 1e-3f);
+    EXPECT_EQ(p.z, 0.0f);
+    release();
+}
+
 TEST_F(BeltDragTest, ReleasedOverABuckleSnapsPlugsAndGetsARopeColliderLater) {
     dragEnd("EndA", {2, 0, 0});
     EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {2, 0, 0}, 1e-4f));

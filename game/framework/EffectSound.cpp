@@ -1,0 +1,26 @@
+#include "game/framework/EffectSound.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "game/framework/AudioManager.h"
+
+void EffectSound::Try(const std::function<void()>& call) {
+    static bool told = false;
+    try {
+        call();
+    } catch (const std::exception& error) {
+        if (!told) engine::Log::warning(std::string("Audio: ") + error.what());
+        told = true;
+    }
+}
+
+void EffectSound::Play(const std::string& id, float volume) {
+    Try([&] { AudioManager::PlaySound(id, volume, 0); });
+}
+
+int EffectSound::Playing(const std::string& id) {
+    int count = 0;
+    Try([&] { count = AudioManager::GetPlayingAudioNumber(id); });
+    return count;
+}

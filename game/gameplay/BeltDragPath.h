@@ -1,0 +1,28 @@
+#pragma once
+// The drag that plugs a belt end into a buckle, as the world points the
+// pointer passes through: a truck's strap is lifted clear over the highest
+// cargo, carried across and lowered onto its ratchet, as a player lifts it;
+// a seat belt goes straight across to its buckle. The end keeps its depth
+// (a drag never changes it), so every point has the end's world z. The
+// level checker drags along it; the tutorial hand shows it.
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+class BeltDrag;
+class BucklesTrigger;
+
+class BeltDragPath {
+public:
+    // How far above the highest cargo a strap is carried across, in metres.
+    static constexpr float kLiftClearance = 0.6f;
+
+    // From the end's position to the buckle's, through `level`'s cargo's
+    // clearance when the level is a truck's.
+    static std::vector<engine::Vec3> Of(const engine::GameObject& level, const BeltDrag& end,
+                                        const BucklesTrigger& buckle);
+
+    // The highest point of the level's cargo (bodies tagged "Objects") as its meshes show it.
+    static float CargoTop(const engine::GameObject& level);
+};
