@@ -1,8 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -26,7 +29,7 @@ constexpr Flag kFlags[] = {
     {"--soak", "[N]", "play N levels (default 1000) in one process, print memory every 100, fail if it grows"},
     {"--level-sheet", "FILE", "render every level's home view into one contact sheet (PNG), print the framing"},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
-    {"--screenshot-dir", "DIR", "save the script's screenshots there (off-screen when headless)"},
+    {"--screenshot-dir", "DIR", "save the script's screenshots there (the window's frames; headless, 1080x1920)"},
     {"--screen", "WxH", "canvas size of a headless run in pixels (default 1080x1920), e.g. 1080x2340, 1536x2048"},
     {"--trace", "FILE", "write every physics step of a placed level to FILE as JSON Lines (docs/scripting.md)"},
     {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)"},
@@ -44,40 +47,51 @@ std::optional<bool> parseSwitch(std::string_view text) {
     return std::nullopt;
 }
 
-// "3,7-9" as {3, 7, 8, 9}; false for anything else.
+// A whole number from `least` to `most`, nothing around it.
+bool parseWhole(std::string_view text, long least, long most, long& out) {
+    const std::string digits(text);
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(digits.c_str(), &end, 10);
+    if (digits.empty() || *end || errno == ERANGE || value < least || value > most) return false;
+    out = value;
+    return true;
+}
+
+// "3,7-9" as {3, 7, 8, 9}; false for anything else. A range spans at most
+// 10,000 levels.
 bool parseLevelList(std::string_view text, std::vector<int>& out) {
+    constexpr long kMostLevel = std::numeric_limits<int>::max();
     while (!text.empty()) {
         const size_t comma = text.find(',');
-        const std::string item(text.substr(0, comma));
+        const std::string_view item = text.substr(0, comma);
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-        int first = 0, last = 0;
-        char rest = 0;
-        if (std::sscanf(item.c_str(), "%d-%d%c", &first, &last, &rest) == 2) {
-        } else if (std::sscanf(item.c_str(), "%d%c", &first, &rest) == 1) {
-            last = first;
-        } else {
-            return false;
-        }
-        if (first < 1 || last < first || last - first > 10000) return false;
-        for (int level = first; level <= last; ++level) out.push_back(level);
+        const size_t dash = item.find('-');
+        long first = 0;
+        if (!parseWhole(item.substr(0, dash), 1, kMostLevel, first)) return false;
+        long last = first;
+        if (dash != std::string_view::npos && !parseWhole(item.substr(dash + 1), first, kMostLevel, last)) return false;
+        if (last - first > 10000) return false;
+        // Counted in long: an int counter would overflow past the last level.
+        for (long level = first; level <= last; ++level) out.push_back(int(level));
     }
     return !out.empty();
 }
 
 // "1080x1920" as its two sides; false for anything else.
-bool parseScreen(const char* text, int& width, int& height) {
-    char rest = 0;
-    if (std::sscanf(text, "%dx%d%c", &width, &height, &rest) != 2) return false;
+bool parseScreen(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
     // Wider than any GL texture limit the renderer can rely on is a typo.
-    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+    long w = 0, h = 0;
+    if (!parseWhole(text.substr(0, x), 16, 8192, w) || !parseWhole(text.substr(x + 1), 16, 8192, h)) return false;
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 bool parseCount(const char* text, long& out) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (!*text || *end || value < 0) return false;
-    out = value;
-    return true;
+    return parseWhole(text, 0, std::numeric_limits<long>::max(), out);
 }
 
 }  // namespace
@@ -90,7 +104,8 @@ void CommandLine::printHelp() {
         std::printf("  %-22s %s\n", left.c_str(), f.help);
     }
     std::printf("\nexit codes: 1 a script check or a level failed, 2 a bad flag, 3 no display, 4 another copy of\n"
-                "the game is running with the data folder, 5 (headless) progress could not be saved\n");
+                "the game is running with the data folder, 5 (headless) progress could not be saved, 128 + N\n"
+                "stopped by signal N (after saving)\n");
 }
 
 int CommandLine::parse(int argc, char** argv) {
@@ -104,13 +119,22 @@ int CommandLine::parse(int argc, char** argv) {
             }
             return argv[++i];
         };
+        // An empty path would quietly mean the default folder, or no script.
+        auto path = [&]() -> const char* {
+            const char* v = value();
+            if (v && !*v) {
+                std::fprintf(stderr, "cinch: %s wants a path, not an empty text\n", argv[i - 1]);
+                return nullptr;
+            }
+            return v;
+        };
         if (arg == "--help" || arg == "-h") {
             printHelp();
             return 0;
         } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--data-dir") {
-            const char* v = value();
+            const char* v = path();
             if (!v) return 2;
             dataDir = v;
         } else if (arg == "--frames") {
@@ -118,7 +142,8 @@ int CommandLine::parse(int argc, char** argv) {
             long n = 0;
             if (!v) return 2;
             if (!parseCount(v, n)) {
-                std::fprintf(stderr, "cinch: --frames wants a whole number of frames, not '%s'\n", v);
+                std::fprintf(stderr, "cinch: --frames wants a whole number of frames from 0 to %ld, not '%s'\n",
+                             std::numeric_limits<long>::max(), v);
                 return 2;
             }
             frames = n;
@@ -153,7 +178,7 @@ int CommandLine::parse(int argc, char** argv) {
             if (!v) return 2;
             levelSheet = v;
         } else if (arg == "--script" || arg == "--screenshot-dir" || arg == "--trace") {
-            const char* v = value();
+            const char* v = path();
             if (!v) return 2;
             (arg == "--script" ? script : arg == "--trace" ? trace : screenshotDir) = v;
         } else if (arg == "--screen") {
@@ -189,7 +214,7 @@ int CommandLine::parse(int argc, char** argv) {
             if (!v) return 2;
             char* end = nullptr;
             const float seconds = std::strtof(v, &end);
-            if (!*v || *end || !(seconds > 0)) {
+            if (!*v || *end || !(seconds > 0) || !std::isfinite(seconds)) {
                 std::fprintf(stderr, "cinch: --ad-seconds wants a positive number of seconds, not '%s'\n", v);
                 return 2;
             }
@@ -221,6 +246,10 @@ int CommandLine::parse(int argc, char** argv) {
     }
     if (!screenshotDir.empty() && script.empty()) {
         std::fprintf(stderr, "cinch: --screenshot-dir goes with --script\n");
+        return 2;
+    }
+    if (!script.empty() && (checkLevels || soakLevels)) {
+        std::fprintf(stderr, "cinch: --script plays a session of the game, not with --check-levels or --soak\n");
         return 2;
     }
     if (!trace.empty() && soakLevels) {

@@ -1,7 +1,5 @@
 #include "app/GameApp.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,8 +11,10 @@
 #include "app/RunTrace.h"
 #include "app/ScriptPlayer.h"
 #include "app/Soak.h"
+#include "app/StopSignals.h"
+#include "app/WindowLoop.h"
+#include "app/WindowedGame.h"
 #include "engine/core/Format.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -28,85 +28,9 @@
 namespace cinch {
 namespace {
 
-bool displayAvailable() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    const bool any = SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return any;
-}
-
-// Pointer positions arrive in window points from the top left; the engine
-// wants drawable pixels from the bottom left.
-engine::Vec2 toScreen(const engine::Window& window, float x, float y) {
-    const auto points = window.size();
-    const auto pixels = window.drawableSize();
-    const float sx = float(pixels.x) / float(points.x), sy = float(pixels.y) / float(points.y);
-    return {x * sx, float(pixels.y) - y * sy};
-}
-
-// Touch positions arrive normalised to the window.
-engine::Vec2 touchToScreen(const engine::Window& window, float x, float y) {
-    const auto pixels = window.drawableSize();
-    return {x * float(pixels.x), float(pixels.y) - y * float(pixels.y)};
-}
-
-// The first finger down is the pointer until it lifts; other fingers are
-// ignored. Mouse events SDL makes up from touches are ignored in favour of
-// these.
-struct TouchPointer {
-    bool down = false;
-    SDL_FingerID finger = 0;
-};
-
-// Returns false when the player closed the window.
-bool pumpEvents(const engine::Window& window, TouchPointer& touch) {
-    using Type = engine::PointerEvent::Type;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_FINGERDOWN:
-                if (!touch.down) {
-                    touch = {true, e.tfinger.fingerId};
-                    engine::Input::queuePointer(Type::Press, touchToScreen(window, e.tfinger.x, e.tfinger.y));
-                }
-                break;
-            case SDL_FINGERMOTION:
-                if (touch.down && e.tfinger.fingerId == touch.finger)
-                    engine::Input::queuePointer(Type::Move, touchToScreen(window, e.tfinger.x, e.tfinger.y));
-                break;
-            case SDL_FINGERUP:
-                if (touch.down && e.tfinger.fingerId == touch.finger) {
-                    touch.down = false;
-                    engine::Input::queuePointer(Type::Release, touchToScreen(window, e.tfinger.x, e.tfinger.y));
-                }
-                break;
-            case SDL_QUIT:
-                return false;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    engine::Input::queuePointer(engine::PointerEvent::Type::Press, toScreen(window, e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
-                    engine::Input::queuePointer(engine::PointerEvent::Type::Move, toScreen(window, e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    engine::Input::queuePointer(engine::PointerEvent::Type::Release, toScreen(window, e.button.x, e.button.y));
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                    engine::Input::queueKeyDown(engine::Key::Escape);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Runtime::get().applicationFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::Runtime::get().applicationFocus(false);
-                break;
-            default:
-                break;
-        }
-    }
-    return true;
+// Into the log file too, before the game's quit notifications save.
+void noteStop(int signal) {
+    if (signal) engine::Log::info(engine::format("[app] stopping on {0}", StopSignals::name(signal)));
 }
 
 // --trace FILE: the recorder and the file it writes, made after the game's
@@ -132,6 +56,7 @@ bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
 }  // namespace
 
 int GameApp::run() {
+    StopSignals::install();
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
     // The checker's children and the soak inherit it.
     engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
@@ -140,15 +65,24 @@ int GameApp::run() {
         return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
     }
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
+    Script script;
+    if (!options_.script.empty()) {
+        std::string error;
+        script = ScriptPlayer::load(options_.script, error);
+        if (!script) {
+            std::fprintf(stderr, "cinch: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!takeDataFolder()) return FolderInUse;
-    if (options_.headless) return runHeadless();
-    if (!displayAvailable()) {
+    if (options_.headless) return runHeadless(std::move(script));
+    if (!engine::Window::displayAvailable()) {
         std::fprintf(stderr,
                      "cinch: no display could be opened here; what works without one: --headless, "
                      "--headless --check-levels, --headless --script FILE --screenshot-dir DIR (see --help)\n");
         return 3;
     }
-    return runWindowed();
+    return runWindowed(std::move(script));
 }
 
 // One game per data folder: two copies would each rewrite the save from their
@@ -176,16 +110,12 @@ bool GameApp::takeDataFolder() {
     return true;
 }
 
-int GameApp::runHeadless() {
-    std::optional<std::vector<ScriptStep>> script;
-    if (!options_.script.empty()) {
-        std::string error;
-        script = ScriptPlayer::load(options_.script, error);
-        if (!script) {
-            std::fprintf(stderr, "cinch: %s\n", error.c_str());
-            return 2;
-        }
-    }
+int GameApp::exitCode(int stopSignal, const std::optional<ScriptPlayer>& player) {
+    if (stopSignal) return StopSignals::exitCode(stopSignal);
+    return player && player->failed() ? 1 : 0;
+}
+
+int GameApp::runHeadless(Script script) {
     // Screenshots need pixels: an off-screen context at the canvas size.
     std::unique_ptr<engine::Window> window;
     if (!options_.screenshotDir.empty()) {
@@ -215,27 +145,35 @@ int GameApp::runHeadless() {
     if (script) player.emplace(std::move(*script), renderer.get(), options_.screenshotDir);
 
     runtime.scenes().loadScene(0);
-    const long frames = options_.frames.value_or(-1);
-    for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+    int stopSignal = 0;
+    for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
+        if ((stopSignal = StopSignals::received())) break;
         if (player) player->beforeFrame();
         runtime.runFrame(engine::Time::fixedDeltaTime);
         if (runtime.quitRequested()) break;
     }
+    noteStop(stopSignal);
     tearDownGame();
     if (folderUnusable_ || (PlayerData::HasInstance() && PlayerData::Instance()->SaveFailed())) {
         std::fprintf(stderr, "cinch: progress could not be saved in %s (see the log lines above)\n",
                      engine::Paths::dataFolder().c_str());
         return ProgressNotSaved;
     }
-    return player && player->failed() ? 1 : 0;
+    return exitCode(stopSignal, player);
 }
 
-int GameApp::runWindowed() {
+int GameApp::runWindowed(Script script) {
     std::unique_ptr<engine::Window> window;
     try {
         window = std::make_unique<engine::Window>(engine::WindowSettings{});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cinch: the window could not be opened (%s); --headless works without one\n", e.what());
+        return 3;
+    }
+    // The display answered the test but not the window (it went away, or
+    // refused a second connection): SDL fell back to off-screen.
+    if (window->headless()) {
+        std::fprintf(stderr, "cinch: the window could not be opened on the display; --headless works without one\n");
         return 3;
     }
     const auto pixels = window->drawableSize();
@@ -246,27 +184,22 @@ int GameApp::runWindowed() {
         tearDownGame();
         return 2;
     }
-    engine::Runtime& runtime = engine::Runtime::get();
+    int code = 0;
     {
         engine::Renderer renderer(*window);
         attachRenderer(renderer);
-        runtime.scenes().loadScene(0);
-        TouchPointer touch;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double frequency = double(SDL_GetPerformanceFrequency());
-        for (long frame = 0; !options_.frames || frame < *options_.frames; ++frame) {
-            if (!pumpEvents(*window, touch)) break;
-            const auto size = window->drawableSize();
-            engine::Screen::setSize(size.x, size.y);
-            if (trace) trace->trace.setCanvas({float(size.x), float(size.y)});
-            const Uint64 now = SDL_GetPerformanceCounter();
-            runtime.runFrame(double(now - last) / frequency);
-            last = now;
-            if (runtime.quitRequested()) break;
-        }
+        // A script plays through the same input path as the mouse, on the
+        // window's own clock; its screenshots are the window's frames.
+        std::optional<ScriptPlayer> player;
+        if (script) player.emplace(std::move(*script), &renderer, options_.screenshotDir);
+        engine::Runtime::get().scenes().loadScene(0);
+        WindowedGame game(*window, player ? &*player : nullptr);
+        const int stopSignal = WindowLoop(game).run(options_.frames);
+        noteStop(stopSignal);
         tearDownGame();
+        code = exitCode(stopSignal, player);
     }
-    return 0;
+    return code;
 }
 
 }  // namespace cinch

@@ -1,12 +1,16 @@
 #pragma once
+#include <optional>
+#include <vector>
+
 #include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
 
 namespace cinch {
 
 // Sets up the engine for a windowed or headless run and drives the frames.
 // Exit codes besides 0: 1 a script check failed, 2 a bad flag, 3 no display,
 // 4 another copy of the game holds the data folder, 5 (headless) progress
-// could not be saved.
+// could not be saved, 128 + N stopped by signal N.
 class GameApp {
 public:
     static constexpr int FolderInUse = 4;
@@ -16,9 +20,12 @@ public:
     int run();
 
 private:
+    using Script = std::optional<std::vector<ScriptStep>>;
     bool takeDataFolder();
-    int runHeadless();
-    int runWindowed();
+    int runHeadless(Script script);
+    int runWindowed(Script script);
+    // The exit code of a run that ended in its own time, or of one a signal stopped.
+    static int exitCode(int stopSignal, const std::optional<ScriptPlayer>& player);
     const CommandLine& options_;
     bool folderUnusable_ = false;
 };

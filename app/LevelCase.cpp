@@ -48,6 +48,7 @@ std::vector<LevelCase> LevelCase::readList(const std::vector<int>& wanted, std::
         LevelCase c;
         c.entry = entry;
         if (entry < 1 || entry > 2 * half) {
+            c.outsideList = true;
             c.error = engine::format("no entry {0}: the list plays entries 1 to {1}", entry, 2 * half);
         } else {
             c.name = entries[size_t(entry - 1)].name;

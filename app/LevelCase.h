@@ -19,6 +19,7 @@ struct LevelCase {
     int levelNumber = 0;  // the player's level of that mode that selects the entry
     std::vector<Plug> solution;
     std::string error;  // the case could not be set up
+    bool outsideList = false;  // no such entry (then `error` says so)
 
     // The level list as the game reads it, and the cases of the wanted
     // 1-based entries (empty: every entry). An entry outside the list or

@@ -24,6 +24,7 @@
 #include "app/LevelRun.h"
 #include "app/RunJudge.h"
 #include "app/RunTrace.h"
+#include "app/StopSignals.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
@@ -453,6 +454,7 @@ bool startChild(const LevelCase& level, size_t index, const std::string& dataFol
         return false;
     }
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = engine::format("no child process ({0})", std::strerror(errno));
@@ -461,6 +463,7 @@ bool startChild(const LevelCase& level, size_t index, const std::string& dataFol
         return false;
     }
     if (pid == 0) {
+        StopSignals::restoreDefaultsInChild(parent);
         ::close(fds[0]);
         childMain(level, fds[1], dataFolder, tracing);
     }
@@ -474,6 +477,17 @@ long usableCores() {
     CPU_ZERO(&allowed);
     if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
     return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+// A stop signal: the children are killed and waited for, none is left running.
+void stopChildren(std::vector<Child>& running) {
+    for (Child& c : running) ::kill(c.pid, SIGKILL);
+    for (Child& c : running) {
+        ::close(c.fd);
+        while (::waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    running.clear();
 }
 
 LevelReport collect(Child& child) {
@@ -541,6 +555,13 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
         std::fprintf(stderr, "cinch: %s\n", error.c_str());
         return 1;
     }
+    // Asking for a level the list does not have is a mistake in the flags.
+    for (const LevelCase& c : cases) {
+        if (c.outsideList) {
+            std::fprintf(stderr, "cinch: --levels: %s\n", c.error.c_str());
+            return 2;
+        }
+    }
     std::FILE* trace = nullptr;
     if (!tracePath.empty() && !(trace = std::fopen(tracePath.c_str(), "wb"))) {
         std::fprintf(stderr, "cinch: %s: cannot be written (%s)\n", tracePath.c_str(), std::strerror(errno));
@@ -560,8 +581,11 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
     size_t next = 0, printed = 0, done = 0;
 
     std::printf("%s %5s\n", headerCells().c_str(), "sec");
+    std::fflush(stdout);
     std::string outcomes = withoutTrailingSpaces(headerCells()) + "\n";
+    int stopSignal = 0;
     while (done < cases.size()) {
+        if ((stopSignal = StopSignals::received())) break;
         while (long(running.size()) < cores && next < cases.size()) {
             std::string failure;
             if (!startChild(cases[next], next, folderOf(next), trace != nullptr, running, failure)) {
@@ -576,11 +600,14 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
             std::printf("\r  checking: %zu of %zu levels done, %zu running", done, cases.size(), running.size());
             std::fflush(stdout);
         }
-        for (auto& [index, report] : readChildren(running)) {
+        auto ended = readChildren(running);
+        if (terminal) std::printf("\r%-60s\r", "");
+        // A Ctrl-C reaches the children too: what they left is no report.
+        if ((stopSignal = StopSignals::received())) break;
+        for (auto& [index, report] : ended) {
             reports[index] = std::move(report);
             ++done;
         }
-        if (terminal) std::printf("\r%-60s\r", "");
         // Rows in level order, each as soon as the ones before it are in.
         for (; printed < cases.size() && reports[printed]; ++printed) {
             const LevelCase& level = cases[printed];
@@ -594,6 +621,14 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
     }
     if (trace) std::fclose(trace);
 
+    std::error_code ignored;
+    if (stopSignal) {
+        stopChildren(running);
+        fs::remove_all(dataFolder, ignored);
+        std::printf("stopped by %s: %zu of %zu levels checked\n", StopSignals::name(stopSignal), printed,
+                    cases.size());
+        return StopSignals::exitCode(stopSignal);
+    }
     int broken = 0, stillWon = 0, carelessLost = 0, glitched = 0, offPlace = 0, moved = 0;
     for (const auto& r : reports) {
         broken += r->broken();
@@ -603,7 +638,6 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
         offPlace += r->offPlace() > 0;
         moved += r->movedBeforeGo();
     }
-    std::error_code ignored;
     fs::remove_all(dataFolder, ignored);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string summary = formatted(

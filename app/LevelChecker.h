@@ -27,8 +27,10 @@ struct GoldenTable {
 // in-car with the shipped list); empty checks them all. Returns 0 when
 // every checked level wins with its solution and is lost without belts, 1
 // otherwise (also when a level cannot be loaded or played, and when the
-// outcomes differ from `golden`). With a `tracePath` every play's trace is
-// written there, level after level.
+// outcomes differ from `golden`), 2 (and nothing played) when an entry is
+// outside the list or the trace cannot be written, 128 + N when signal N
+// stopped the check (its children killed with it). With a `tracePath` every
+// play's trace is written there, level after level.
 int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden = {}, const std::string& tracePath = "");
 
 }  // namespace cinch

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/StopSignals.h"
 #include "engine/assets/ObjectPath.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Format.h"
@@ -53,7 +54,11 @@ std::string pathBelow(const engine::Transform* root, const engine::Transform* t)
     return path;
 }
 
-void frame() { engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime); }
+// After a stop signal the frames left do nothing, so that a soak stops
+// within a frame; the soak looks at the signal before it judges the run.
+void frame() {
+    if (!StopSignals::received()) engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);
+}
 
 void runFrames(double seconds) {
     const long frames = std::lround(seconds / engine::Time::fixedDeltaTime);

@@ -128,9 +128,7 @@ std::string TraceStep::toJson() const {
     return out;
 }
 
-RunTrace::RunTrace() : canvas_(float(engine::Screen::width()), float(engine::Screen::height())) {
-    engine::Runtime::get().addSystem(this);
-}
+RunTrace::RunTrace() { engine::Runtime::get().addSystem(this); }
 
 RunTrace::~RunTrace() { engine::Runtime::get().removeSystem(this); }
 
@@ -203,7 +201,10 @@ void RunTrace::deliverPhysicsEvents() {
     step_.vehiclePos = vehicle ? vehicle->position() : engine::Vec3(0);
     const engine::Camera* camera = engine::Camera::main();
     step_.screen =
-        screenBoxes_ && vehicle && camera ? VehicleScreenBox(*vehicle->gameObject(), *camera, canvas_) : std::nullopt;
+        screenBoxes_ && vehicle && camera
+            ? VehicleScreenBox(*vehicle->gameObject(), *camera,
+                               {float(engine::Screen::width()), float(engine::Screen::height())})
+            : std::nullopt;
     step_.bodies.clear();
     const engine::PhysicsWorld& world = engine::PhysicsWorld::get();
     for (const Body& b : bodies_) {

@@ -68,9 +68,8 @@ public:
     void removeListener(int id);
     // Written into every following step (the checker names its plays).
     void setPlay(std::string play) { play_ = std::move(play); }
-    // The canvas vehicle.screen is given on, and whether it is worked out at
-    // all (a trace written to a file has it; the checker's judge needs none).
-    void setCanvas(engine::Vec2 canvas) { canvas_ = canvas; }
+    // Whether vehicle.screen is worked out (on the screen's canvas as it is
+    // at each step): a trace written to a file has it; the checker's judge needs none.
     void setScreenBoxes(bool on) { screenBoxes_ = on; }
 
     void deliverPhysicsEvents() override;
@@ -90,7 +89,6 @@ private:
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListener_ = 1;
     std::string play_;
-    engine::Vec2 canvas_;
     bool screenBoxes_ = false;
     engine::Handle<engine::GameObject> level_;
     std::string levelKey_;

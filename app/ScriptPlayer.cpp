@@ -1,6 +1,7 @@
 #include "app/ScriptPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,10 +22,12 @@ namespace {
 
 using Kind = ScriptStep::Kind;
 
+// A finite number: "nan", "inf" and "1e400" (which overflows to infinity)
+// would make a wait that never ends or a point nowhere.
 bool parseNumber(const std::string& word, double& out) {
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
-    return !word.empty() && *end == '\0';
+    return !word.empty() && *end == '\0' && std::isfinite(out);
 }
 
 // Reads one point from `words` at `i`: "X Y" or "@NAME", then an optional
@@ -165,6 +168,18 @@ std::optional<std::vector<ScriptStep>> ScriptPlayer::parse(const std::string& te
 }
 
 std::optional<std::vector<ScriptStep>> ScriptPlayer::load(const std::string& path, std::string& error) {
+    // A folder opens and reads as nothing, and a device such as /dev/zero
+    // never ends: only a regular file is a script.
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    if (std::filesystem::is_directory(status)) {
+        error = path + ": is a folder, not a script file";
+        return std::nullopt;
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = path + ": is not a regular file";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot be read";
@@ -196,6 +211,11 @@ void ScriptPlayer::beforeFrame() {
         if (gesture_ || releasePending_) return;
     }
     if (finished()) engine::Runtime::get().requestQuit();
+}
+
+bool ScriptPlayer::finished() const {
+    // A last `wait` is part of the session: the game quits once it is over.
+    return next_ >= steps_.size() && !gesture_ && !releasePending_ && engine::Time::unscaledTime() >= resumeAt_;
 }
 
 bool ScriptPlayer::run(const ScriptStep& step, double now) {
@@ -292,9 +312,16 @@ void ScriptPlayer::advanceGesture(double now) {
 }
 
 std::optional<engine::Vec2> ScriptPlayer::resolve(const ScriptPoint& point, int line) {
-    // Script offsets, like script pixels, count downwards; the engine's y goes up.
-    const engine::Vec2 offset{point.offset.x, -point.offset.y};
-    if (point.pixels) return engine::Vec2(point.pixels->x, float(engine::Screen::height()) - point.pixels->y) + offset;
+    // Script pixels are the phone frame's, as on a headless screenshot; a
+    // window of another size gets them scaled, so that a script plays the
+    // same there. They count downwards; the engine's y goes up.
+    const engine::Vec2 scale{float(engine::Screen::width()) / float(engine::Screen::phoneWidth),
+                             float(engine::Screen::height()) / float(engine::Screen::phoneHeight)};
+    const engine::Vec2 offset = engine::Vec2{point.offset.x, -point.offset.y} * scale;
+    if (point.pixels) {
+        return engine::Vec2(point.pixels->x * scale.x, float(engine::Screen::height()) - point.pixels->y * scale.y) +
+               offset;
+    }
     engine::GameObject* object = findPath(point.objectName);
     if (!object) {
         fail(line, "no shown object named " + point.objectName);

@@ -52,7 +52,8 @@ public:
     // Runs every step that is due before the coming frame and queues its input.
     void beforeFrame();
 
-    bool finished() const { return next_ >= steps_.size() && !gesture_ && !releasePending_; }
+    // Every step ran, a last wait included.
+    bool finished() const;
     // A check (expect, wait-for) failed or a screenshot could not be written.
     bool failed() const { return failed_; }
 

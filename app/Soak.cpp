@@ -15,6 +15,7 @@
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
+#include "app/StopSignals.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -141,7 +142,14 @@ public:
         for (long played = 1; played <= settings_.levels; ++played) {
             const LevelCase& level = cases_[size_t((played - 1) / 2) % cases_.size()];
             const bool withSolution = played % 2 == 1;
-            const std::string problem = unexpected(play(level, withSolution), withSolution);
+            const RunResult result = play(level, withSolution);
+            // A stop signal cuts the play short (LevelRun's frames stop):
+            // that play is not judged.
+            if (const int signal = StopSignals::received()) {
+                std::printf("soak stopped by %s after %ld levels\n", StopSignals::name(signal), played - 1);
+                return StopSignals::exitCode(signal);
+            }
+            const std::string problem = unexpected(result, withSolution);
             if (!problem.empty()) {
                 ++unexpected_;
                 std::printf("  level %ld (%s, %s): %s\n", played, level.name.c_str(),

@@ -16,7 +16,8 @@ struct SoakSettings {
 
 // Returns 0 when memory stayed flat, no level left an object behind,
 // and every level was won with its solution and lost without belts; 1
-// otherwise (also when the level list or the game scene cannot be loaded).
+// otherwise (also when the level list or the game scene cannot be loaded);
+// 128 + N when signal N stopped it between two plays.
 int runSoak(const SoakSettings& settings, const DesktopHostSettings& host);
 
 }  // namespace cinch

@@ -2,8 +2,8 @@
 
 namespace engine {
 namespace {
-int screenWidth = 1080;
-int screenHeight = 1920;
+int screenWidth = Screen::phoneWidth;
+int screenHeight = Screen::phoneHeight;
 }  // namespace
 
 int Screen::width() { return screenWidth; }

@@ -5,6 +5,10 @@ namespace engine {
 
 class Screen {
 public:
+    // The portrait phone frame headless runs draw and their screenshots show.
+    static constexpr int phoneWidth = 1080;
+    static constexpr int phoneHeight = 1920;
+
     static int width();
     static int height();
     static void setSize(int width, int height);

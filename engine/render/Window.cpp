@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include <SDL2/SDL.h>
 
@@ -11,10 +12,18 @@
 namespace engine {
 namespace {
 
-bool displayAvailable() {
+bool displayAnnounced() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// SDL's drivers that show nothing: "offscreen" (EGL, what SDL 2.26 falls
+// back to) and "dummy" ("evdev" is the dummy driver reading input devices).
+bool isDisplayDriver(const char* name) {
+    if (!name) return false;
+    const std::string driver = name;
+    return driver != "offscreen" && driver != "dummy" && driver != "evdev";
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -25,15 +34,30 @@ bool displayAvailable() {
 
 }  // namespace
 
+bool Window::displayAvailable() {
+    if (!displayAnnounced()) return false;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (isDisplayDriver(SDL_GetCurrentVideoDriver())) {
+        // Stay connected for the window to open on. An X server with no
+        // other client (Xvfb) resets when its last one leaves, and a
+        // connection made during the reset fails: SDL would then fall back
+        // to off-screen.
+        return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
 Window::Window(const WindowSettings& settings) {
-    headless_ = settings.headless || !displayAvailable();
     // A normal-priority hint, so SDL_VIDEODRIVER in the environment still wins.
-    if (headless_) {
+    if (settings.headless || !displayAnnounced()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("video init failed");
+    headless_ = settings.headless || !isDisplayDriver(SDL_GetCurrentVideoDriver());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         settings.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -87,10 +111,22 @@ glm::ivec2 Window::drawableSize() const {
 
 void Window::resize(glm::ivec2 size) { SDL_SetWindowSize(window_, size.x, size.y); }
 
+bool Window::shown() const {
+    return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+int Window::refreshRate() const {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 void Window::setSwapInterval(int interval) {
-    // Off-screen surfaces and some X servers refuse; a refused interval only
-    // changes pacing, never correctness.
-    SDL_GL_SetSwapInterval(interval);
+    // Off-screen surfaces and some X servers (Xvfb) refuse; a refused
+    // interval only changes pacing, never correctness.
+    const bool accepted = SDL_GL_SetSwapInterval(interval) == 0 && SDL_GL_GetSwapInterval() == interval;
+    synced_ = accepted && interval != 0;
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }

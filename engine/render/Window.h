@@ -27,6 +27,14 @@ struct WindowSettings {
 
 class Window {
 public:
+    // Whether a window would be seen: SDL picks a driver for a real display
+    // (X11, Wayland, a console), not its off-screen fallback, which SDL 2.26
+    // takes by itself when no display answers. Without DISPLAY and
+    // WAYLAND_DISPLAY nothing is probed (libwayland would complain on stderr).
+    // A display found stays connected (SDL's video stays initialised) for
+    // the window to open on.
+    static bool displayAvailable();
+
     // Throws std::runtime_error when no window or context can be made: there
     // is nothing to draw on and the caller cannot carry on.
     explicit Window(const WindowSettings& settings = {});
@@ -41,7 +49,17 @@ public:
     // what drawableSize() reports.
     void resize(glm::ivec2 size);
 
+    // Off-screen: asked for, or SDL found no display.
     bool headless() const { return headless_; }
+    // On screen and not minimised: there is something to draw for.
+    bool shown() const;
+    // The refresh rate of the display the window is on, in Hz; 0 where the
+    // display does not say (a virtual X server, the off-screen driver).
+    int refreshRate() const;
+    // Whether the swap waits for the vertical blank, as far as the driver
+    // admits: false when the interval was refused. Some drivers accept it
+    // and return at once all the same; the app's frame pacer notices those.
+    bool syncedToRefresh() const { return synced_; }
     void setSwapInterval(int interval);
     void swap();
 
@@ -51,6 +69,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool headless_ = false;
+    bool synced_ = false;
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ TEST_F(LevelCheckerTest, ALevelWonWithoutBeltsIsBroken) {
     EXPECT_TRUE(printed("checked 1 levels: 1 broken")) << table;
 }
 
-TEST_F(LevelCheckerTest, MissingSolutionsUnknownEntriesAndHiddenBeltEndsAreReported) {
+TEST_F(LevelCheckerTest, MissingSolutionsAndHiddenBeltEndsAreReported) {
     // A tall crate nearer the camera than the hook.
     write("Prefabs/Level/Hidden.json",
           truckLevel("Hidden", R"(
@@ -72,11 +72,21 @@ TEST_F(LevelCheckerTest, MissingSolutionsUnknownEntriesAndHiddenBeltEndsAreRepor
     write("Prefabs/Level/Hidden.solution.json", kStrapSolution);
     write("Prefabs/Level/NoSolution.json", truckLevel("NoSolution", ""));
     writeList({"Hidden", "NoSolution"});
-    EXPECT_EQ(check({1, 2, 5}), 1) << table;
+    EXPECT_EQ(check({1, 2}), 1) << table;
     EXPECT_TRUE(printed("Flatbed/Strap1/Hook cannot be pressed: Flatbed/Tall is in front")) << table;
     EXPECT_TRUE(printed("Prefabs/Level/NoSolution.solution.json: no solution")) << table;
-    EXPECT_TRUE(printed("no entry 5: the list plays entries 1 to 2")) << table;
-    EXPECT_TRUE(printed("checked 3 levels: 3 broken")) << table;
+    EXPECT_TRUE(printed("checked 2 levels: 2 broken")) << table;
+}
+
+// An entry the list does not have is a mistake in the flags: nothing is
+// played, and the exit code says so.
+TEST_F(LevelCheckerTest, EntriesOutsideTheListAreRefusedBeforeAnyIsPlayed) {
+    writeList({"CarOut01", "CarIn01"});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(check({1, 2, 5}), 2) << table;
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("cinch: --levels: no entry 5: the list plays entries 1 to 2"), std::string::npos) << error;
+    EXPECT_FALSE(printed("CarOut01")) << table;
 }
 
 std::string readFile(const std::filesystem::path& path) {

@@ -3,6 +3,12 @@
 #include <string>
 
 #include "app/ScriptPlayer.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -70,6 +76,11 @@ TEST(ScriptPlayerTest, MalformedLinesNameTheFileAndLine) {
         "key f13",            // unknown key
         "wait-for Panel",     // missing limit
         "screenshot",         // missing name
+        "wait nan",           // a wait that never ends
+        "wait 1e400",         // overflows to infinity
+        "wait inf",           //
+        "tap nan 300",        // a point nowhere
+        "move @A +0,inf",     //
     };
     for (const char* line : bad) {
         std::string error;
@@ -79,10 +90,92 @@ TEST(ScriptPlayerTest, MalformedLinesNameTheFileAndLine) {
     }
 }
 
-TEST(ScriptPlayerTest, MissingFileIsAnError) {
-    std::string error;
-    EXPECT_FALSE(ScriptPlayer::load("/nonexistent/script.txt", error));
-    EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+TEST(ScriptPlayerTest, OnlyARegularFileIsAScript) {
+    TempFolder folder;
+    const struct {
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {"/nonexistent/script.txt", "cannot be read"},
+        {folder.string(), "is a folder"},   // opens, and reads as an empty script
+        {"/dev/zero", "not a regular file"},  // never ends
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScriptPlayer::load(c.path, error)) << c.path;
+        EXPECT_EQ(error.rfind(c.path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// The player on the fixed 0.02 s clock, as a headless run drives it.
+class ScriptPlayerFrameTest : public EngineTest {
+protected:
+    void TearDown() override {
+        engine::Screen::setSize(engine::Screen::phoneWidth, engine::Screen::phoneHeight);
+        EngineTest::TearDown();
+    }
+
+    // Frames until the player asks the game to quit (at most 1000).
+    int framesUntilQuit(const std::string& script) {
+        ScriptPlayer player(parsed(script), nullptr, "");
+        engine::Runtime& runtime = engine::Runtime::get();
+        for (int frame = 1; frame <= 1000; ++frame) {
+            player.beforeFrame();
+            runtime.runFrame(engine::Time::fixedDeltaTime);
+            if (runtime.quitRequested()) return frame;
+        }
+        return -1;
+    }
+};
+
+TEST_F(ScriptPlayerFrameTest, TheGameQuitsOnceTheLastStepAndALastWaitAreOver) {
+    const struct {
+        const char* script;
+        int frames;
+    } cases[] = {
+        {"log a\n", 1},
+        {"log a\nwait 1\n", 51},  // 50 frames of waiting, then the quit
+        {"wait 0.5\nwait 0.5\n", 51},
+        {"wait 1\nlog a\n", 51},
+        {"wait 1\nquit\nwait 5\n", 51},
+    };
+    for (const auto& c : cases) {
+        engine::Runtime::get().reset();
+        EXPECT_EQ(framesUntilQuit(c.script), c.frames) << c.script;
+    }
+}
+
+// Where presses reach the engine: screen pixels from the bottom left.
+class PressRecorder final : public engine::EngineSystem {
+public:
+    bool takePointerPress(engine::Vec2 screen) override {
+        presses.push_back(screen);
+        return true;
+    }
+    std::vector<engine::Vec2> presses;
+};
+
+TEST_F(ScriptPlayerFrameTest, PixelsOfThePhoneFrameAreScaledToTheScreen) {
+    const struct {
+        int width, height;
+        engine::Vec2 press;
+    } cases[] = {
+        {1080, 1920, {120, 1760}},  // headless: the phone frame itself
+        {540, 960, {60, 880}},      // the default window: half of everything
+        {1080, 960, {120, 880}},    // a wider window: each axis by its own scale
+    };
+    for (const auto& c : cases) {
+        engine::Runtime::get().reset();
+        PressRecorder recorder;
+        engine::Runtime::get().addSystem(&recorder);
+        engine::Screen::setSize(c.width, c.height);
+        // 100 px in and 200 px down, then 20 px right and 40 px up.
+        framesUntilQuit("press 100 200 +20,-40\n");
+        engine::Runtime::get().removeSystem(&recorder);
+        ASSERT_EQ(recorder.presses.size(), 1u) << c.width << "x" << c.height;
+        EXPECT_EQ(recorder.presses[0], c.press) << c.width << "x" << c.height;
+    }
 }
 
 }  // namespace

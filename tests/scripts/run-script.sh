@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Plays a shipped script headless on a fresh data folder and compares the
-# level and skip-offer events in analytics.jsonl and the game's log lines
-# with SCRIPT.expected.
+# Plays a shipped script on a fresh data folder and compares the level and
+# skip-offer events in analytics.jsonl and the game's log lines with
+# SCRIPT.expected: headless, or with `window` in the game's real window under
+# a virtual X server, on the window's own clock.
 set -euo pipefail
 binary="$1"
 script="$2"
+mode="${3:-headless}"
 expected="${script%.txt}.expected"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-SDL_AUDIODRIVER=dummy "$binary" --headless --data-dir "$data" --script "$script" > "$data/out.txt" 2>&1 || {
+run=("$binary" --headless)
+[ "$mode" = window ] && run=(xvfb-run -a -s "-screen 0 1080x1920x24" "$binary")
+SDL_AUDIODRIVER=dummy "${run[@]}" --data-dir "$data" --script "$script" > "$data/out.txt" 2>&1 || {
     cat "$data/out.txt"
     echo "the script failed" >&2
     exit 1
