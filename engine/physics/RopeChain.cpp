@@ -175,10 +175,22 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
     // A chord that cuts a corner gets its middle pushed out to where the
     // particles lie (the skin beyond the radius), and both halves are looked at again.
     constexpr int kMaxSplits = 8;
-    std::vector<Vec3> line{points.front()};
+    // A chord still inside a body after every split (a belt drawn into the
+    // gap under a crate standing on the deck) is left out: a frozen belt has
+    // no piece there to push the crate with. The pieces either side of such a
+    // gap are runs of their own.
+    std::vector<std::vector<Vec3>> runs{{points.front()}};
     const auto addCleared = [&](auto& self, const Vec3& a, const Vec3& b, int splits) -> void {
-        if (splits == 0 || clearPiece(obstacles, a, b, room)) {
-            line.push_back(b);
+        if (clearPiece(obstacles, a, b, room)) {
+            runs.back().push_back(b);
+            return;
+        }
+        if (splits == 0) {
+            if (clearPiece(obstacles, a, b, 0)) {
+                runs.back().push_back(b);
+            } else {
+                runs.push_back({b});
+            }
             return;
         }
         Vec3 middle = (a + b) * 0.5f, away{0};
@@ -192,11 +204,16 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
     };
     for (size_t i = 0; i + 1 < points.size(); ++i) addCleared(addCleared, points[i], points[i + 1], kMaxSplits);
 
-    const std::vector<size_t> corners = mergePieces(line.size(), [&](size_t from, size_t to) {
-        return withinTolerance(line, from, to, kBeltPieceTolerance) && clearPiece(obstacles, line[from], line[to], room);
-    });
-    for (size_t i = 0; i + 1 < corners.size(); ++i) {
-        if (glm::length(line[corners[i + 1]] - line[corners[i]]) > 1e-5f) pieces.push_back({line[corners[i]], line[corners[i + 1]]});
+    for (const std::vector<Vec3>& line : runs) {
+        const std::vector<size_t> corners = mergePieces(line.size(), [&](size_t from, size_t to) {
+            return withinTolerance(line, from, to, kBeltPieceTolerance) &&
+                   clearPiece(obstacles, line[from], line[to], room);
+        });
+        for (size_t i = 0; i + 1 < corners.size(); ++i) {
+            if (glm::length(line[corners[i + 1]] - line[corners[i]]) > 1e-5f) {
+                pieces.push_back({line[corners[i]], line[corners[i + 1]]});
+            }
+        }
     }
     return pieces;
 }

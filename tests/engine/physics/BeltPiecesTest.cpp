@@ -64,6 +64,39 @@ INSTANTIATE_TEST_SUITE_P(
         Bend{"AlongTheTop", {{-0.2f, 0.84f, 0}, {0, 0.84f, 0}, {0.2f, 0.84f, 0}}}),
     [](const ::testing::TestParamInfo<Bend>& info) { return std::string(info.param.name); });
 
+// Particles drawn into the floor under a crate standing on it (the rope
+// pulled through where nothing could pass): no piece of the frozen belt lies
+// inside the floor or the crate, where it would throw the crate up at Go. The
+// belt has a gap there instead.
+TEST(BeltPiecesGapTest, NoPieceLiesInsideWhatItCouldNotClear) {
+    btBoxShape floorShape(btVector3(2, 0.1f, 2));        // top at y 0.1
+    btBoxShape crateShape(btVector3(0.3f, 0.3f, 0.3f));  // standing on the floor
+    const btVector3 none(0, 0, 0);
+    std::vector<engine::RopeObstacle> obstacles{
+        {&floorShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0)), none, none},
+        {&crateShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), none, none}};
+    for (engine::RopeObstacle& o : obstacles) o.shape->getAabb(o.world, o.aabbMin, o.aabbMax);
+    // On the floor in front of the crate, then 4 cm down into the floor under
+    // it, then on the floor behind it.
+    const std::vector<Vec3> points{{0, 0.14f, -0.6f}, {0, 0.14f, -0.4f}, {0, 0.06f, -0.2f}, {0, 0.06f, 0},
+                                   {0, 0.06f, 0.2f},  {0, 0.14f, 0.4f},  {0, 0.14f, 0.6f}};
+    const auto pieces = engine::beltPieces(points, 0.025f, 0.015f, obstacles);
+    ASSERT_FALSE(pieces.empty());
+    for (const auto& [a, b] : pieces) {
+        for (int k = 0; k <= 100; ++k) {
+            const Vec3 p = a + (b - a) * (float(k) / 100);
+            for (const engine::RopeObstacle& o : obstacles) {
+                float distance;
+                Vec3 normal;
+                ASSERT_TRUE(engine::distanceToObstacle(o, p, distance, normal));
+                EXPECT_GE(distance, 0.0f) << "a piece inside a body at " << p.x << " " << p.y << " " << p.z;
+            }
+        }
+    }
+    EXPECT_EQ(pieces.front().first, points.front()) << "the belt is there where it is clear";
+    EXPECT_EQ(pieces.back().second, points.back());
+}
+
 // A rope draped over the block whose two ends are then carried 0.5 m
 // sideways (the straight way between them passes 0.2 m beside it): with grip it stays over the block (a strap pulled askew grips
 // the load), without it slides off the side.
