@@ -32,7 +32,8 @@ namespace {
 struct Systems {
     engine::TweenSystem tweens;
     engine::AudioSystem audio;
-    DesktopHostView hostView;
+    std::unique_ptr<DesktopHostView> desktopView;  // none in the browser
+    engine::EngineSystem* hostView = nullptr;
     engine::Renderer* renderer = nullptr;
     engine::ui::UISystem ui;
 };
@@ -59,16 +60,12 @@ void connectPhysicsAndRendering() {
     });
 }
 
-}  // namespace
-
-void setUpGame(bool headless, const DesktopHostSettings& host) {
-    // Headless runs have no sound device; SDL's dummy driver plays silently.
-    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+void setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView) {
     engine::Log::setFileSink([file = engine::Paths::dataFolder() + "/" + LogFileName](std::string_view line,
                                                                                     std::string& reason) {
         return engine::AtomicFile::append(file, line, LogFileLimit, reason);
     });
-    engine::Device::setPlatform(headless ? engine::PlatformKind::Headless : engine::PlatformKind::LinuxDesktop);
+    engine::Device::setPlatform(platform);
 
     engine::AssetSystem::initialise();
     engine::ui::registerUiComponents();
@@ -86,22 +83,35 @@ void setUpGame(bool headless, const DesktopHostSettings& host) {
     runtime.addSystem(&systems()->audio);
     systems()->audio.loadCatalog();
     // Before the widgets: a full-screen ad covers the panels and takes their presses.
-    runtime.addSystem(&systems()->hostView);
+    systems()->hostView = &hostView;
+    runtime.addSystem(&hostView);
     runtime.addSystem(&systems()->ui);
+}
+
+}  // namespace
+
+void setUpGame(bool headless, const DesktopHostSettings& host) {
+    // Headless runs have no sound device; SDL's dummy driver plays silently.
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto desktopView = std::make_unique<DesktopHostView>();
+    setUpSystems(headless ? engine::PlatformKind::Headless : engine::PlatformKind::LinuxDesktop, *desktopView);
+    systems()->desktopView = std::move(desktopView);
     DesktopHost::install(host);
 }
+
+void setUpGameInBrowser(engine::EngineSystem& hostView) { setUpSystems(engine::PlatformKind::Browser, hostView); }
 
 void attachRenderer(engine::Renderer& renderer) {
     engine::Runtime::get().addSystem(&renderer);
     systems()->ui.attachRenderer(renderer);
-    systems()->hostView.attachRenderer(renderer);
+    if (systems()->desktopView) systems()->desktopView->attachRenderer(renderer);
     systems()->renderer = &renderer;
 }
 
 void detachRenderer() {
     if (!systems() || !systems()->renderer) return;
     systems()->ui.detachRenderer();
-    systems()->hostView.detachRenderer();
+    if (systems()->desktopView) systems()->desktopView->detachRenderer();
     engine::Runtime::get().removeSystem(systems()->renderer);
     systems()->renderer = nullptr;
 }
@@ -113,7 +123,7 @@ void tearDownGame() {
     if (systems()) {
         runtime.removeSystem(&systems()->tweens);
         runtime.removeSystem(&systems()->audio);
-        runtime.removeSystem(&systems()->hostView);
+        runtime.removeSystem(systems()->hostView);
         runtime.removeSystem(&systems()->ui);
         systems().reset();
     }

@@ -3,6 +3,7 @@
 // folder and log file, the asset side (project settings, component types),
 // the engine systems and the host. The window and renderer are the app's.
 namespace engine {
+class EngineSystem;
 class Renderer;
 }
 
@@ -17,6 +18,11 @@ constexpr long LogFileLimit = 1 << 20;
 
 // `host`: what the desktop host pushes as host settings, over its settings file.
 void setUpGame(bool headless, const DesktopHostSettings& host);
+// In the browser the page is the host (reached through the host bridge's
+// JavaScript backend); `hostView` stands where the desktop host's view of
+// its ads does, before the widgets, so it can take presses while the page
+// covers the game.
+void setUpGameInBrowser(engine::EngineSystem& hostView);
 // Draws the frames with `renderer` (the window's or an off-screen one): the
 // scene, then the widgets and the desktop host's ads over them. Detach before
 // the renderer's GL context goes.

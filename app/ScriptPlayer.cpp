@@ -311,10 +311,26 @@ void ScriptPlayer::advanceGesture(double now) {
     gesture_.reset();
 }
 
+std::optional<engine::Vec2> ScriptPlayer::locate(const std::string& objectName, std::string& why) {
+    engine::GameObject* object = findPath(objectName);
+    if (!object) {
+        why = "no shown object named " + objectName;
+        return std::nullopt;
+    }
+    if (auto centre = engine::ui::UISystem::screenCenterOf(object)) return *centre;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        why = "no main camera to see " + objectName + " through";
+        return std::nullopt;
+    }
+    const engine::Vec3 screen = camera->worldToScreenPoint(object->transform()->position());
+    return engine::Vec2(screen.x, screen.y);
+}
+
 std::optional<engine::Vec2> ScriptPlayer::resolve(const ScriptPoint& point, int line) {
     // Script pixels are the phone frame's, as on a headless screenshot; a
-    // window of another size gets them scaled, so that a script plays the
-    // same there. They count downwards; the engine's y goes up.
+    // window or a browser canvas of another size gets them scaled, so that a
+    // script plays the same there. They count downwards; the engine's y goes up.
     const engine::Vec2 scale{float(engine::Screen::width()) / float(engine::Screen::phoneWidth),
                              float(engine::Screen::height()) / float(engine::Screen::phoneHeight)};
     const engine::Vec2 offset = engine::Vec2{point.offset.x, -point.offset.y} * scale;
@@ -322,23 +338,19 @@ std::optional<engine::Vec2> ScriptPlayer::resolve(const ScriptPoint& point, int 
         return engine::Vec2(point.pixels->x * scale.x, float(engine::Screen::height()) - point.pixels->y * scale.y) +
                offset;
     }
-    engine::GameObject* object = findPath(point.objectName);
-    if (!object) {
-        fail(line, "no shown object named " + point.objectName);
+    std::string why;
+    const std::optional<engine::Vec2> at = locate(point.objectName, why);
+    if (!at) {
+        fail(line, why);
         return std::nullopt;
     }
-    if (auto centre = engine::ui::UISystem::screenCenterOf(object)) return *centre + offset;
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera) {
-        fail(line, "no main camera to see " + point.objectName + " through");
-        return std::nullopt;
-    }
-    const engine::Vec3 screen = camera->worldToScreenPoint(object->transform()->position());
-    return engine::Vec2(screen.x, screen.y) + offset;
+    return *at + offset;
 }
 
 void ScriptPlayer::fail(int line, const std::string& what) {
-    engine::Log::error(engine::format("script: line {0}: {1}", line, what));
+    const std::string failure = engine::format("line {0}: {1}", line, what);
+    engine::Log::error("script: " + failure);
+    if (!failed_) firstFailure_ = failure;
     failed_ = true;
 }
 

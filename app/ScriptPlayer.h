@@ -49,6 +49,12 @@ public:
     // screenshots go to `screenshotDir` as NAME.png.
     ScriptPlayer(std::vector<ScriptStep> steps, engine::Renderer* renderer, std::string screenshotDir);
 
+    // Where a shown object is on screen (engine pixels from the bottom left):
+    // a widget's centre, or a scene object's position as the main camera
+    // sees it. Nothing, with `why` set, when no shown object has that name
+    // or path (as a script's @NAME reads it).
+    static std::optional<engine::Vec2> locate(const std::string& objectName, std::string& why);
+
     // Runs every step that is due before the coming frame and queues its input.
     void beforeFrame();
 
@@ -56,6 +62,8 @@ public:
     bool finished() const;
     // A check (expect, wait-for) failed or a screenshot could not be written.
     bool failed() const { return failed_; }
+    // "line N: what", of the first failed check.
+    const std::string& firstFailure() const { return firstFailure_; }
 
 private:
     // A held pointer moving over time (drag, or move with seconds).
@@ -81,6 +89,7 @@ private:
     engine::Vec2 pointer_{0};
     std::optional<Gesture> gesture_;
     bool failed_ = false;
+    std::string firstFailure_;
 };
 
 }  // namespace cinch

@@ -1,7 +1,10 @@
 # Each engine subsystem and each game folder is a static library made of the
 # .cpp files in its folder, so that a subsystem builds and tests on its own.
+include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)
+
 function(cinch_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  cinch_platform_sources(sources)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -92,8 +92,10 @@ bool loadProjectSettings() {
         }
     }
     std::vector<std::string> buildOrder, tags, layers;
-    const bool read = readTexts(*settings, "buildOrder", buildOrder) & readTexts(*settings, "tags", tags) &
-                      readTexts(*settings, "layers", layers);
+    // Every key is read, so one load names every bad one.
+    bool read = readTexts(*settings, "buildOrder", buildOrder);
+    read = readTexts(*settings, "tags", tags) && read;
+    read = readTexts(*settings, "layers", layers) && read;
     if (!read) return false;
     if (layers.size() > 32) {
         Log::error(std::string(kSettingsFile) + ": layers: at most 32 layers, got " + std::to_string(layers.size()));

@@ -284,12 +284,14 @@ AudioItem* AudioSystem::findItem(std::string_view id) const {
 }
 
 AudioCategory* AudioSystem::findCategory(std::string_view name) {
-    auto found = std::ranges::find(categories_, name, &AudioCategory::name);
+    auto found = std::find_if(categories_.begin(), categories_.end(),
+                              [&](const AudioCategory& category) { return category.name == name; });
     return found == categories_.end() ? nullptr : &*found;
 }
 
 const AudioCategory* AudioSystem::findCategory(std::string_view name) const {
-    auto found = std::ranges::find(categories_, name, &AudioCategory::name);
+    auto found = std::find_if(categories_.begin(), categories_.end(),
+                              [&](const AudioCategory& category) { return category.name == name; });
     return found == categories_.end() ? nullptr : &*found;
 }
 

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSeconds wait) {
+coro::suspend_always Routine::promise_type::await_transform(WaitForSeconds wait) {
     wakeTime = Time::time() + wait.seconds;
     waitFrame = false;
     return {};

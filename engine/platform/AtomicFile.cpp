@@ -34,6 +34,11 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+std::function<void(const std::string&)>& writtenHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 constexpr std::string_view kRandomPart = "-XXXXXX";
 
 // "<name>.tmp-" and six characters, as mkostemp fills them in.
@@ -43,6 +48,8 @@ bool isTemporary(std::string_view name) {
 }
 
 }  // namespace
+
+void AtomicFile::setWrittenHook(std::function<void(const std::string& path)> hook) { writtenHook() = std::move(hook); }
 
 bool AtomicFile::write(const std::string& path, std::string_view content, mode_t mode) {
     // A temporary name of its own per write: two writes of one file never
@@ -74,6 +81,7 @@ bool AtomicFile::write(const std::string& path, std::string_view content, mode_t
     // Older versions wrote through this one fixed name, which no write uses
     // now; a crash of theirs may have left it.
     ::unlink((path + TemporarySuffix).c_str());
+    if (writtenHook()) writtenHook()(path);
     return true;
 }
 

@@ -9,6 +9,7 @@
 // - append() adds one record (a log line) at the end of a file, whole or not
 //   at all, and keeps the file under a size by starting a new one when it
 //   would grow past it (the newest records are kept).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -26,6 +27,11 @@ public:
     // The folder must exist. On failure the old file is untouched, no
     // temporary file is left and the reason is logged with the path.
     static bool write(const std::string& path, std::string_view content, mode_t mode = 0644);
+
+    // Runs after every completed write() with its path: the platform's hook
+    // (the browser copies its data folder out to IndexedDB then; appended
+    // log records go out with the next write). An empty function removes it.
+    static void setWrittenHook(std::function<void(const std::string& path)> hook);
 
     // Removes the temporary files that killed writes left in `folder` and
     // its subfolders. Only while no other process can be writing there:

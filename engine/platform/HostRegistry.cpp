@@ -10,6 +10,7 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<HostClassImplementation>> classes;
+    HostRegistry::Backend backend;
 };
 
 Registry& registry() {
@@ -35,10 +36,21 @@ void HostRegistry::clear() {
     registry().classes.clear();
 }
 
-std::shared_ptr<HostClassImplementation> HostRegistry::find(const std::string& className) {
+void HostRegistry::setBackend(Backend backend) {
     std::lock_guard lock(registry().mutex);
-    auto found = registry().classes.find(className);
-    return found == registry().classes.end() ? nullptr : found->second;
+    registry().backend = std::move(backend);
+}
+
+std::shared_ptr<HostClassImplementation> HostRegistry::find(const std::string& className) {
+    Backend backend;
+    {
+        std::lock_guard lock(registry().mutex);
+        auto found = registry().classes.find(className);
+        if (found != registry().classes.end()) return found->second;
+        backend = registry().backend;
+    }
+    // Outside the lock: the backend may call back into the game.
+    return backend ? backend(className) : nullptr;
 }
 
 }  // namespace engine

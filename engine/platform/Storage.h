@@ -55,7 +55,7 @@ public:
     static void reload();
 };
 
-enum class PlatformKind { LinuxDesktop, Headless, Android };
+enum class PlatformKind { LinuxDesktop, Headless, Android, Browser };
 
 struct DeviceInfo {
     std::string model;

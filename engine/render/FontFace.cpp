@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -14,11 +16,17 @@ namespace {
 
 // The number of faces in a font file, or 0 when fontconfig cannot read it as one.
 int faceCount(const std::string& file) {
+#ifdef __EMSCRIPTEN__
+    // No fontconfig in the browser; the only font there is the page's
+    // one-face subset (app/WebMain.cpp names it).
+    return std::filesystem::is_regular_file(file) ? 1 : 0;
+#else
     int count = 0;
     FcPattern* first = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count);
     if (!first) return 0;
     FcPatternDestroy(first);
     return count;
+#endif
 }
 
 // "path" or "path#index". SDL_ttf trusts the index it is given (a negative
@@ -65,6 +73,12 @@ std::optional<FontFace> FontFace::locate(const std::string& pattern) {
 }
 
 std::optional<FontFace> FontFace::match(const std::string& pattern) {
+#ifdef __EMSCRIPTEN__
+    // The browser has no fontconfig: the page's build ships one subset font
+    // and names it in CINCH_FONT.
+    Log::error("[render] no font matches " + pattern + ": the browser build finds its font through CINCH_FONT");
+    return std::nullopt;
+#else
     if (!FcInit()) {
         Log::error("[render] fontconfig does not start");
         return std::nullopt;
@@ -85,6 +99,7 @@ std::optional<FontFace> FontFace::match(const std::string& pattern) {
     FcPatternDestroy(query);
     if (!face) Log::error("[render] no font matches " + pattern);
     return face;
+#endif
 }
 
 }  // namespace engine

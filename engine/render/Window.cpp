@@ -13,9 +13,13 @@ namespace engine {
 namespace {
 
 bool displayAnnounced() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+#endif
 }
 
 // SDL's drivers that show nothing: "offscreen" (EGL, what SDL 2.26 falls

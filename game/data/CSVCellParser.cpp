@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Format.h"
 #include "game/data/CSVValueError.h"
 #include "game/data/Utf8Text.h"
@@ -42,7 +44,11 @@ std::int32_t CSVCellParser::toInt(std::string_view text) {
     return parseNumber<std::int32_t>(text, "a 32-bit integer");
 }
 
-float CSVCellParser::toFloat(std::string_view text) { return parseNumber<float>(text, "a number"); }
+float CSVCellParser::toFloat(std::string_view text) {
+    const std::optional<float> value = engine::parseFloatText(withoutPlus(Utf8Text::trim(text)));
+    if (!value) fail(text, "a number");
+    return *value;
+}
 
 bool CSVCellParser::toBool(std::string_view text) {
     const std::string_view word = Utf8Text::trim(text);

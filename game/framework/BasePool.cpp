@@ -44,7 +44,7 @@ engine::GameObject* BasePool::Spawn() {
 void BasePool::Recycle(engine::GameObject* go) {
     if (!go) return;
     // Parked twice, one object would be handed out twice.
-    if (std::ranges::find(m_goStack, engine::Handle<engine::GameObject>(go)) != m_goStack.end()) {
+    if (std::find(m_goStack.begin(), m_goStack.end(), engine::Handle<engine::GameObject>(go)) != m_goStack.end()) {
         engine::Log::error("对象已经在池中了 ===== " + m_name);
         return;
     }

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
 #include <nettle/md5.h>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -69,11 +71,9 @@ std::string oneDecimal(float value) {
 }
 
 float parseFloat(std::string_view text) {
-    float value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument("not a number: \"" + std::string(text) + "\"");
-    return value;
+    const std::optional<float> value = engine::parseFloatText(text);
+    if (!value) throw std::invalid_argument("not a number: \"" + std::string(text) + "\"");
+    return *value;
 }
 
 int64_t parseInt64(std::string_view text) {

@@ -112,7 +112,7 @@ void TutorialHand::onUpdate() {
         return;
     }
     // Canvas units from the screen's centre, where the hand is anchored.
-    const engine::Vec2 screen(float(engine::Screen::width()), float(engine::Screen::height()));
+    const engine::Vec2 screen{float(engine::Screen::width()), float(engine::Screen::height())};
     const engine::ui::Canvas* canvas = nullptr;  // the root canvas sets the scale
     for (engine::Transform* t = transform(); t; t = t->parent()) {
         if (auto* found = t->gameObject()->getComponent<engine::ui::Canvas>()) canvas = found;

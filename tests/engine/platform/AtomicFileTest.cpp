@@ -171,3 +171,23 @@ TEST(AtomicFileAppend, AFileThatCannotBeOpenedSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the browser's data folder syncs on: only writes that completed.
+TEST(AtomicFile, TheWrittenHookHearsEachCompletedWriteAndNoFailedOne) {
+    TempDataFolder folder;
+    std::vector<std::string> written;
+    engine::AtomicFile::setWrittenHook([&](const std::string& path) { written.push_back(path); });
+    engine::LogCapture log;
+
+    EXPECT_TRUE(engine::AtomicFile::write(folder.file("a.txt"), "one"));
+    EXPECT_FALSE(engine::AtomicFile::write(folder.file("missing/b.txt"), "two"));
+    EXPECT_TRUE(engine::AtomicFile::write(folder.file("a.txt"), "three"));
+    engine::AtomicFile::setWrittenHook({});
+    EXPECT_TRUE(engine::AtomicFile::write(folder.file("a.txt"), "after"));
+
+    EXPECT_EQ(written, (std::vector<std::string>{folder.file("a.txt"), folder.file("a.txt")}));
+}
+
+}  // namespace

@@ -209,6 +209,26 @@ TEST_F(HostBridge, HandlesKeepTheirImplementationWhenTheHostGoesAway) {
     EXPECT_THROW(HostClass("android.widget.Toast"), HostError);
 }
 
+// The browser's page answers for classes nothing in-process implements.
+TEST_F(HostBridge, ABackendAnswersOnlyForClassesNothingInProcessImplements) {
+    std::vector<std::string> asked;
+    auto pageClass = std::make_shared<FakeClass>();
+    pageClass->fields["LENGTH_LONG"] = HostValue(int32_t(2));
+    engine::HostRegistry::setBackend([&](const std::string& name) -> std::shared_ptr<engine::HostClassImplementation> {
+        asked.push_back(name);
+        if (name == "android.widget.Toast" || name == "com.page.Only") return pageClass;
+        return nullptr;
+    });
+
+    EXPECT_EQ(HostClass("android.widget.Toast").getStatic<int32_t>("LENGTH_LONG"), 1) << "in-process wins";
+    EXPECT_EQ(HostClass("com.page.Only").getStatic<int32_t>("LENGTH_LONG"), 2);
+    EXPECT_THROW(HostClass("com.nobody.Has"), HostError);
+    EXPECT_EQ(asked, (std::vector<std::string>{"com.page.Only", "com.nobody.Has"}));
+
+    engine::HostRegistry::setBackend({});
+    EXPECT_THROW(HostClass("com.page.Only"), HostError);
+}
+
 static_assert(!std::is_constructible_v<HostValue, double>, "doubles must be made float on purpose");
 static_assert(!std::is_constructible_v<HostValue, int64_t>, "longs must be made int on purpose");
 

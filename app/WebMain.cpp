@@ -1,0 +1,169 @@
+// The browser's main: the page (app/web/page.js) has mounted the data folder
+// on IndexedDB and loaded it, and fetched a script when the URL names one
+// (?script=PATH arrives as --script FILE). A blocking loop would freeze the
+// tab, so the browser calls one frame per animation frame; the stack unwinds
+// without destructors when main hands over, so everything the frames use
+// lives on the heap for the life of the page.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSetup.h"
+#include "app/ScriptPlayer.h"
+#include "app/WebHostView.h"
+#include "app/WindowedGame.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/platform/WebHostBackend.h"
+#include "engine/platform/WebStorage.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "game/host/DesktopHostSettings.h"
+
+namespace {
+
+// Where the page's data file puts the assets and the font subset.
+constexpr const char* kAssets = "/assets";
+constexpr const char* kFont = "/fonts/cinch-ui.otf";
+
+struct BrowserGame {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    cinch::WebHostView hostView;
+    std::optional<cinch::ScriptPlayer> player;
+    std::unique_ptr<cinch::WindowedGame> windowed;
+    double lastMilliseconds = 0;
+    bool firstFrameShown = false;
+};
+
+BrowserGame* game = nullptr;
+
+EM_JS(void, cinch_page_first_frame, (), {
+    if (Module.cinchPage && Module.cinchPage.firstFrame) Module.cinchPage.firstFrame();
+});
+
+// reason: null when the script passed.
+EM_JS(void, cinch_page_script_ended, (const char* reason), {
+    if (Module.cinchPage && Module.cinchPage.scriptEnded) Module.cinchPage.scriptEnded(reason ? UTF8ToString(reason) : null);
+});
+
+void reportScript(const std::optional<std::string>& failure) {
+    cinch_page_script_ended(failure ? failure->c_str() : nullptr);
+}
+
+void stop() {
+    emscripten_cancel_main_loop();
+    // Quit notifications save; the save's write asks the page to sync.
+    cinch::tearDownGame();
+    if (game->player) reportScript(game->player->failed() ? std::optional(game->player->firstFailure()) : std::nullopt);
+}
+
+void frame() {
+    const double now = emscripten_get_now();
+    // A script plays on the fixed clock, as headless, so it plays the same
+    // way at any frame rate; a player's frames follow the wall clock.
+    double deltaTime = engine::Time::fixedDeltaTime;
+    if (!game->player) deltaTime = game->lastMilliseconds > 0 ? (now - game->lastMilliseconds) / 1000.0 : 0.0;
+    game->lastMilliseconds = now;
+    const bool goesOn = game->windowed->frame(deltaTime);
+    if (!game->firstFrameShown) {
+        game->firstFrameShown = true;
+        cinch_page_first_frame();
+    }
+    if (!goesOn) stop();
+}
+
+std::string scriptArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--script") return argv[i + 1];
+    }
+    return "";
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page was hidden or shown again (visibilitychange, pagehide): the game
+// hears it as the phone's pause and resume, and saves.
+EMSCRIPTEN_KEEPALIVE void cinch_page_visible(int visible) {
+    if (game && !engine::Runtime::get().quitRequested()) engine::Runtime::get().applicationFocus(visible != 0);
+}
+
+// Where a shown object is, as fractions of the canvas from its top left:
+// {"x":..,"y":..}, or {"error": why}. For tests and tools that drive the page
+// with real pointer events. The page frees the text.
+// Whether an active object of that name is there to take host messages.
+EMSCRIPTEN_KEEPALIVE int cinch_object_exists(const char* objectName) {
+    return game && engine::findByName(objectName) ? 1 : 0;
+}
+
+// A channel as the desktop flags take it (a member name in any case, or a
+// number); INT32_MIN for text that names none.
+EMSCRIPTEN_KEEPALIVE int cinch_parse_channel(const char* text) {
+    return DesktopHostSettings::parseChannel(text).value_or(INT32_MIN);
+}
+
+EMSCRIPTEN_KEEPALIVE char* cinch_locate(const char* objectName) {
+    std::string why;
+    nlohmann::json answer;
+    if (auto at = cinch::ScriptPlayer::locate(objectName, why)) {
+        answer = {{"x", at->x / engine::Screen::width()}, {"y", 1.0 - at->y / engine::Screen::height()}};
+    } else {
+        answer = {{"error", why}};
+    }
+    const std::string text = answer.dump();
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    text.copy(out, text.size());
+    out[text.size()] = '\0';
+    return out;
+}
+}
+
+int main(int argc, char** argv) {
+    setenv("CINCH_ASSETS", kAssets, 1);
+    setenv("CINCH_FONT", kFont, 1);
+    engine::WebStorage::install();
+    engine::WebHostBackend::install();
+
+    game = new BrowserGame;
+    std::optional<std::vector<cinch::ScriptStep>> script;
+    if (const std::string path = scriptArgument(argc, argv); !path.empty()) {
+        std::string error;
+        script = cinch::ScriptPlayer::load(path, error);
+        if (!script) {
+            engine::Log::error("cinch: " + error);
+            reportScript(error);
+            return 2;
+        }
+    }
+
+    engine::WindowSettings settings;
+    settings.gles = true;
+    try {
+        game->window = std::make_unique<engine::Window>(settings);
+    } catch (const std::exception& error) {
+        engine::Log::error(std::string("cinch: no WebGL2 context (") + error.what() + ")");
+        if (script) reportScript(std::string("no WebGL2 context: ") + error.what());
+        return 3;
+    }
+    const auto size = game->window->drawableSize();
+    engine::Screen::setSize(size.x, size.y);
+    cinch::setUpGameInBrowser(game->hostView);
+    game->renderer = std::make_unique<engine::Renderer>(*game->window);
+    cinch::attachRenderer(*game->renderer);
+    if (script) game->player.emplace(std::move(*script), game->renderer.get(), "/tmp");
+    game->windowed = std::make_unique<cinch::WindowedGame>(*game->window, game->player ? &*game->player : nullptr);
+
+    engine::Runtime::get().scenes().loadScene(0);
+    emscripten_set_main_loop(frame, 0, true);
+    return 0;
+}
