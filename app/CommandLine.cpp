@@ -31,6 +31,7 @@ constexpr Flag kFlags[] = {
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (the window's frames; headless, 1080x1920)"},
     {"--screen", "WxH", "canvas size of a headless run in pixels (default 1080x1920), e.g. 1080x2340, 1536x2048"},
+    {"--trace", "FILE", "write every physics step of a placed level to FILE as JSON Lines (docs/scripting.md)"},
     {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)"},
     {"--ads", "on|off", "whether the host allows ads"},
     {"--ads-granted", "on|off", "grant every ad at once without showing it"},
@@ -176,10 +177,10 @@ int CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v) return 2;
             levelSheet = v;
-        } else if (arg == "--script" || arg == "--screenshot-dir") {
+        } else if (arg == "--script" || arg == "--screenshot-dir" || arg == "--trace") {
             const char* v = path();
             if (!v) return 2;
-            (arg == "--script" ? script : screenshotDir) = v;
+            (arg == "--script" ? script : arg == "--trace" ? trace : screenshotDir) = v;
         } else if (arg == "--screen") {
             const char* v = value();
             if (!v) return 2;
@@ -249,6 +250,10 @@ int CommandLine::parse(int argc, char** argv) {
     }
     if (!script.empty() && (checkLevels || soakLevels)) {
         std::fprintf(stderr, "cinch: --script plays a session of the game, not with --check-levels or --soak\n");
+        return 2;
+    }
+    if (!trace.empty() && soakLevels) {
+        std::fprintf(stderr, "cinch: --trace does not go with --soak\n");
         return 2;
     }
     return -1;

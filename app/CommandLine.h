@@ -20,6 +20,7 @@ struct CommandLine {
     std::string levelSheet;  // the contact sheet's file
     std::string script;
     std::string screenshotDir;
+    std::string trace;  // JSON Lines of every physics step while a level is placed
     // The canvas of a headless run in pixels: what is rendered, what
     // screenshots hold, where pointers and projections land.
     int screenWidth = 1080;

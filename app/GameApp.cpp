@@ -8,6 +8,7 @@
 #include "app/GameSetup.h"
 #include "app/LevelChecker.h"
 #include "app/LevelSheet.h"
+#include "app/RunTrace.h"
 #include "app/ScriptPlayer.h"
 #include "app/Soak.h"
 #include "app/StopSignals.h"
@@ -32,6 +33,26 @@ void noteStop(int signal) {
     if (signal) engine::Log::info(engine::format("[app] stopping on {0}", StopSignals::name(signal)));
 }
 
+// --trace FILE: the recorder and the file it writes, made after the game's
+// systems so that each step is recorded after its contact events.
+struct TraceOutput {
+    RunTrace trace;
+    TraceFile file;
+};
+
+bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
+    if (path.empty()) return true;
+    out = std::make_unique<TraceOutput>();
+    std::string error;
+    if (!out->file.open(path, error)) {
+        std::fprintf(stderr, "cinch: %s\n", error.c_str());
+        return false;
+    }
+    out->trace.setScreenBoxes(true);
+    out->trace.addListener([file = &out->file](const TraceStep& step) { file->write(step); });
+    return true;
+}
+
 }  // namespace
 
 int GameApp::run() {
@@ -39,7 +60,7 @@ int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
     // The checker's children and the soak inherit it.
     engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
-    if (options_.checkLevels) return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden});
+    if (options_.checkLevels) return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden}, options_.trace);
     if (!options_.levelSheet.empty()) {
         return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
     }
@@ -108,6 +129,11 @@ int GameApp::runHeadless(Script script) {
         }
     }
     setUpGame(true, options_.host);
+    std::unique_ptr<TraceOutput> trace;
+    if (!openTrace(options_.trace, trace)) {
+        tearDownGame();
+        return 2;
+    }
     engine::Runtime& runtime = engine::Runtime::get();
     std::unique_ptr<engine::Renderer> renderer;
     if (window) {
@@ -153,6 +179,11 @@ int GameApp::runWindowed(Script script) {
     const auto pixels = window->drawableSize();
     engine::Screen::setSize(pixels.x, pixels.y);
     setUpGame(false, options_.host);
+    std::unique_ptr<TraceOutput> trace;
+    if (!openTrace(options_.trace, trace)) {
+        tearDownGame();
+        return 2;
+    }
     int code = 0;
     {
         engine::Renderer renderer(*window);

@@ -22,6 +22,8 @@
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
+#include "app/RunJudge.h"
+#include "app/RunTrace.h"
 #include "app/StopSignals.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -38,9 +40,25 @@ constexpr int kChildSeconds = 120;
 
 // ---- what is checked -------------------------------------------------------
 
+json findingsToJson(const RunFindings& f) {
+    return {{"moved", f.moved},       {"movedBody", f.movedBody},   {"offPlace", f.offPlace},
+            {"onGround", f.onGround}, {"offVehicle", f.offVehicle}, {"glitches", f.glitches}};
+}
+
+RunFindings findingsFromJson(const json& j) {
+    RunFindings f;
+    f.moved = j.at("moved").get<float>();
+    f.movedBody = j.at("movedBody").get<std::string>();
+    f.offPlace = j.at("offPlace").get<std::vector<std::string>>();
+    f.onGround = j.at("onGround").get<std::vector<std::string>>();
+    f.offVehicle = j.at("offVehicle").get<std::vector<std::string>>();
+    f.glitches = j.at("glitches").get<std::vector<std::string>>();
+    return f;
+}
+
 json runResultToJson(const RunResult& r) {
     return {{"won", r.won},        {"lost", r.lost},         {"t", r.lossSeconds},  {"body", r.lostBody},
-            {"peak", r.peakSpeed}, {"peakBody", r.peakBody}, {"problem", r.problem}};
+            {"peak", r.peakSpeed}, {"peakBody", r.peakBody}, {"problem", r.problem}, {"findings", findingsToJson(r.findings)}};
 }
 
 RunResult runResultFromJson(const json& j) {
@@ -52,6 +70,7 @@ RunResult runResultFromJson(const json& j) {
     r.peakSpeed = j.at("peak").get<float>();
     r.peakBody = j.at("peakBody").get<std::string>();
     r.problem = j.at("problem").get<std::string>();
+    r.findings = findingsFromJson(j.at("findings"));
     return r;
 }
 
@@ -59,20 +78,44 @@ struct LevelReport {
     int belts = 0;
     RunResult solution, none;
     std::vector<RunResult> missing;  // one per solution plug, in solution order
+    RunResult careless;  // careless input first, then the solution
     double seconds = 0;
     std::string error;
 
-    // The two rules a level must keep; a missing belt that still wins is only reported.
-    bool broken() const {
-        return !error.empty() || !solution.won || !solution.problem.empty() || !none.lost || !none.problem.empty();
+    std::vector<const RunResult*> plays() const {
+        std::vector<const RunResult*> all{&solution, &none, &careless};
+        for (const RunResult& r : missing) all.push_back(&r);
+        return all;
     }
+    // The rules a level must keep: won with its solution, every piece in its
+    // place and none on the ground; lost without belts, with a piece on the
+    // ground; careless input played to the end (what it moves before Go is
+    // judged with the glitches). A missing belt that still wins, and a
+    // solution after careless input that loses, are only reported.
+    bool broken() const {
+        return !error.empty() || !solution.won || !solution.problem.empty() || offPlace() > 0 ||
+               !solution.findings.onGround.empty() || !none.lost || !none.problem.empty() ||
+               none.findings.onGround.empty() || !careless.problem.empty();
+    }
+    bool lostAfterCarelessInput() const { return careless.problem.empty() && !careless.won; }
     bool stillWonWithoutABelt() const {
         return std::any_of(missing.begin(), missing.end(), [](const RunResult& r) { return r.won; });
     }
-    bool glitched() const {
-        return solution.glitched() || none.glitched() ||
-               std::any_of(missing.begin(), missing.end(), [](const RunResult& r) { return r.glitched(); });
+    size_t offPlace() const { return solution.won ? solution.findings.offPlace.size() : 0; }
+    int glitches() const {
+        int count = 0;
+        for (const RunResult* r : plays()) count += int(r->findings.glitches.size()) + (r->glitched() ? 1 : 0);
+        return count;
     }
+    // The farthest any body moved before Go in any play, and in which.
+    const RunResult& mostMoved() const {
+        const RunResult* most = &solution;
+        for (const RunResult* r : plays()) {
+            if (r->findings.moved > most->findings.moved) most = r;
+        }
+        return *most;
+    }
+    bool movedBeforeGo() const { return mostMoved().findings.moved > RunFindings::kMovedBeforeGo; }
 
     json toJson() const {
         json m = json::array();
@@ -81,6 +124,7 @@ struct LevelReport {
                 {"solution", runResultToJson(solution)},
                 {"none", runResultToJson(none)},
                 {"missing", m},
+                {"careless", runResultToJson(careless)},
                 {"seconds", seconds},
                 {"error", error}};
     }
@@ -90,6 +134,7 @@ struct LevelReport {
         r.solution = runResultFromJson(j.at("solution"));
         r.none = runResultFromJson(j.at("none"));
         for (const json& m : j.at("missing")) r.missing.push_back(runResultFromJson(m));
+        r.careless = runResultFromJson(j.at("careless"));
         r.seconds = j.at("seconds").get<double>();
         r.error = j.at("error").get<std::string>();
         return r;
@@ -98,31 +143,80 @@ struct LevelReport {
 
 // ---- one level -------------------------------------------------------------
 
-RunResult playWith(const LevelCase& level, const std::vector<Plug>& plugs, int* beltCount = nullptr) {
+// One play, judged by its trace: the level loaded afresh, `input` given, Go.
+template <class Input>
+RunResult play(const LevelCase& level, RunTrace& trace, const std::string& name, Input&& input,
+               int* beltCount = nullptr) {
     RunResult result;
+    trace.setPlay(name);
+    RunJudge judge(trace);
     LevelRun run(level);
     if (!run.load(result.problem)) return result;
     if (beltCount) *beltCount = run.beltCount();
-    for (const Plug& p : plugs) {
-        if (!run.plug(p, result.problem)) return result;
-    }
-    return run.go();
+    if (!input(run, result.problem)) return result;
+    result = run.go();
+    result.findings = judge.findings();
+    return result;
 }
 
-LevelReport checkLevel(const LevelCase& level) {
+bool plugAll(LevelRun& run, const std::vector<Plug>& plugs, std::string& problem,
+             LevelRun::Drag how = LevelRun::Drag::Lifted) {
+    for (const Plug& p : plugs) {
+        if (!run.plug(p, problem, how)) return false;
+    }
+    return true;
+}
+
+// What a careless player does before finding the solution: the first belt
+// let go far off the screen, then flicked onto its buckle in 0.05 s, and
+// (where it can be taken out again) let go off the screen once more and
+// dragged the straight way through the cargo onto its buckle; the second
+// belt dropped on the first one's buckle in use, then every other belt
+// dragged the straight way onto its buckle; then the solution: every belt
+// laid again over the cargo, where it can be taken out (the others stay as
+// they are, in their buckles).
+bool carelessInput(LevelRun& run, const std::vector<Plug>& solution, std::string& problem) {
+    if (solution.empty()) return true;
+    const Plug& first = solution.front();
+    if (!run.releaseOffScreen(first.belt, problem) || !run.plug(first, problem, LevelRun::Drag::Flick)) return false;
+    if (run.pressable(first.belt) &&
+        (!run.releaseOffScreen(first.belt, problem) || !run.plug(first, problem, LevelRun::Drag::Straight))) {
+        return false;
+    }
+    if (solution.size() > 1 && !run.dropOnUsed(solution[1].belt, first.buckle, problem)) return false;
+    for (size_t i = 1; i < solution.size(); ++i) {
+        if (!run.plug(solution[i], problem, LevelRun::Drag::Straight)) return false;
+    }
+    for (const Plug& p : solution) {
+        if ((run.pressable(p.belt) || !run.plugged(p)) && !run.plug(p, problem)) return false;
+    }
+    return true;
+}
+
+LevelReport checkLevel(const LevelCase& level, RunTrace& trace) {
     const auto started = std::chrono::steady_clock::now();
     LevelReport report;
     if (!level.error.empty()) {
         report.error = level.error;
         return report;
     }
-    report.solution = playWith(level, level.solution, &report.belts);
-    report.none = playWith(level, {});
+    const auto with = [](const std::vector<Plug>& plugs) {
+        return [&plugs](LevelRun& run, std::string& problem) { return plugAll(run, plugs, problem); };
+    };
+    report.solution = play(level, trace, "solution", with(level.solution), &report.belts);
+    static const std::vector<Plug> kNoBelt;
+    report.none = play(level, trace, "none", with(kNoBelt));
+    std::vector<std::vector<Plug>> missing;
     for (size_t skip = 0; skip < level.solution.size(); ++skip) {
-        std::vector<Plug> plugs = level.solution;
-        plugs.erase(plugs.begin() + long(skip));
-        report.missing.push_back(playWith(level, plugs));
+        missing.push_back(level.solution);
+        missing.back().erase(missing.back().begin() + long(skip));
     }
+    for (size_t skip = 0; skip < missing.size(); ++skip) {
+        report.missing.push_back(play(level, trace, "without " + level.solution[skip].belt, with(missing[skip])));
+    }
+    report.careless = play(level, trace, "careless", [&](LevelRun& run, std::string& problem) {
+        return carelessInput(run, level.solution, problem);
+    });
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
 }
@@ -138,12 +232,23 @@ std::string bodyName(const std::string& path) {
     return rest.substr(0, rest.find('/'));
 }
 
+// The body that lost the run: the first to reach the ground, else the first
+// found off the vehicle at the verdict.
+std::string lostBodyOf(const RunResult& r) {
+    if (!r.lostBody.empty()) return r.lostBody;
+    return r.findings.offVehicle.empty() ? "" : r.findings.offVehicle.front();
+}
+
 std::string describe(const RunResult& r) {
     if (!r.problem.empty()) return "ERROR";
     if (r.won) return "won";
     if (!r.lost) return "unfinished";
     char text[64];
-    std::snprintf(text, sizeof text, "lost %.2fs %s", r.lossSeconds, bodyName(r.lostBody).c_str());
+    if (r.lostBody.empty()) {
+        std::snprintf(text, sizeof text, "lost off %s", bodyName(lostBodyOf(r)).c_str());
+    } else {
+        std::snprintf(text, sizeof text, "lost %.2fs %s", r.lossSeconds, bodyName(r.lostBody).c_str());
+    }
     return text;
 }
 
@@ -173,15 +278,17 @@ std::string withoutTrailingSpaces(std::string text) {
 // The header and a level's row leave out the seconds column, which only the
 // terminal shows: it varies from run to run, the rest is the outcome.
 std::string headerCells() {
-    return formatted("%5s  %-9s %-8s %5s  %-24s %-24s %-14s", "level", "name", "mode", "belts", "solution", "none",
-                     "each-missing");
+    return formatted("%5s  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3s %6s %6s", "level", "name", "mode", "belts",
+                     "solution", "none", "each-missing", "careless", "off", "moved", "glitch");
 }
 
 std::string rowCells(const LevelCase& c, const LevelReport& r) {
     const std::string belts = engine::format("{0}/{1}", c.solution.size(), r.belts);
-    return formatted("%5d  %-9s %-8s %5s  %-24s %-24s %-14s", c.entry, c.name.c_str(), c.inCar ? "in-car" : "out-car",
-                     belts.c_str(), describe(r.solution).c_str(), describe(r.none).c_str(),
-                     missingColumn(r).c_str());
+    const std::string moved = formatted("%.1fcm", double(r.mostMoved().findings.moved) * 100);
+    return formatted("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d", c.entry, c.name.c_str(),
+                     c.inCar ? "in-car" : "out-car", belts.c_str(), describe(r.solution).c_str(),
+                     describe(r.none).c_str(), missingColumn(r).c_str(), describe(r.careless).substr(0, 9).c_str(),
+                     r.offPlace(), moved.c_str(), r.glitches());
 }
 
 // The lines under a level's row that say what went wrong or is worth a look.
@@ -193,16 +300,33 @@ std::string rowNotes(const LevelCase& c, const LevelReport& r) {
             text += formatted("       %s: glitch, %s reached %.0f m/s\n", what.c_str(), run.peakBody.c_str(),
                               double(run.peakSpeed));
         }
+        for (const std::string& g : run.findings.glitches) text += formatted("       %s: glitch, %s\n", what.c_str(), g.c_str());
     };
     if (!r.error.empty()) text += formatted("       error: %s\n", r.error.c_str());
     note("solution", r.solution);
-    if (r.solution.lost) text += formatted("       solution lost: %s reached the ground\n", r.solution.lostBody.c_str());
+    if (r.solution.lost) {
+        text += formatted("       solution lost: %s %s\n", lostBodyOf(r.solution).c_str(),
+                          r.solution.lostBody.empty() ? "was off the vehicle at the verdict" : "reached the ground");
+    }
+    for (const std::string& piece : r.solution.findings.offPlace) {
+        text += formatted("       solution: %s from where it was at Go\n", piece.c_str());
+    }
+    if (r.solution.won) {
+        for (const std::string& body : r.solution.findings.onGround) {
+            text += formatted("       solution: %s touched the ground\n", body.c_str());
+        }
+    }
     note("none", r.none);
     if (r.none.won) text += "       none: won with no belt buckled\n";
+    if (r.none.lost && r.none.findings.onGround.empty()) text += "       none: lost with nothing on the ground\n";
     for (size_t i = 0; i < r.missing.size(); ++i) {
         const std::string what = "without " + c.solution[i].belt;
         note(what, r.missing[i]);
         if (r.missing[i].won) text += formatted("       %s: still won\n", what.c_str());
+    }
+    note("careless", r.careless);
+    if (r.lostAfterCarelessInput()) {
+        text += formatted("       careless: %s after careless input and the solution\n", describe(r.careless).c_str());
     }
     return text;
 }
@@ -281,15 +405,25 @@ bool keepGolden(const GoldenTable& golden, const std::string& outcomes) {
 
 // ---- child processes -------------------------------------------------------
 
+std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/trace.jsonl"; }
+
 // Runs in a forked child: a game set up from scratch, the level checked, the
 // report written to `fd` as one JSON text. The engine keeps process-wide
 // state and runs on one thread, so each level gets a process of its own.
-[[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder) {
+[[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder, bool tracing) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(dataFolder);
     setUpGame(true, DesktopHostSettings{});
     engine::Log::setFileSink({});
-    const std::string text = checkLevel(level).toJson().dump();
+    RunTrace trace;
+    TraceFile file;
+    std::string error;
+    if (tracing && file.open(traceFileIn(dataFolder), error)) {
+        trace.setScreenBoxes(true);
+        trace.addListener([&file](const TraceStep& step) { file.write(step); });
+    }
+    const std::string text = checkLevel(level, trace).toJson().dump();
+    file.close();  // _exit() below flushes nothing
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -312,8 +446,8 @@ struct Child {
 
 // Starts the check of `level` in a child process; false when no process
 // could be made (the reason in `error`).
-bool startChild(const LevelCase& level, size_t index, const std::string& dataFolder, std::vector<Child>& running,
-                std::string& error) {
+bool startChild(const LevelCase& level, size_t index, const std::string& dataFolder, bool tracing,
+                std::vector<Child>& running, std::string& error) {
     int fds[2];
     if (::pipe(fds) != 0) {
         error = engine::format("no pipe for a child process ({0})", std::strerror(errno));
@@ -331,7 +465,7 @@ bool startChild(const LevelCase& level, size_t index, const std::string& dataFol
     if (pid == 0) {
         StopSignals::restoreDefaultsInChild(parent);
         ::close(fds[0]);
-        childMain(level, fds[1], dataFolder);
+        childMain(level, fds[1], dataFolder, tracing);
     }
     ::close(fds[1]);
     running.push_back({pid, fds[0], index, std::chrono::steady_clock::now(), {}});
@@ -401,9 +535,18 @@ std::vector<std::pair<size_t, LevelReport>> readChildren(std::vector<Child>& run
     return ended;
 }
 
+// Appends the child's trace of a level to the whole check's trace file.
+void appendTrace(const std::filesystem::path& from, std::FILE* to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return;
+    char buffer[1 << 16];
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, in)) std::fwrite(buffer, 1, n, to);
+    std::fclose(in);
+}
+
 }  // namespace
 
-int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden) {
+int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, const std::string& tracePath) {
     std::string error;
     engine::Log::setConsoleEnabled(false);
     const std::vector<LevelCase> cases = LevelCase::readList(levels, error);
@@ -419,10 +562,16 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden) {
             return 2;
         }
     }
+    std::FILE* trace = nullptr;
+    if (!tracePath.empty() && !(trace = std::fopen(tracePath.c_str(), "wb"))) {
+        std::fprintf(stderr, "cinch: %s: cannot be written (%s)\n", tracePath.c_str(), std::strerror(errno));
+        return 2;
+    }
     namespace fs = std::filesystem;
-    // The children's saves and logs, away from the player's.
+    // The children's saves, logs and traces, away from the player's.
     const fs::path dataFolder = fs::temp_directory_path() / engine::format("cinch-check-{0}", ::getpid());
     fs::create_directories(dataFolder);
+    auto folderOf = [&](size_t index) { return (dataFolder / std::to_string(index)).string(); };
 
     const long cores = usableCores();
     const bool terminal = ::isatty(STDOUT_FILENO);
@@ -439,7 +588,7 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden) {
         if ((stopSignal = StopSignals::received())) break;
         while (long(running.size()) < cores && next < cases.size()) {
             std::string failure;
-            if (!startChild(cases[next], next, (dataFolder / std::to_string(next)).string(), running, failure)) {
+            if (!startChild(cases[next], next, folderOf(next), trace != nullptr, running, failure)) {
                 LevelReport report;
                 report.error = failure;
                 reports[next] = report;
@@ -466,9 +615,11 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden) {
             const std::string cells = rowCells(level, report), notes = rowNotes(level, report);
             std::printf("%s %5.1f\n%s", cells.c_str(), report.seconds, notes.c_str());
             outcomes += withoutTrailingSpaces(cells) + "\n" + notes;
+            if (trace) appendTrace(traceFileIn(folderOf(printed)), trace);
         }
         std::fflush(stdout);
     }
+    if (trace) std::fclose(trace);
 
     std::error_code ignored;
     if (stopSignal) {
@@ -478,21 +629,26 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden) {
                     cases.size());
         return StopSignals::exitCode(stopSignal);
     }
-    int broken = 0, stillWon = 0, glitched = 0;
+    int broken = 0, stillWon = 0, carelessLost = 0, glitched = 0, offPlace = 0, moved = 0;
     for (const auto& r : reports) {
         broken += r->broken();
         stillWon += r->stillWonWithoutABelt();
-        glitched += r->glitched();
+        carelessLost += r->lostAfterCarelessInput();
+        glitched += r->glitches() > 0;
+        offPlace += r->offPlace() > 0;
+        moved += r->movedBeforeGo();
     }
     fs::remove_all(dataFolder, ignored);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const std::string summary =
-        formatted("checked %zu levels: %d broken, %d still won with a solution belt missing, %d with a glitch",
-                  cases.size(), broken, stillWon, glitched);
+    const std::string summary = formatted(
+        "checked %zu levels: %d broken, %d still won with a solution belt missing, %d lost with the solution after "
+        "careless input, %d with a glitch, %d with a piece off its place in a solution win, %d with a body moved "
+        "before Go",
+        cases.size(), broken, stillWon, carelessLost, glitched, offPlace, moved);
     std::printf("%s; %.1f s on %ld cores\n", summary.c_str(), seconds, cores);
     outcomes += summary + "\n";
     const bool goldenKept = golden.path.empty() || keepGolden(golden, outcomes);
-    return broken || !goldenKept ? 1 : 0;
+    return broken || glitched || moved || !goldenKept ? 1 : 0;
 }
 
 }  // namespace cinch

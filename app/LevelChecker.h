@@ -1,9 +1,11 @@
 #pragma once
 // `cinch --headless --check-levels [--levels 3,7-9]`: plays every level of
 // the level list headless through the real game code and checks that its
-// recorded solution (assets/Prefabs/Level/<name>.solution.json) wins, that
-// the level is lost with no belt buckled, and reports where a level is still
-// won with one solution belt left out. Levels run in child processes spread
+// recorded solution (assets/Prefabs/Level/<name>.solution.json) wins with
+// every strapped piece and every dummy near where it was at Go, that the
+// level is lost with no belt buckled, that careless input before the solution
+// moves nothing before Go, and reports where a level is still won with one
+// solution belt left out. Each play is judged by its trace (app/RunTrace). Levels run in child processes spread
 // over every core; the table comes out in level order.
 //
 // `--golden FILE` compares the outcomes with a committed table: the same
@@ -26,8 +28,9 @@ struct GoldenTable {
 // every checked level wins with its solution and is lost without belts, 1
 // otherwise (also when a level cannot be loaded or played, and when the
 // outcomes differ from `golden`), 2 (and nothing played) when an entry is
-// outside the list, 128 + N when signal N stopped the check (its children
-// killed with it).
-int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden = {});
+// outside the list or the trace cannot be written, 128 + N when signal N
+// stopped the check (its children killed with it). With a `tracePath` every
+// play's trace is written there, level after level.
+int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden = {}, const std::string& tracePath = "");
 
 }  // namespace cinch

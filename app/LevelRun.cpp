@@ -11,8 +11,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -37,8 +39,12 @@ constexpr int kGameScene = 1;
 constexpr double kSettleSeconds = 0.4;
 constexpr double kAfterPlugSeconds = 0.25;
 constexpr double kRunSeconds = 7.3;
-// The longest world step of the pointer per frame while dragging.
+// The longest world step of the pointer per frame while dragging, and the
+// screen step of a drag off the screen (a fast swipe).
 constexpr float kDragStep = 0.12f;
+constexpr float kOffScreenStep = 400;
+// A belt end let go outside a buckle glides back in 0.25 s.
+constexpr double kReturnSeconds = 0.3;
 
 std::string pathBelow(const engine::Transform* root, const engine::Transform* t) {
     std::string path;
@@ -61,6 +67,21 @@ void runFrames(double seconds) {
 
 void queuePointer(engine::PointerEvent::Type type, const engine::Vec3& screen) {
     engine::Input::queuePointer(type, {screen.x, screen.y});
+}
+
+// The pointer's screen points along a way in the world, one per frame, and
+// one more at the end, so that a buckle's trigger has seen the belt end there.
+std::vector<engine::Vec3> dragMoves(const std::vector<engine::Vec3>& path) {
+    const engine::Camera* camera = engine::Camera::main();
+    std::vector<engine::Vec3> moves;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const int steps = std::max(1, int(std::ceil(glm::length(path[i] - path[i - 1]) / kDragStep)));
+        for (int s = 1; s <= steps; ++s) {
+            moves.push_back(camera->worldToScreenPoint(glm::mix(path[i - 1], path[i], float(s) / float(steps))));
+        }
+    }
+    moves.push_back(camera->worldToScreenPoint(path.back()));
+    return moves;
 }
 
 }  // namespace
@@ -142,50 +163,116 @@ bool LevelRun::place(std::string& problem) {
 
 int LevelRun::beltCount() const { return int(root_->gameObject()->getComponentsInChildren<BeltDrag>().size()); }
 
-bool LevelRun::plug(const Plug& plug, std::string& problem) {
+bool LevelRun::find(const std::string& beltPath, const std::string& bucklePath, Ends& ends,
+                    std::string& problem) const {
+    engine::GameObject* level = root_->gameObject();
+    engine::GameObject* beltObject = engine::findChildByPath(level, beltPath);
+    ends.belt = beltObject ? beltObject->getComponent<BeltDrag>() : nullptr;
+    if (!ends.belt) {
+        problem = "no belt end " + beltPath;
+        return false;
+    }
+    if (!bucklePath.empty()) {
+        engine::GameObject* buckleObject = engine::findChildByPath(level, bucklePath);
+        ends.buckle = buckleObject ? buckleObject->getComponent<BucklesTrigger>() : nullptr;
+        if (!ends.buckle) {
+            problem = "no buckle " + bucklePath;
+            return false;
+        }
+    }
+    // Pressed where the end shows: its centre, else a point nearer an edge of
+    // its collider (a plugged hook half behind its rail shows its top).
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Transform* end = ends.belt->transform();
+    const auto* box = ends.belt->gameObject()->getComponent<engine::BoxCollider>();
+    const engine::Vec3 half = box ? box->size * 0.35f : engine::Vec3(0);
+    engine::RaycastHit hit;
+    std::string inFront;
+    for (const engine::Vec3 offset : {engine::Vec3(0), engine::Vec3(0, half.y, 0), engine::Vec3(0, -half.y, 0),
+                                      engine::Vec3(half.x, 0, 0), engine::Vec3(-half.x, 0, 0)}) {
+        ends.pressAt = camera->worldToScreenPoint(end->transformPoint(offset));
+        if (!engine::PhysicsWorld::get().raycast(camera->screenPointToRay(ends.pressAt), camera->farClip, hit)) continue;
+        if (hit.collider->gameObject() == ends.belt->gameObject()) return true;
+        if (inFront.empty()) inFront = pathBelow(root_.get(), hit.collider->transform());
+    }
+    problem = beltPath + " cannot be pressed" + (inFront.empty() ? "" : ": " + inFront + " is in front");
+    return false;
+}
+
+bool LevelRun::pressable(const std::string& belt) const {
+    Ends ends;
+    std::string ignored;
+    return find(belt, "", ends, ignored);
+}
+
+bool LevelRun::plugged(const Plug& plug) const {
     engine::GameObject* level = root_->gameObject();
     engine::GameObject* beltObject = engine::findChildByPath(level, plug.belt);
     engine::GameObject* buckleObject = engine::findChildByPath(level, plug.buckle);
-    BeltDrag* belt = beltObject ? beltObject->getComponent<BeltDrag>() : nullptr;
-    BucklesTrigger* buckle = buckleObject ? buckleObject->getComponent<BucklesTrigger>() : nullptr;
-    if (!belt || !buckle) {
-        problem = !belt ? "no belt end " + plug.belt : "no buckle " + plug.buckle;
-        return false;
-    }
-    engine::Camera* camera = engine::Camera::main();
-    const std::vector<engine::Vec3> path = BeltDragPath::Of(*level, *belt, *buckle);
-    const engine::Vec3 target = path.back();
+    const BeltDrag* belt = beltObject ? beltObject->getComponent<BeltDrag>() : nullptr;
+    const BucklesTrigger* buckle = buckleObject ? buckleObject->getComponent<BucklesTrigger>() : nullptr;
+    return belt && buckle && belt->CurBucklesTrigger() == buckle && buckle->_isUsed;
+}
 
-    const engine::Vec3 pressAt = camera->worldToScreenPoint(path.front());
-    engine::RaycastHit hit;
-    if (!engine::PhysicsWorld::get().raycast(camera->screenPointToRay(pressAt), camera->farClip, hit) ||
-        hit.collider->gameObject() != belt->gameObject()) {
-        problem = plug.belt + " cannot be pressed" +
-                  (hit.collider ? ": " + pathBelow(root_.get(), hit.collider->transform()) + " is in front" : "");
-        return false;
-    }
-
+void LevelRun::gesture(const engine::Vec3& pressAt, const std::vector<engine::Vec3>& moves,
+                       bool releaseWithLastMove) {
     queuePointer(engine::PointerEvent::Type::Press, pressAt);
     frame();
-    for (size_t i = 1; i < path.size(); ++i) {
-        const int steps = std::max(1, int(std::ceil(glm::length(path[i] - path[i - 1]) / kDragStep)));
-        for (int s = 1; s <= steps; ++s) {
-            const engine::Vec3 at = glm::mix(path[i - 1], path[i], float(s) / float(steps));
-            queuePointer(engine::PointerEvent::Type::Move, camera->worldToScreenPoint(at));
-            frame();
-        }
+    for (size_t i = 0; i < moves.size(); ++i) {
+        queuePointer(engine::PointerEvent::Type::Move, moves[i]);
+        if (i + 1 == moves.size() && releaseWithLastMove) break;
+        frame();
     }
-    // One more step over the buckle, so that its trigger has seen the end.
-    const engine::Vec3 dropAt = camera->worldToScreenPoint(target);
-    queuePointer(engine::PointerEvent::Type::Move, dropAt);
-    frame();
-    queuePointer(engine::PointerEvent::Type::Release, dropAt);
+    queuePointer(engine::PointerEvent::Type::Release, moves.empty() ? pressAt : moves.back());
     frame();
     runFrames(kAfterPlugSeconds);
-    if (!buckle->_isUsed) {
+}
+
+bool LevelRun::plug(const Plug& plug, std::string& problem, Drag how) {
+    Ends ends;
+    if (!find(plug.belt, plug.buckle, ends, problem)) return false;
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Vec3 start = ends.belt->transform()->position();
+    engine::Vec3 target = ends.buckle->transform()->position();
+    target.z = start.z;  // the drag keeps the end's depth
+
+    std::vector<engine::Vec3> moves;
+    if (how == Drag::Flick) {
+        for (const float t : {0.5f, 1.0f}) moves.push_back(camera->worldToScreenPoint(glm::mix(start, target, t)));
+    } else {
+        moves = dragMoves(how == Drag::Lifted ? BeltDragPath::Of(*root_->gameObject(), *ends.belt, *ends.buckle)
+                                               : std::vector<engine::Vec3>{start, target});
+    }
+    gesture(ends.pressAt, moves, how == Drag::Flick);
+    if (!ends.buckle->_isUsed) {
         problem = plug.belt + " did not plug into " + plug.buckle;
         return false;
     }
+    return true;
+}
+
+bool LevelRun::dropOnUsed(const std::string& belt, const std::string& buckle, std::string& problem) {
+    Ends ends;
+    if (!find(belt, buckle, ends, problem)) return false;
+    gesture(ends.pressAt, dragMoves(BeltDragPath::Of(*root_->gameObject(), *ends.belt, *ends.buckle)), false);
+    runFrames(kReturnSeconds);
+    if (ends.belt->CurBucklesTrigger() == ends.buckle && ends.buckle->_isUsed) {
+        problem = belt + " was taken by " + buckle + ", which was in use";
+        return false;
+    }
+    return true;
+}
+
+bool LevelRun::releaseOffScreen(const std::string& belt, std::string& problem) {
+    Ends ends;
+    if (!find(belt, "", ends, problem)) return false;
+    // Far past the bottom right corner of the screen.
+    const engine::Vec3 away(float(engine::Screen::width()) * 3, -float(engine::Screen::height()) * 2, ends.pressAt.z);
+    std::vector<engine::Vec3> moves;
+    const int steps = std::max(1, int(std::ceil(glm::length(away - ends.pressAt) / kOffScreenStep)));
+    for (int s = 1; s <= steps; ++s) moves.push_back(glm::mix(ends.pressAt, away, float(s) / float(steps)));
+    gesture(ends.pressAt, moves, false);
+    runFrames(kReturnSeconds);
     return true;
 }
 

@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "app/LevelCase.h"
+#include "app/RunJudge.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 class Transform;
 }
+
+class BeltDrag;
+class BucklesTrigger;
 
 namespace cinch {
 
@@ -32,6 +37,7 @@ struct RunResult {
     float peakSpeed = 0;     // the fastest any body of the level moved
     std::string peakBody;
     std::string problem;  // the run could not be played as asked
+    RunFindings findings;  // what the trace showed, where the play was judged by one
 
     bool glitched() const { return peakSpeed > kGlitchSpeed; }
 };
@@ -55,8 +61,25 @@ public:
 
     int beltCount() const;
 
-    // Drags the belt end onto the buckle with pointer events.
-    bool plug(const Plug& plug, std::string& problem);
+    // How a belt end is carried to a buckle.
+    enum class Drag {
+        Lifted,    // up over the cargo, across, and down, as a careful player does
+        Straight,  // the straight way, through whatever lies between
+        Flick,     // the straight way in 0.05 s, let go in the frame it arrives
+    };
+
+    // Drags the belt end onto the buckle with pointer events; false when it
+    // did not plug.
+    bool plug(const Plug& plug, std::string& problem, Drag how = Drag::Lifted);
+    // Drags the belt end over the cargo onto a buckle in use and lets go
+    // there: the buckle refuses it and it glides back.
+    bool dropOnUsed(const std::string& belt, const std::string& buckle, std::string& problem);
+    // Drags the belt end far off the screen and lets go there.
+    bool releaseOffScreen(const std::string& belt, std::string& problem);
+    // Whether a press can reach the belt end where it is now.
+    bool pressable(const std::string& belt) const;
+    // Whether the belt end is plugged into the plug's buckle.
+    bool plugged(const Plug& plug) const;
 
     // Presses Go and watches the run until it is lost or past the verdict.
     RunResult go();
@@ -65,6 +88,16 @@ public:
     static void unload();
 
 private:
+    struct Ends {
+        BeltDrag* belt = nullptr;
+        BucklesTrigger* buckle = nullptr;
+        engine::Vec3 pressAt{0};  // the belt end on the screen
+    };
+    // The belt end (and buckle) by path, checked to be pressable; false with the reason.
+    bool find(const std::string& belt, const std::string& buckle, Ends& ends, std::string& problem) const;
+    // Presses at `pressAt`, moves through the screen points, one move per
+    // frame, and lets go at the last (in the same frame when `releaseWithLastMove`).
+    static void gesture(const engine::Vec3& pressAt, const std::vector<engine::Vec3>& moves, bool releaseWithLastMove);
     const GroundWatch* firstContact() const;
     void notePeakSpeed(RunResult& result) const;
 

@@ -2,7 +2,8 @@
 // ten cargo boxes, a car driving at 10 m/s that stops dead after 5 s), 350
 // steps of 0.02 s per iteration: built through our components, and built
 // with plain Bullet calls on the same bodies, joints, shapes, substeps and
-// rope solver, without scene objects, components or events.
+// rope solver (the belts' pieces and cables made by the same rules), without
+// scene objects, components or events.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -284,10 +285,22 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                 // The belts' colliders and cables, and the dummies released.
                 for (size_t r = 0; r < ropes.size(); ++r) {
                     const auto& points = ropes[r].positions();
-                    const std::vector<size_t> corners = engine::straightPieces(points, engine::kBeltPieceTolerance);
-                    auto compound = std::make_unique<btCompoundShape>(corners.size() > 9);
-                    for (size_t i = 0; i + 1 < corners.size(); ++i) {
-                        const Vec3 a = points[corners[i]], b = points[corners[i + 1]];
+                    // What the belt lies on, less what holds its pinned ends, as the physics world gathers it.
+                    obstacles.clear();
+                    for (size_t b = 0; b < layout.bodies.size(); ++b) {
+                        engine::RopeObstacle o{parts[b]->getCollisionShape(), parts[b]->getWorldTransform(), {}, {}};
+                        o.shape->getAabb(o.world, o.aabbMin, o.aabbMax);
+                        bool holdsEnd = false;
+                        for (const Vec3& end : {points.front(), points.back()}) {
+                            float distance;
+                            Vec3 normal;
+                            holdsEnd = holdsEnd || (engine::distanceToObstacle(o, end, distance, normal) && distance < 0.025f);
+                        }
+                        if (!holdsEnd) obstacles.push_back(o);
+                    }
+                    const auto pieces = engine::beltPieces(points, 0.025f, ropes[r].skin, obstacles);
+                    auto compound = std::make_unique<btCompoundShape>(pieces.size() > 8);
+                    for (const auto& [a, b] : pieces) {
                         const float len = glm::length(b - a);
                         shapes.push_back(std::make_unique<btCapsuleShape>(0.025f, len));
                         const engine::Quat q = engine::rotationBetween(Vec3(0, 1, 0), (b - a) / len);
@@ -297,6 +310,7 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                     btRigidBody* belt = addBody(shapes.back().get(), btTransform::getIdentity(), 0, true);
                     btRigidBody* first = nullptr;
                     size_t firstIndex = 0, lastIndex = 0;
+                    Vec3 surface(0);
                     for (size_t i = 1; i + 1 < points.size(); ++i) {
                         for (size_t b = 0; b < layout.bodies.size(); ++b) {
                             if (layout.bodies[b].mass == 0) continue;
@@ -309,10 +323,14 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                                     firstIndex = i;
                                 }
                                 lastIndex = i;
+                                surface += normal;
                             }
                         }
                     }
-                    if (first) {
+                    const Vec3 pull = first ? glm::normalize(points.front() - points[firstIndex]) +
+                                                  glm::normalize(points.back() - points[lastIndex])
+                                            : Vec3(0);
+                    if (first && glm::dot(pull, surface) < 0) {
                         auto cable = std::make_unique<engine::CableConstraint>(
                             *first, first->getWorldTransform().invXform(engine::toBt(points[firstIndex])), *first,
                             first->getWorldTransform().invXform(engine::toBt(points[lastIndex])), *belt,

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshots/ (1080x1920, 4x multisampled, rendered
-# off-screen) by playing tests/scripts/screenshots.txt in a fresh data folder,
+# off-screen) by playing tests/scripts/screenshots.txt (then
+# tests/scripts/brake-screenshots.txt) in a fresh data folder,
 # as a new player, with ads granted at once and the company information shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,4 +13,8 @@ trap 'rm -rf "$data"' EXIT
 mkdir -p docs/screenshots
 SDL_AUDIODRIVER=dummy "$build/cinch" --headless --data-dir "$data" --ads-granted on --company-info on \
   --script tests/scripts/screenshots.txt --screenshot-dir docs/screenshots
+# The out-car brake pictures, in a data folder of their own.
+rm -rf "$data" && mkdir -p "$data"
+SDL_AUDIODRIVER=dummy "$build/cinch" --headless --data-dir "$data" --ads-granted on \
+  --script tests/scripts/brake-screenshots.txt --screenshot-dir docs/screenshots
 ls docs/screenshots

@@ -36,6 +36,47 @@ bool readTexts(const nlohmann::json& settings, const char* key, std::vector<std:
     return true;
 }
 
+// "layerCollisions": {"BeltEnd": ["Buckle"]}: a layer named there meets only
+// the layers listed for it. Optional; read after the layers.
+bool readLayerCollisions(const nlohmann::json& settings) {
+    TagsAndLayers::resetLayerMeets();
+    auto it = settings.find("layerCollisions");
+    if (it == settings.end()) return true;
+    const std::string where = std::string(kSettingsFile) + ": layerCollisions";
+    if (!it->is_object()) {
+        Log::error(where + ": expected an object of layer names, each with the layers it meets");
+        return false;
+    }
+    bool ok = true;
+    const auto layerOf = [&](const std::string& name, const std::string& at) {
+        const int layer = TagsAndLayers::nameToLayer(name);
+        if (layer < 0) {
+            Log::error(where + at + ": no layer named \"" + name + "\"");
+            ok = false;
+        }
+        return layer;
+    };
+    for (const auto& [name, meets] : it->items()) {
+        const int layer = layerOf(name, "");
+        if (!meets.is_array()) {
+            Log::error(where + "." + name + ": expected a list of layer names");
+            ok = false;
+            continue;
+        }
+        uint32_t mask = 0;
+        for (const auto& other : meets) {
+            if (!other.is_string()) {
+                Log::error(where + "." + name + ": expected layer names");
+                ok = false;
+                continue;
+            }
+            if (const int bit = layerOf(other.get<std::string>(), "." + name); bit >= 0) mask |= 1u << bit;
+        }
+        if (layer >= 0) TagsAndLayers::setLayerMeets(layer, mask);
+    }
+    return ok;
+}
+
 bool loadProjectSettings() {
     auto settings = Resources::loadJson("ProjectSettings");
     if (!settings) return false;
@@ -45,7 +86,7 @@ bool loadProjectSettings() {
     }
     bool ok = true;
     for (const auto& [key, value] : settings->items()) {
-        if (key != "buildOrder" && key != "tags" && key != "layers") {
+        if (key != "buildOrder" && key != "tags" && key != "layers" && key != "layerCollisions") {
             Log::error(std::string(kSettingsFile) + ": " + key + ": unknown key");
             ok = false;
         }
@@ -62,6 +103,7 @@ bool loadProjectSettings() {
     }
     TagsAndLayers::setTags(tags);
     TagsAndLayers::setLayers(layers);
+    ok = readLayerCollisions(*settings) && ok;
     Runtime::get().scenes().setBuildOrder(buildOrder);
     return ok;
 }

@@ -8,6 +8,8 @@ namespace {
 struct Lists {
     std::vector<std::string> tags{"Untagged", "MainCamera"};
     std::vector<std::string> layers{"Default"};
+    uint32_t meets[32];
+    Lists() { std::fill(std::begin(meets), std::end(meets), ~0u); }
 };
 
 Lists& lists() {
@@ -46,6 +48,20 @@ int TagsAndLayers::nameToLayer(std::string_view name) {
 std::string TagsAndLayers::layerToName(int layer) {
     const auto& l = lists().layers;
     return layer >= 0 && size_t(layer) < l.size() ? l[layer] : std::string();
+}
+
+void TagsAndLayers::setLayerMeets(int layer, uint32_t mask) {
+    if (layer >= 0 && layer < 32) lists().meets[layer] = mask;
+}
+
+bool TagsAndLayers::layersMeet(int a, int b) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    const Lists& l = lists();
+    return (l.meets[a] >> b & 1u) && (l.meets[b] >> a & 1u);
+}
+
+void TagsAndLayers::resetLayerMeets() {
+    std::fill(std::begin(lists().meets), std::end(lists().meets), ~0u);
 }
 
 }  // namespace engine

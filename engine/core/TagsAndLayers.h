@@ -1,7 +1,10 @@
 #pragma once
-// The project's tag list and its 32 named physics layers. The lists ship in
-// assets/ProjectSettings.json and are installed at start-up; "Untagged" and
-// "MainCamera" always exist, layer 0 is "Default".
+// The project's tag list, its 32 named physics layers, and which layers meet
+// in the physics. The lists ship in assets/ProjectSettings.json and are
+// installed at start-up; "Untagged" and "MainCamera" always exist, layer 0 is
+// "Default", and every layer meets every other unless the settings say
+// otherwise.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,13 @@ public:
     // The layer's index, or -1 when no layer has that name.
     static int nameToLayer(std::string_view name);
     static std::string layerToName(int layer);
+
+    // Objects on `layer` meet only objects on the layers of `mask` (bit i:
+    // layer i), in collisions and trigger volumes alike; raycasts see every layer.
+    static void setLayerMeets(int layer, uint32_t mask);
+    // Both layers let the other meet them.
+    static bool layersMeet(int a, int b);
+    static void resetLayerMeets();
 };
 
 }  // namespace engine

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/TagsAndLayers.h"
+
 namespace engine {
 
 BulletWorld::BulletWorld()
     : dispatcher_(&configuration_),
       world_(std::make_unique<SteppedWorld>(&dispatcher_, &broadphase_, &solver_, &configuration_)) {
     world_->setGravity(btVector3(0, -9.81f, 0));
+    world_->getPairCache()->setOverlapFilterCallback(&layerFilter_);
     // Pairs in a fixed order, so a run never depends on where things sit in memory.
     world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
     // Bodies that do not move (sleeping, or static colliders) keep their bounds.
@@ -23,6 +26,18 @@ BulletWorld::~BulletWorld() {
 }
 
 void BulletWorld::substep(btScalar seconds) { world_->substep(seconds); }
+
+bool BulletWorld::meet(const btCollisionObject& a, const btCollisionObject& b) {
+    return TagsAndLayers::layersMeet(a.getUserIndex(), b.getUserIndex());
+}
+
+bool BulletWorld::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+        return false;
+    }
+    return meet(*static_cast<const btCollisionObject*>(a->m_clientObject),
+                *static_cast<const btCollisionObject*>(b->m_clientObject));
+}
 
 namespace {
 
@@ -69,10 +84,13 @@ struct FastMeeting final : btBroadphaseAabbCallback {
         const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (found || other == body || !other->hasContactResponse()) return true;
         // A pair of awake dynamic bodies is looked at once, from its first body.
-        if (!other->isStaticOrKinematicObject() && other->isActive() && other < body) return true;
-        if (!body->checkCollideWith(other)) return true;
+        if (!other->isStaticOrKinematicObject() && other->isActive() && body->isActive() && other < body) return true;
+        if (!body->checkCollideWith(other) || !BulletWorld::meet(*body, *other)) return true;
         const btBroadphaseProxy* own = body->getBroadphaseHandle();
-        if (!(own->m_collisionFilterMask & proxy->m_collisionFilterGroup)) return true;
+        if (!(own->m_collisionFilterMask & proxy->m_collisionFilterGroup) ||
+            !(proxy->m_collisionFilterMask & own->m_collisionFilterGroup)) {
+            return true;
+        }
         const btScalar speed = relativeSpeed(*other);
         const btVector3 travel = btVector3(1, 1, 1) * (speed * seconds);
         found = speed >= BulletWorld::kSteadySpeed &&
@@ -96,13 +114,14 @@ bool BulletWorld::steady(btScalar seconds) {
     }
     if (fastest < kSteadySpeed / 2) return true;
 
+    // Sleeping bodies too: a vehicle that starts under its sleeping load meets it fast.
     FastMeeting meeting;
     meeting.seconds = seconds;
     meeting.turning = &turning_;
     const btVector3 around(1, 1, 1);
     for (int i = 0; i < objects.size(); ++i) {
         const btRigidBody* body = btRigidBody::upcast(objects[i]);
-        if (!body || body->isStaticOrKinematicObject() || !body->isActive() || !body->getBroadphaseHandle()) continue;
+        if (!body || body->isStaticOrKinematicObject() || !body->getBroadphaseHandle()) continue;
         meeting.body = body;
         meeting.reach = reachOf(*body);
         const btVector3 margin = around * ((body->getLinearVelocity().length() + turning_[size_t(i)] + fastest) * seconds);

@@ -25,6 +25,11 @@ constexpr int maskFor(int group) {
 
 class BulletWorld {
 public:
+    // Whether two bodies may meet: their groups (above) and their layers
+    // (TagsAndLayers::layersMeet; a body's user index holds its layer, -1
+    // for none).
+    static bool meet(const btCollisionObject& a, const btCollisionObject& b);
+
     // Relative speed below which three substeps move a body no farther into
     // what it meets (3.3 cm per substep) than four substeps do at 10 m/s (5 cm),
     // the dead stop the belts are built to hold.
@@ -40,14 +45,16 @@ public:
     void substep(btScalar seconds);
 
     // Whether the next step of `seconds` is steady and may take fewer
-    // substeps: every awake dynamic body moves slower than kSteadySpeed
-    // relative to everything it could meet in the step (counted at its
-    // farthest point). A vehicle cruising with its load is steady; a start, a
-    // stop, a throw or a fast fall is not. Kinematic bodies must already have the
-    // velocity of their motion in this step.
+    // substeps: every dynamic body (awake or asleep) moves slower than
+    // kSteadySpeed relative to everything it could meet in the step (counted
+    // at its farthest point). A vehicle cruising with its load is steady; a
+    // start (also under a sleeping load), a stop, a throw or a fast fall is
+    // not. Kinematic bodies must already have the velocity of their motion in
+    // this step.
     bool steady(btScalar seconds);
 
-    void add(btRigidBody& body, int group) { world_->addRigidBody(&body, group, CollisionGroup::maskFor(group)); }
+    void add(btRigidBody& body, int group) { add(body, group, CollisionGroup::maskFor(group)); }
+    void add(btRigidBody& body, int group, int mask) { world_->addRigidBody(&body, group, mask); }
     void remove(btRigidBody& body) { world_->removeRigidBody(&body); }
 
 private:
@@ -60,10 +67,14 @@ private:
             clearForces();
         }
     };
+    struct LayerFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
+    LayerFilter layerFilter_;
     std::unique_ptr<SteppedWorld> world_;
     std::vector<btScalar> turning_;  // steady()'s scratch
 };

@@ -1,5 +1,7 @@
 #include "engine/physics/CableConstraint.h"
 
+#include <algorithm>
+
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace engine {
@@ -7,6 +9,8 @@ namespace {
 // A slack belt closer than this to taut is still watched, so a body moving
 // fast towards the taut length is caught within the step instead of after it.
 constexpr btScalar kWatchedSlack = 0.05f;
+
+btVector3 unit(const btVector3& v, btScalar length) { return length > SIMD_EPSILON ? v / length : btVector3(0, 0, 0); }
 }  // namespace
 
 CableConstraint::CableConstraint(btRigidBody& first, const btVector3& firstContact, btRigidBody& last,
@@ -18,70 +22,67 @@ CableConstraint::CableConstraint(btRigidBody& first, const btVector3& firstConta
       lastContact_(lastContact),
       frame_(frame),
       startInFrame_(startInFrame),
-      endInFrame_(endInFrame),
-      restLength_(0) {
-    restLength_ = stretch();
+      endInFrame_(endInFrame) {
+    restStart_ = startSpan().length;
+    restEnd_ = endSpan().length;
+}
+
+CableConstraint::Span CableConstraint::startSpan() const {
+    Span s;
+    s.contact = firstBody().getWorldTransform() * firstContact_;
+    s.end = frame_.getWorldTransform() * startInFrame_;
+    s.length = (s.end - s.contact).length();
+    s.direction = unit(s.end - s.contact, s.length);
+    return s;
+}
+
+CableConstraint::Span CableConstraint::endSpan() const {
+    Span s;
+    s.contact = lastBody().getWorldTransform() * lastContact_;
+    s.end = frame_.getWorldTransform() * endInFrame_;
+    s.length = (s.end - s.contact).length();
+    s.direction = unit(s.end - s.contact, s.length);
+    return s;
 }
 
 btScalar CableConstraint::stretch() const {
-    const btVector3 start = frame_.getWorldTransform() * startInFrame_;
-    const btVector3 end = frame_.getWorldTransform() * endInFrame_;
-    const btVector3 firstPoint = firstBody().getWorldTransform() * firstContact_;
-    const btVector3 lastPoint = lastBody().getWorldTransform() * lastContact_;
-    return (start - firstPoint).length() + (lastPoint - end).length() - restLength_;
+    return std::max(startSpan().length - restStart_, endSpan().length - restEnd_);
 }
 
 void CableConstraint::getInfo1(btConstraintInfo1* info) {
-    const bool watched = stretch() > -kWatchedSlack;
-    info->m_numConstraintRows = watched ? 1 : 0;
+    info->m_numConstraintRows = stretch() > -kWatchedSlack ? 2 : 0;
     info->nub = 0;
 }
 
 void CableConstraint::getInfo2(btConstraintInfo2* info) {
-    btRigidBody& a = firstBody();
-    btRigidBody& b = lastBody();
-    const btTransform& frame = frame_.getWorldTransform();
-    const btVector3 start = frame * startInFrame_;
-    const btVector3 end = frame * endInFrame_;
-    const btVector3 firstPoint = a.getWorldTransform() * firstContact_;
-    const btVector3 lastPoint = b.getWorldTransform() * lastContact_;
-
-    btVector3 towardStart = start - firstPoint;
-    btVector3 awayFromEnd = lastPoint - end;
-    const btScalar spanA = towardStart.length();
-    const btScalar spanB = awayFromEnd.length();
-    towardStart = spanA > SIMD_EPSILON ? towardStart / spanA : btVector3(0, 0, 0);
-    awayFromEnd = spanB > SIMD_EPSILON ? awayFromEnd / spanB : btVector3(0, 0, 0);
-    const btScalar c = spanA + spanB - restLength_;
-
-    // dC/dt = towardStart.(v_start - v_firstPoint) + awayFromEnd.(v_lastPoint - v_end)
-    const btVector3 ra = firstPoint - a.getCenterOfMassPosition();
-    const btVector3 rb = lastPoint - b.getCenterOfMassPosition();
-    btVector3 linA = -towardStart, angA = -(ra.cross(towardStart));
-    const btVector3 linB = awayFromEnd, angB = rb.cross(awayFromEnd);
-    if (sameBody_) {
-        linA += linB;
-        angA += angB;
-    } else {
+    const Span spans[2] = {startSpan(), endSpan()};
+    const btScalar rest[2] = {restStart_, restEnd_};
+    btRigidBody* holders[2] = {&firstBody(), &lastBody()};
+    for (int row = 0; row < 2; ++row) {
+        const Span& s = spans[row];
+        btRigidBody& body = *holders[row];
+        // dC/dt = direction . (v_end - v_contact): the span grows when the
+        // contact point moves away from the belt's end.
+        const btVector3 r = s.contact - body.getCenterOfMassPosition();
+        const btVector3 linear = -s.direction, angular = -(r.cross(s.direction));
+        const bool onB = row == 1 && !sameBody_;
+        btScalar* lin = onB ? info->m_J2linearAxis : info->m_J1linearAxis;
+        btScalar* ang = onB ? info->m_J2angularAxis : info->m_J1angularAxis;
+        const int at = row * info->rowskip;
         for (int i = 0; i < 3; ++i) {
-            info->m_J2linearAxis[i] = linB[i];
-            info->m_J2angularAxis[i] = angB[i];
+            lin[at + i] = linear[i];
+            ang[at + i] = angular[i];
         }
+        const btVector3 endVelocity = frame_.getVelocityInLocalPoint(s.end - frame_.getCenterOfMassPosition());
+        const btScalar prescribed = s.direction.dot(endVelocity);
+        const btScalar c = s.length - rest[row];
+        // Taut: take the stretch back like any joint error. Slack: let the
+        // body close the slack within this step, no faster.
+        const btScalar wanted = c > 0 ? -info->fps * info->erp * c : -info->fps * c;
+        info->m_constraintError[at] = wanted - prescribed;
+        info->m_lowerLimit[at] = -SIMD_INFINITY;
+        info->m_upperLimit[at] = 0;  // pull only
     }
-    for (int i = 0; i < 3; ++i) {
-        info->m_J1linearAxis[i] = linA[i];
-        info->m_J1angularAxis[i] = angA[i];
-    }
-
-    const btVector3 startVelocity = frame_.getVelocityInLocalPoint(start - frame_.getCenterOfMassPosition());
-    const btVector3 endVelocity = frame_.getVelocityInLocalPoint(end - frame_.getCenterOfMassPosition());
-    const btScalar prescribed = towardStart.dot(startVelocity) - awayFromEnd.dot(endVelocity);
-    // Taut: take the stretch back like any joint error. Slack: let the
-    // bodies close the slack within this step, no faster.
-    const btScalar wanted = c > 0 ? -info->fps * info->erp * c : -info->fps * c;
-    info->m_constraintError[0] = wanted - prescribed;
-    info->m_lowerLimit[0] = -SIMD_INFINITY;
-    info->m_upperLimit[0] = 0;  // pull only
 }
 
 }  // namespace engine

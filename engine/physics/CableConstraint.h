@@ -1,10 +1,12 @@
 #pragma once
 // The pull a frozen belt exerts. The points where the belt touched the held
-// bodies are fixed on those bodies when the belt's collider is built; the two
-// free spans (from the belt's anchor to the first contact and from the last
-// contact to the buckle) together may not grow longer than they were. One
-// pull-only row per belt: it never pushes, so a slack belt does nothing. The
-// belt's ends move with `frame`, the belt collider's kinematic body.
+// bodies are fixed on those bodies when the belt freezes; each of the two
+// free spans (from the belt's anchor to the first contact, and from the last
+// contact to the buckle) may not grow longer than it was. A tight strap grips
+// what it holds: the body can neither slide out along the belt (one span
+// would grow) nor lift off it (both would). Pull-only rows: they never push,
+// so a slack belt does nothing. The belt's ends move with `frame`, the belt
+// collider's kinematic body.
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
 namespace engine {
@@ -21,19 +23,28 @@ public:
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
 
-    btScalar restLength() const { return restLength_; }
-    // How much longer the free spans are than at rest (negative: slack).
+    // The two free spans' lengths at rest, together.
+    btScalar restLength() const { return restStart_ + restEnd_; }
+    // How much longer the more stretched span is than at rest (negative: both slack).
     btScalar stretch() const;
 
 private:
+    struct Span {
+        btVector3 direction;  // from the body's contact point towards the belt's end
+        btScalar length;
+        btVector3 contact;    // in the world
+        btVector3 end;        // in the world
+    };
     btRigidBody& firstBody() const { return const_cast<btRigidBody&>(getRigidBodyA()); }
     btRigidBody& lastBody() const { return const_cast<btRigidBody&>(sameBody_ ? getRigidBodyA() : getRigidBodyB()); }
+    Span startSpan() const;
+    Span endSpan() const;
 
     bool sameBody_;
     btVector3 firstContact_, lastContact_;
     const btRigidBody& frame_;
     btVector3 startInFrame_, endInFrame_;
-    btScalar restLength_;
+    btScalar restStart_ = 0, restEnd_ = 0;
 };
 
 }  // namespace engine

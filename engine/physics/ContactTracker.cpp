@@ -104,8 +104,10 @@ bool ContactTracker::touching(const Collider* a, const Collider* b) const {
     if (!a || !b) return false;
     uint64_t first = a->serial(), second = b->serial();
     if (first > second) std::swap(first, second);
-    return std::any_of(touching_.begin(), touching_.end(),
-                       [&](const Pair& p) { return p.first == first && p.second == second; });
+    // touching_ is sorted by the serials (finishStep).
+    const Pair key{first, second, {}, {}, false};
+    const auto it = std::lower_bound(touching_.begin(), touching_.end(), key);
+    return it != touching_.end() && *it == key;
 }
 
 }  // namespace engine

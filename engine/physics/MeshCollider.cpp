@@ -26,18 +26,39 @@ Transform* MeshCollider::frame() const {
     return transform();
 }
 
+namespace {
+// A simulated rope's collider is made again once a point has moved this far
+// from where the shape was made: well within the room the rope keeps from
+// what it lies on, so the shape never closes in on it.
+constexpr float kFollowTolerance = 0.005f;
+}  // namespace
+
+bool MeshCollider::outOfDate() const {
+    Rope* r = rope();
+    if (!r) return false;
+    const bool frozen = !r->simulated();
+    if (frozen != builtFrozen_) return true;
+    if (frozen) return false;
+    const std::vector<Vec3>& points = r->points();
+    if (points.size() != builtFrom_.size()) return true;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (glm::length(points[i] - builtFrom_[i]) > kFollowTolerance) return true;
+    }
+    return false;
+}
+
 void MeshCollider::describeShape(std::vector<ColliderShape>& out) const {
     if (Rope* r = rope()) {
         // One capsule per straight piece, in the rope's frame, at the tube's radius.
-        r->refreshPoints();
+        const std::vector<std::pair<Vec3, Vec3>> pieces = r->colliderPieces();
+        builtFrom_ = r->points();
+        builtFrozen_ = !r->simulated();
         const Transform* f = r->frame();
         const Quat toFrame = glm::inverse(f->rotation());
         const Vec3 origin = f->position();
-        const std::vector<Vec3>& points = r->points();
-        const std::vector<size_t> corners = straightPieces(points, kBeltPieceTolerance);
-        for (size_t i = 0; i + 1 < corners.size(); ++i) {
-            const Vec3 a = toFrame * (points[corners[i]] - origin);
-            const Vec3 b = toFrame * (points[corners[i + 1]] - origin);
+        for (const auto& [from, to] : pieces) {
+            const Vec3 a = toFrame * (from - origin);
+            const Vec3 b = toFrame * (to - origin);
             const float length = glm::length(b - a);
             if (length < 1e-5f) continue;
             ColliderShape s;

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
@@ -49,6 +50,10 @@ void registerPhysicsComponents() {
         .field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction);
+    collider<CylinderCollider>("CylinderCollider")
+        .field("radius", &CylinderCollider::radius)
+        .field("height", &CylinderCollider::height)
+        .field("direction", &CylinderCollider::direction);
     collider<MeshCollider>("MeshCollider").field("convex", &MeshCollider::convex);
     joint<HingeJoint>("HingeJoint")
         .field("useLimits", &HingeJoint::useLimits)

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/core/TagsAndLayers.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CableConstraint.h"
@@ -93,6 +94,12 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s) {
             if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, height);
             return std::make_unique<btCapsuleShape>(r, height);
         }
+        case ColliderShape::Kind::Cylinder: {
+            const float r = std::max(s.radius, 1e-3f), h = std::max(s.halfHeight, 1e-3f);
+            if (s.axis == 0) return std::make_unique<btCylinderShapeX>(btVector3(h, r, r));
+            if (s.axis == 2) return std::make_unique<btCylinderShapeZ>(btVector3(r, r, h));
+            return std::make_unique<btCylinderShape>(btVector3(r, h, r));
+        }
         case ColliderShape::Kind::Hull: {
             auto hull = std::make_unique<btConvexHullShape>();
             for (const Vec3& p : s.points) hull->addPoint(toBt(p), false);
@@ -110,6 +117,13 @@ btMatrix3x3 basisAlong(Vec3 axis) {
     const Vec3 z = glm::normalize(glm::cross(axis, helper));
     const Vec3 y = glm::cross(z, axis);
     return btMatrix3x3(axis.x, y.x, z.x, axis.y, y.y, z.y, axis.z, y.z, z.z);
+}
+
+// The layer a body meets others on: its Rigidbody's object's, or its collider's.
+int layerOf(const PhysicsBody& body) {
+    if (const Rigidbody* rb = body.rigidbody.get()) return rb->gameObject()->layer();
+    const Collider* c = body.colliderAt(0);
+    return c ? c->gameObject()->layer() : 0;
 }
 
 int depthOf(const Transform* t) {
@@ -244,12 +258,18 @@ void PhysicsWorld::sync() {
         if (!rb->body_) rb->body_ = createBody(rb, nullptr);
     }
 
-    // Each solid collider joins the nearest Rigidbody above it; the rest stand alone.
+    // Each solid collider joins the nearest Rigidbody above it; the rest stand
+    // alone. A rope's collider always stands alone: it follows its rope (and
+    // is made afresh when the rope freezes), which a vehicle's compound could
+    // not do without being rebuilt, and it must never become part of the
+    // vehicle that carries the very pieces it holds.
     std::vector<Handle<MeshCollider>> newRopeColliders;
     for (const auto& handle : colliders_) {
         Collider* c = handle.get();
+        auto* mesh = dynamic_cast<MeshCollider*>(c);
+        const bool ropeCollider = mesh && mesh->rope();
         PhysicsBody* home = nullptr;
-        if (!c->isTrigger) {
+        if (!c->isTrigger && !ropeCollider) {
             for (Transform* t = c->transform(); t && !home; t = t->parent()) {
                 if (auto* rb = t->gameObject()->getComponent<Rigidbody>(); rb && rb->body_) home = rb->body_;
             }
@@ -271,8 +291,13 @@ void PhysicsWorld::sync() {
         } else {
             c->body_ = createBody(nullptr, c);
         }
-        auto* mesh = dynamic_cast<MeshCollider*>(c);
-        if (c->body_ && mesh && mesh->rope()) newRopeColliders.emplace_back(mesh);
+        if (c->body_ && ropeCollider) newRopeColliders.emplace_back(mesh);
+    }
+    std::erase_if(ropeColliders_, [](const Handle<MeshCollider>& h) { return !h; });
+    for (const auto& rope : newRopeColliders) {
+        if (std::find(ropeColliders_.begin(), ropeColliders_.end(), rope) == ropeColliders_.end()) {
+            ropeColliders_.push_back(rope);
+        }
     }
 
     for (auto& body : bodies_) {
@@ -304,9 +329,12 @@ void PhysicsWorld::sync() {
         bullet_->world().addConstraint(record->constraint.get(), !joint->enableCollision);
     }
 
-    // After the compounds, so the belt's cable sees the bodies it holds.
+    // After the compounds, so the belt's cable sees the bodies it holds; a
+    // belt pulls only once it is frozen.
     for (const auto& collider : newRopeColliders) {
-        if (collider && collider->body_ && collider->body_->body) buildCable(*collider->body_, *collider);
+        if (collider && collider->body_ && collider->body_->body && !collider->rope()->simulated()) {
+            buildCable(*collider->body_, *collider);
+        }
     }
 }
 
@@ -410,6 +438,7 @@ void PhysicsWorld::addToWorld(PhysicsBody& body) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     b.setCollisionFlags(flags);
+    b.setUserIndex(layerOf(body));
     if (body.kinematic) {
         b.setMassProps(0, btVector3(0, 0, 0));
     } else {
@@ -441,7 +470,12 @@ void PhysicsWorld::addToWorld(PhysicsBody& body) {
     const int group = body.trigger ? CollisionGroup::Trigger
                       : body.kinematic ? CollisionGroup::Kinematic
                                        : CollisionGroup::Dynamic;
-    bullet_->add(b, group);
+    // A belt holds nothing while its rope is simulated: its collider meets
+    // nothing until the rope freezes (then the shape is made again), so a
+    // belt dragged through the cargo, or settling over it, never shoves it.
+    const auto* mesh = body.rigidbody ? nullptr : dynamic_cast<const MeshCollider*>(body.colliderAt(0));
+    const bool holdsNothingYet = mesh && mesh->rope() && mesh->rope()->simulated();
+    bullet_->add(b, group, holdsNothingYet ? 0 : CollisionGroup::maskFor(group));
     // Bullet keeps an awake kinematic body waking everything it touches, so
     // kinematic bodies are awake only in the steps they move.
     if (!body.kinematic) b.activate(true);
@@ -509,17 +543,29 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
     if (points.size() < 3) return;
     const Transform* frame = rope->frame();
     const float reach = rope->radius + kCableTouch;
+    const int ropeLayer = collider.gameObject()->layer();
 
-    // The first and the last particle lying on a body the belt can hold (not
-    // the vehicle that carries the belt's solver).
+    // The first and the last particle lying on a body the belt can hold: not
+    // the vehicle that carries the belt's solver, nor the belt's own ends
+    // (the end the player drags is a body of its own, and the particles
+    // next to it lie on it).
+    const auto carriesEnd = [&](const Transform* body) {
+        return (rope->anchor && rope->anchor->isChildOf(body)) || (rope->freeEnd && rope->freeEnd->isChildOf(body));
+    };
     int firstIndex = -1, lastIndex = -1;
     PhysicsBody* first = nullptr;
     PhysicsBody* last = nullptr;
+    Vec3 surface(0);  // the sum of the held surfaces' outward normals where the belt lies on them
     for (size_t i = 1; i + 1 < points.size(); ++i) {
         PhysicsBody* nearest = nullptr;
         float nearestDistance = reach;
+        Vec3 nearestNormal(0);
         for (auto& body : bodies_) {
-            if (!body->rigidbody || !body->body || frame->isChildOf(body->rigidbody->transform())) continue;
+            if (!body->rigidbody || !body->body) continue;
+            const Transform* t = body->rigidbody->transform();
+            if (frame->isChildOf(t) || carriesEnd(t) || !TagsAndLayers::layersMeet(ropeLayer, body->body->getUserIndex())) {
+                continue;
+            }
             forEachPiece(*body, [&](const btCollisionShape* shape, const btTransform& world, Collider*) {
                 RopeObstacle piece{shape, world, {}, {}};
                 float distance;
@@ -527,10 +573,12 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
                 if (distanceToObstacle(piece, points[i], distance, normal) && distance <= nearestDistance) {
                     nearestDistance = distance;
                     nearest = body.get();
+                    nearestNormal = normal;
                 }
             });
         }
         if (!nearest) continue;
+        surface += nearestNormal;
         if (firstIndex < 0) {
             firstIndex = int(i);
             first = nearest;
@@ -539,6 +587,13 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
         last = nearest;
     }
     if (!first) return;
+    // A belt pulls what it wraps, not what it merely touches: the pull of its
+    // two free spans must press on the surfaces it lies on (a strap over a
+    // crate pulls it down onto the deck), not draw away from them (a loop of
+    // slack strap on the deck against the back of a drum would only come away).
+    const Vec3 pull = glm::normalize(points.front() - points[size_t(firstIndex)]) +
+                      glm::normalize(points.back() - points[size_t(lastIndex)]);
+    if (glm::dot(pull, surface) >= 0) return;
 
     const btTransform& frameWorld = ropeBody.body->getWorldTransform();
     auto record = std::make_unique<CableRecord>();
@@ -600,6 +655,23 @@ void PhysicsWorld::switchKinematic(PhysicsBody& body, bool kinematic) {
     }
 }
 
+Pose PhysicsWorld::poseAtStepEnd(const Transform* frame) const {
+    // A kinematic body moved through movePosition writes its transform only
+    // after the step; read from its transform, whatever hangs below it (a
+    // belt end, a frozen belt, a buckle) would trail it by a whole step
+    // (0.28 m at 14 m/s) and be dragged along a step late.
+    if (anyScripted_) {
+        for (const Transform* t = frame; t; t = t->parent()) {
+            const Rigidbody* rb = t->gameObject()->getComponent<Rigidbody>();
+            const PhysicsBody* carrier = rb ? rb->body_ : nullptr;
+            if (carrier && carrier->kinematic && carrier->movedByScript) {
+                return compose(carrier->target, relative(worldPose(t), worldPose(frame)));
+            }
+        }
+    }
+    return worldPose(frame);
+}
+
 void PhysicsWorld::prepareMotion(PhysicsBody& body, float dt) {
     btRigidBody& b = *body.body;
     Rigidbody* rb = body.rigidbody.get();
@@ -622,7 +694,7 @@ void PhysicsWorld::prepareMotion(PhysicsBody& body, float dt) {
         rb->movePosition_.reset();
         rb->moveRotation_.reset();
     } else if (const Transform* frame = body.frame.get()) {
-        body.target = worldPose(frame);
+        body.target = poseAtStepEnd(frame);
     }
     body.moving = !(body.target == body.last);
     bool placed = false;
@@ -662,11 +734,29 @@ void PhysicsWorld::prepareMotion(PhysicsBody& body, float dt) {
 }
 
 void PhysicsWorld::stepPhysics(double dt) {
+    // Belts whose rope moved on, froze or thawed get their shape made again.
+    for (const auto& rope : ropeColliders_) {
+        if (rope && rope->body_ && rope->outOfDate()) rebuildCollider(rope.get());
+    }
     sync();
     const float step = float(dt);
     movingKinematic_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i) applyFields(*bodies_[i]);
-    for (auto& body : bodies_) prepareMotion(*body, step);
+    // Bodies moved by movePosition first: what is fixed below them follows
+    // their target within this same step (see poseAtStepEnd).
+    scripted_.assign(bodies_.size(), false);
+    anyScripted_ = false;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        const Rigidbody* rb = bodies_[i]->rigidbody.get();
+        scripted_[i] = rb && (rb->movePosition_ || rb->moveRotation_);
+        if (scripted_[i]) {
+            prepareMotion(*bodies_[i], step);
+            anyScripted_ = true;
+        }
+    }
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (!scripted_[i]) prepareMotion(*bodies_[i], step);
+    }
 
     const int substeps = bullet_->steady(step) ? kSteadySubsteps : kSubsteps;
     const float h = step / float(substeps);
@@ -734,6 +824,7 @@ void PhysicsWorld::reset() {
     colliders_.clear();
     solvers_.clear();
     ropes_.clear();
+    ropeColliders_.clear();
     contacts_->clear();
     bullet_ = std::make_unique<BulletWorld>();
     nextSerial_ = 1;
@@ -826,6 +917,49 @@ Collider* PhysicsWorld::nearestWithinReach(const Camera& camera, Vec2 screen) {
     return nullptr;
 }
 
+std::vector<Collider*> PhysicsWorld::overlapping(const Collider& collider) {
+    sync();
+    std::vector<Collider*> found;
+    std::vector<ColliderShape> described;
+    collider.describeShape(described);
+    if (described.empty()) return found;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    btCompoundShape compound(false);
+    for (const ColliderShape& s : described) {
+        shapes.push_back(makeShape(s));
+        compound.addChildShape(s.local.toBt(), shapes.back().get());
+    }
+    btCollisionObject probe;
+    probe.setCollisionShape(&compound);
+    probe.setWorldTransform(worldPose(collider.frame()).toBt());
+    probe.setUserIndex(collider.gameObject()->layer());
+
+    struct Overlaps final : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe = nullptr;
+        const Collider* own = nullptr;
+        std::vector<Collider*>* found = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return ContactResultCallback::needsCollision(proxy) &&
+                   BulletWorld::meet(*probe, *static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                                 const btCollisionObjectWrapper* b, int, int indexB) override {
+            if (point.getDistance() > 0) return 0;
+            const bool probeIsA = a->getCollisionObject() == probe;
+            const btCollisionObject* other = (probeIsA ? b : a)->getCollisionObject();
+            const auto* body = static_cast<const PhysicsBody*>(other->getUserPointer());
+            Collider* c = body ? body->colliderAt(probeIsA ? indexB : indexA) : nullptr;
+            if (c && c != own && std::find(found->begin(), found->end(), c) == found->end()) found->push_back(c);
+            return 0;
+        }
+    } overlaps;
+    overlaps.probe = &probe;
+    overlaps.own = &collider;
+    overlaps.found = &found;
+    bullet_->world().contactTest(&probe, overlaps);
+    return found;
+}
+
 Vec3 PhysicsWorld::gravity() const { return toVec3(bullet_->world().getGravity()); }
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {
@@ -835,6 +969,11 @@ void PhysicsWorld::setGravity(const Vec3& gravity) {
     }
 }
 
+bool PhysicsWorld::heldByBelt(const Rigidbody& body) const {
+    const PhysicsBody* b = body.body_;
+    return b && std::any_of(cables_.begin(), cables_.end(), [&](const auto& c) { return c->first == b || c->last == b; });
+}
+
 bool PhysicsWorld::touching(const Collider* a, const Collider* b) const { return contacts_->touching(a, b); }
 
 void PhysicsWorld::gatherRopeObstacles(const Rope& rope, const Vec3& boundsMin, const Vec3& boundsMax,
@@ -842,8 +981,10 @@ void PhysicsWorld::gatherRopeObstacles(const Rope& rope, const Vec3& boundsMin, 
     const btVector3 lo = toBt(boundsMin), hi = toBt(boundsMax);
     const GameObject* own = rope.gameObject();
     const std::vector<Vec3>& points = rope.points();
+    const int ropeLayer = own->layer();
     for (auto& body : bodies_) {
         if (body->trigger || !body->body || !body->body->getBroadphaseHandle()) continue;
+        if (!TagsAndLayers::layersMeet(ropeLayer, body->body->getUserIndex())) continue;
         const btBroadphaseProxy* proxy = body->body->getBroadphaseHandle();
         if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
         forEachPiece(*body, [&](const btCollisionShape* shape, const btTransform& world, Collider* collider) {

@@ -23,6 +23,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/RopeChain.h"
 
 namespace engine {
@@ -72,6 +73,12 @@ public:
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
     Vec3 gravity() const;
     void setGravity(const Vec3& gravity);
+    // The colliders (solid ones and trigger volumes, on layers that meet its
+    // own) whose shapes overlap the collider's placed where its transform is
+    // now, before any step has moved its body there.
+    std::vector<Collider*> overlapping(const Collider& collider);
+    // Whether a frozen belt holds the body: its pull-only cable is fixed on it.
+    bool heldByBelt(const Rigidbody& body) const;
     // Whether two colliders touched (or overlapped) in the last step.
     bool touching(const Collider* a, const Collider* b) const;
 
@@ -107,6 +114,8 @@ private:
     void applyFields(PhysicsBody& body);
     void switchKinematic(PhysicsBody& body, bool kinematic);
     void prepareMotion(PhysicsBody& body, float dt);
+    // Where a kinematic body that follows `frame` is at the end of this step.
+    Pose poseAtStepEnd(const Transform* frame) const;
     void writeBack();
     void buildCable(PhysicsBody& ropeBody, MeshCollider& collider);
     void removeConstraintsOf(const PhysicsBody* body);
@@ -122,8 +131,11 @@ private:
     std::vector<std::unique_ptr<CableRecord>> cables_;
     std::vector<Handle<RopeSolver>> solvers_;
     std::vector<Handle<Rope>> ropes_;
+    std::vector<Handle<MeshCollider>> ropeColliders_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     std::vector<PhysicsBody*> movingKinematic_;
+    std::vector<bool> scripted_;  // bodies moved by movePosition in this step
+    bool anyScripted_ = false;
     std::vector<PhysicsBody*> writeOrder_;
     uint64_t nextSerial_ = 1;
     bool dirty_ = false;

@@ -33,6 +33,41 @@ bool allFinite(const std::vector<Vec3>& points) {
 
 RopeSolver* Rope::solver() const { return solver_.get(); }
 
+float Rope::restLength() const {
+    if (length > 0) return length;
+    if (!chain_.empty()) return chain_.segmentLength() * float(chain_.positions().size() - 1);
+    const Vec3 start = anchor ? anchor->position() : transform()->position();
+    return freeEnd ? glm::length(freeEnd->position() - start) : 0.0f;
+}
+
+bool Rope::simulated() const {
+    const RopeSolver* s = solver_.get();
+    return s && s->isActiveAndEnabled() && isActiveAndEnabled();
+}
+
+std::vector<std::pair<Vec3, Vec3>> Rope::colliderPieces() {
+    refreshPoints();
+    if (simulated()) {
+        // A belt that still moves holds nothing (its collider meets nothing
+        // but other belts): its straight pieces are enough.
+        std::vector<std::pair<Vec3, Vec3>> pieces;
+        const std::vector<size_t> corners = straightPieces(points_, kBeltPieceTolerance);
+        for (size_t i = 0; i + 1 < corners.size(); ++i) pieces.push_back({points_[corners[i]], points_[corners[i + 1]]});
+        return pieces;
+    }
+    Vec3 lo = points_.empty() ? Vec3(0) : points_.front(), hi = lo;
+    for (const Vec3& p : points_) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    std::vector<RopeObstacle> around;
+    if (PhysicsWorld* world = PhysicsWorld::instance()) {
+        const Vec3 reach(radius + chain_.skin + kObstacleReach);
+        world->gatherRopeObstacles(*this, lo - reach, hi + reach, around);
+    }
+    return beltPieces(points_, radius, chain_.skin, around);
+}
+
 Transform* Rope::frame() const {
     if (RopeSolver* s = solver_.get()) return s->transform();
     return transform();

@@ -25,10 +25,18 @@ public:
     float length = 0;  // rest length; 0 takes the distance between the ends when the rope is laid
 
     const std::vector<Vec3>& points() const { return points_; }
+    // The length the rope has: `length`, or the distance it was laid over.
+    float restLength() const;
     // Lays the rope straight from the anchor to the free end again.
     void lay();
 
     RopeSolver* solver() const;
+    // Whether a solver steps the rope; otherwise it lies frozen.
+    bool simulated() const;
+    // The straight pieces, in world space, that the rope's collider is made
+    // of: once frozen, beltPieces of its centre line against what lies around
+    // it now; while simulated, its straightPieces.
+    std::vector<std::pair<Vec3, Vec3>> colliderPieces();
     // The space the particles live in: the solver's transform, else the rope's own.
     Transform* frame() const;
 

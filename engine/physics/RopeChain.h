@@ -36,6 +36,17 @@ std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance
 // How far a frozen belt's capsules may stray from its centre line: well within
 // the skin the rope keeps clear of what it lies on, so they never start inside it.
 constexpr float kBeltPieceTolerance = 0.005f;
+// How much room a belt's capsules leave, at the least, beyond the rope's radius.
+constexpr float kBeltPieceGap = 0.003f;
+
+// The straight pieces a belt collides as, end to end, in the space of the
+// points: the centre line, where a chord between two particles would cut a
+// corner (a strap bent over the edge of a crate) with a point put in,
+// pushed clear of the obstacle, then merged like straightPieces, a merged
+// piece never coming closer to an obstacle than the rope's radius plus
+// kBeltPieceGap. So a frozen belt never starts inside what it holds.
+std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, float radius, float skin,
+                                              std::span<const RopeObstacle> obstacles);
 
 class RopeChain {
 public:
@@ -57,10 +68,15 @@ public:
     // frozen belt's collider (at the radius) never starts inside what it holds.
     float skin = 0.015f;
     int iterations = 12;
-    float friction = 0.3f;  // share of the sliding motion a touching particle loses per substep
+    // A touching particle holds still while its sliding in a substep is at
+    // most `grip` times how far the surface pushed it out in that substep;
+    // beyond that it loses the share `friction` of its sliding.
+    float grip = 1.0f;
+    float friction = 0.3f;
 
 private:
     void solveCollisions(std::span<const RopeObstacle> obstacles);
+    static void enterFromOutside(const RopeObstacle& obstacle, const Vec3& from, Vec3& p, float& distance, Vec3& normal);
     void applyFriction();
 
     std::vector<Vec3> positions_;
@@ -69,7 +85,8 @@ private:
     // obstacles, particle i's from nearby_[nearbyStart_[i]] up to nearbyStart_[i + 1].
     std::vector<size_t> nearby_;
     std::vector<size_t> nearbyStart_;
-    // Per particle, the normal of the surface it touched in this substep (zero: none).
+    // Per particle in this substep: how far collisions pushed it out, and the last surface normal.
+    std::vector<float> pushed_;
     std::vector<Vec3> contactNormal_;
     float segmentLength_ = 0.1f;
 };

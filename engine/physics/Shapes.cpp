@@ -4,6 +4,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
@@ -35,6 +36,18 @@ void CapsuleCollider::describeShape(std::vector<ColliderShape>& out) const {
     s.axis = axis;
     s.radius = std::abs(radius) * across;
     s.halfHeight = std::max(std::abs(height) * scale[axis] * 0.5f - s.radius, 0.0f);
+    s.local.position = center * scale;
+    out.push_back(s);
+}
+
+void CylinderCollider::describeShape(std::vector<ColliderShape>& out) const {
+    const Vec3 scale = worldScale();
+    const int axis = std::clamp(direction, 0, 2);
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Cylinder;
+    s.axis = axis;
+    s.radius = std::abs(radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    s.halfHeight = std::abs(height) * scale[axis] * 0.5f;
     s.local.position = center * scale;
     out.push_back(s);
 }

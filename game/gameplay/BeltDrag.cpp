@@ -1,8 +1,13 @@
 #include "game/gameplay/BeltDrag.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rope.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/CameraController.h"
@@ -40,6 +45,7 @@ void BeltDrag::onPointerDrag() {
 
 void BeltDrag::onPointerUp() {
     if (LevelService::Instance()->_isStartMove) return;
+    SeeBucklesWhereLetGo();
     if (!IsInBuckles()) {
         engine::Tweens::moveTo(transform(), _originalPos, 0.25f);
         return;
@@ -54,15 +60,72 @@ void BeltDrag::onPointerUp() {
     if (UIHomePanel* home = UIManage::Find(&UIManage::HomePanel, "BeltDrag")) home->GameUIShow(true);
 }
 
+void BeltDrag::SeeBucklesWhereLetGo() {
+    // The buckles see the end only in the physics step after it moved: a
+    // flick that lets go in the frame it arrives would be judged by where it
+    // was before, left recorded by a buckle it only passed through, or not
+    // at all by the one it was dropped on.
+    engine::Collider* own = gameObject()->getComponent<engine::Collider>();
+    if (!own) return;
+    const std::vector<engine::Collider*> under = engine::PhysicsWorld::get().overlapping(*own);
+    const auto isUnder = [&](const BucklesTrigger* buckle) {
+        return std::any_of(under.begin(), under.end(), [&](const engine::Collider* c) {
+            return c->isTrigger && c->gameObject() == buckle->gameObject();
+        });
+    };
+    if (BucklesTrigger* recorded = _curBucklesTrigger.get(); recorded && !isUnder(recorded)) {
+        recorded->onTriggerExit(own);
+    }
+    if (!_isInBucklesList.empty()) return;
+    // Of the buckles under the end, the one it was dropped nearest to.
+    BucklesTrigger* nearest = nullptr;
+    float nearestDistance = 0;
+    for (engine::Collider* other : under) {
+        BucklesTrigger* buckle = other->isTrigger ? other->gameObject()->getComponent<BucklesTrigger>() : nullptr;
+        if (!buckle) continue;
+        const float d = glm::length(buckle->transform()->position() - transform()->position());
+        if (!nearest || d < nearestDistance) {
+            nearest = buckle;
+            nearestDistance = d;
+        }
+    }
+    if (nearest) nearest->onTriggerEnter(own);
+}
+
 void BeltDrag::Move() {
     CameraController* controller = _cameraController.get();
     engine::Camera* camera = controller ? controller->MainCamera() : nullptr;
     if (!camera) return;
     const engine::Vec2 pointer = engine::Input::pointerPosition();
     const engine::Vec3 current = transform()->position();
-    const float depth = camera->worldToScreenPoint(current).z;
-    const engine::Vec3 world = camera->screenToWorldPoint({pointer.x, pointer.y, depth});
-    transform()->setPosition({world.x, world.y, current.z});
+    // The end stays under the finger in its own plane (z kept): where the
+    // pointer's ray meets that plane. The camera may look down on it, so a
+    // point at the end's distance from the camera would lie off the plane.
+    const engine::Ray ray = camera->screenPointToRay(pointer);
+    engine::Vec3 world;
+    if (std::abs(ray.direction.z) > 1e-4f) {
+        world = ray.origin + ray.direction * ((current.z - ray.origin.z) / ray.direction.z);
+    } else {
+        world = camera->screenToWorldPoint({pointer.x, pointer.y, camera->worldToScreenPoint(current).z});
+    }
+    transform()->setPosition(WithinReach({world.x, world.y, current.z}));
+}
+
+engine::Vec3 BeltDrag::WithinReach(const engine::Vec3& wanted) const {
+    // A belt does not stretch: the end stops where its rope, pulled straight
+    // from the anchor, would end, however far the pointer goes.
+    const engine::Rope* rope = _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr;
+    if (!rope || !rope->anchor) return wanted;
+    const engine::Vec3 anchor = rope->anchor->position();
+    const float length = rope->restLength();
+    // The drag keeps the end's depth: the reach is a circle in its plane.
+    const float dz = wanted.z - anchor.z;
+    const float radius = std::sqrt(std::max(length * length - dz * dz, 0.0f));
+    const engine::Vec2 offset(wanted.x - anchor.x, wanted.y - anchor.y);
+    const float distance = glm::length(offset);
+    if (distance <= radius) return wanted;
+    const engine::Vec2 reached = engine::Vec2(anchor.x, anchor.y) + offset * (radius / distance);
+    return {reached.x, reached.y, wanted.z};
 }
 
 engine::Routine BeltDrag::AddCollider() {

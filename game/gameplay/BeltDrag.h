@@ -1,9 +1,11 @@
 #pragma once
 // A belt end the player drags. It follows the pointer in a plane of constant
-// depth, learns from the buckles which one it is over, and on release snaps
-// into that buckle or glides back to where it started. Shortly after it is
-// plugged in, its rope gets a solid collider that holds what lies under it
-// once the rope simulation stops.
+// depth, as far as its rope reaches, learns from the buckles which one it is
+// over (let go, the buckles look once more where it is), and on release
+// snaps into that buckle or glides back to where it started. Shortly after it
+// is plugged in, its rope gets a solid collider that holds what lies under it
+// once the rope simulation stops. The end itself is on the layer "BeltEnd",
+// which meets only buckles: held, dropped or gliding back it pushes nothing.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,6 +34,11 @@ public:
     void SetBucklePos(const engine::Vec3& position, const engine::Vec3& euler);
     void Move();
     engine::Routine AddCollider();
+    // The point nearest `wanted` in the end's plane that its rope reaches.
+    engine::Vec3 WithinReach(const engine::Vec3& wanted) const;
+    // The buckles see the end where it is let go: one it has left forgets
+    // it, one it lies in records it.
+    void SeeBucklesWhereLetGo();
 
     engine::Handle<engine::GameObject> _riloRope;
     std::vector<bool> _isInBucklesList;

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/gameplay/BeltDrag.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/CarController.h"
+#include "game/gameplay/OwnMeshes.h"
 
 std::vector<engine::Vec3> BeltDragPath::Of(const engine::GameObject& level, const BeltDrag& end,
                                            const BucklesTrigger& buckle) {
@@ -25,12 +26,12 @@ std::vector<engine::Vec3> BeltDragPath::Of(const engine::GameObject& level, cons
 }
 
 float BeltDragPath::CargoTop(const engine::GameObject& level) {
+    // As the cargo shows: a drum's round collider or a crate's slats count
+    // as the player sees them.
     float top = -1e9f;
-    for (engine::BoxCollider* box : level.getComponentsInChildren<engine::BoxCollider>()) {
-        if (!box->compareTag("Objects")) continue;
-        const engine::Transform* t = box->transform();
-        const engine::Vec3 centre = t->transformPoint(box->center);
-        top = std::max(top, centre.y + 0.5f * std::abs(box->size.y * t->localScale().y));
+    for (engine::Rigidbody* body : level.getComponentsInChildren<engine::Rigidbody>()) {
+        if (!body->gameObject()->compareTag("Objects")) continue;
+        OwnMeshes::forEachVertex(*body->transform(), [&](const engine::Vec3& p) { top = std::max(top, p.y); });
     }
     return top;
 }

@@ -23,6 +23,6 @@ public:
     static std::vector<engine::Vec3> Of(const engine::GameObject& level, const BeltDrag& end,
                                         const BucklesTrigger& buckle);
 
-    // The highest top of the level's cargo colliders (tagged "Objects").
+    // The highest point of the level's cargo (bodies tagged "Objects") as its meshes show it.
     static float CargoTop(const engine::GameObject& level);
 };

@@ -14,17 +14,20 @@ void BucklesTrigger::onTriggerEnter(engine::Collider* other) {
     belt->_isInBucklesList.push_back(true);
     belt->SetCurBucklesTrigger(this);
     _isEnter = true;
+    _enteredBelt = belt;
 }
 
 void BucklesTrigger::onTriggerExit(engine::Collider* other) {
     if (_isUsed || !_isEnter || !other->gameObject()->compareTag("Belt")) return;
     BeltDrag* belt = other->gameObject()->getComponent<BeltDrag>();
-    if (!belt) return;
-    // The exit does not ask which end leaves: a second end passing through
-    // clears the buckle's record while the first end keeps its own.
+    // Only the recorded end's leaving undoes the record: a second end passing
+    // through must not clear it, or the first end would stay recorded and snap
+    // into this buckle when let go anywhere.
+    if (!belt || belt != _enteredBelt.get()) return;
     if (!belt->_isInBucklesList.empty()) belt->_isInBucklesList.erase(belt->_isInBucklesList.begin());
     belt->SetCurBucklesTrigger(nullptr);
     _isEnter = false;
+    _enteredBelt = nullptr;
 }
 
 void BucklesTrigger::ChangeColor() {

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
+class BeltDrag;
+
 class BucklesTrigger : public engine::Component {
 public:
     void onTriggerEnter(engine::Collider* other) override;
@@ -16,4 +18,7 @@ public:
     engine::Handle<engine::GameObject> Header;
     bool _isEnter = false;
     bool _isUsed = false;
+
+private:
+    engine::Handle<BeltDrag> _enteredBelt;  // the end recorded while _isEnter is set
 };

@@ -44,6 +44,9 @@ engine::Routine CarController::StopMove() {
     LevelService* levels = LevelService::Instance();
     // Lost meanwhile, or already won through a skip: nothing more to declare.
     if (levels->_isFail || levels->_isSucceed) co_return;
+    // A piece off the vehicle (hanging beside it, caught on something) is lost
+    // as surely as one on the ground.
+    if (LevelController* level = levels->_levelController.get(); level && level->LoseIfPieceOffVehicle()) co_return;
     levels->_isSucceed = true;
     EventHelperData data;
     data.val1 = CurrentLevelKey();

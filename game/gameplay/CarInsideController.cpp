@@ -54,6 +54,9 @@ engine::Routine CarInsideController::StopMove() {
     co_await engine::WaitForSeconds(2);
     // Lost meanwhile, or already won through a skip: nothing more to declare.
     if (levels->_isFail || levels->_isSucceed) co_return;
+    // A piece off the vehicle (hanging beside it, caught on something) is lost
+    // as surely as one on the ground.
+    if (LevelController* level = levels->_levelController.get(); level && level->LoseIfPieceOffVehicle()) co_return;
     EventHelperData data;
     data.val1 = CurrentLevelKey();
     SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::LevelSuccess, data);

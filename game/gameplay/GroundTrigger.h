@@ -8,8 +8,9 @@ public:
     void onCollisionEnter(engine::Collider* other) override;
     void onTriggerEnter(engine::Collider* other) override;
 
-    bool _isEnter = false;
-
-private:
+    // The loss steps: latch, fail flag, fail panel over the home panel, the
+    // log line and the LevelFail event; nothing once the level is won.
     void Lose();
+
+    bool _isEnter = false;
 };

@@ -101,7 +101,9 @@ TEST_F(LevelCheckerTest, GoldenTableHoldsTheOutcomesWithoutTimesAndCatchesAChang
     const std::string written = readFile(golden);
     EXPECT_EQ(written.substr(0, written.find('\n')).find("sec"), std::string::npos) << written;
     EXPECT_NE(written.find("    1  CarOut01  out-car    1/1  won"), std::string::npos) << written;
-    EXPECT_NE(written.find("checked 2 levels: 0 broken, 0 still won with a solution belt missing, 0 with a glitch\n"),
+    EXPECT_NE(written.find("checked 2 levels: 0 broken, 0 still won with a solution belt missing, 0 lost with the "
+                           "solution after careless input, 0 with a glitch, 0 with a piece off its place in a "
+                           "solution win, 0 with a body moved before Go\n"),
               std::string::npos)
         << written;
     EXPECT_EQ(written.find(" cores"), std::string::npos) << "no timing in the summary either\n" << written;

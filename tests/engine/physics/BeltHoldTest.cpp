@@ -34,6 +34,41 @@ INSTANTIATE_TEST_SUITE_P(Brakes, BeltHoldTest,
                                            BeltCase{"CrateTwoSecondStopUnbelted", runCrateOnTruck, false}),
                          [](const ::testing::TestParamInfo<BeltCase>& info) { return std::string(info.param.name); });
 
+struct StrapCase {
+    const char* name;
+    Cargo cargo;
+    Stop stop;
+};
+
+class StrapHoldTest : public PhysicsFixture, public ::testing::WithParamInterface<StrapCase> {};
+
+// Frozen straps over what trucks carry, at the instant start to 14 m/s and
+// at both stops: the strapped piece ends where it was strapped (within the
+// 0.25 m the level checker allows), and the same piece without its strap is
+// thrown off.
+TEST_P(StrapHoldTest, StrapHoldsItsPieceInPlaceAndThePieceAloneIsThrown) {
+    const StrapCase& c = GetParam();
+    const StrapRun strapped = runStrapOnTruck(c.cargo, c.stop, true);
+    EXPECT_FALSE(strapped.thrown);
+    EXPECT_LT(strapped.shifted, 0.25f);
+    engine::Runtime::get().reset();
+    EXPECT_TRUE(runStrapOnTruck(c.cargo, c.stop, false).thrown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cargo, StrapHoldTest,
+    ::testing::Values(StrapCase{"CrateDeadStop", Cargo::Crate, Stop::Dead},
+                      StrapCase{"CrateTwoSecondStop", Cargo::Crate, Stop::TwoSeconds},
+                      StrapCase{"StandingDrumDeadStop", Cargo::StandingDrum, Stop::Dead},
+                      StrapCase{"StandingDrumTwoSecondStop", Cargo::StandingDrum, Stop::TwoSeconds},
+                      StrapCase{"LyingDrumDeadStop", Cargo::LyingDrum, Stop::Dead},
+                      StrapCase{"LyingDrumTwoSecondStop", Cargo::LyingDrum, Stop::TwoSeconds},
+                      StrapCase{"PipeBundleDeadStop", Cargo::PipeBundle, Stop::Dead},
+                      StrapCase{"PipeBundleTwoSecondStop", Cargo::PipeBundle, Stop::TwoSeconds},
+                      StrapCase{"WideLoadDeadStop", Cargo::WideLoad, Stop::Dead},
+                      StrapCase{"WideLoadTwoSecondStop", Cargo::WideLoad, Stop::TwoSeconds}),
+    [](const ::testing::TestParamInfo<StrapCase>& info) { return std::string(info.param.name); });
+
 std::string hex(const std::string& bytes) {
     std::string out;
     char buffer[3];

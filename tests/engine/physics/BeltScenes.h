@@ -5,12 +5,14 @@
 // the free end is dragged onto the buckle while the rope simulates, the
 // rope gets its convex collider, and then the run starts with the solver off.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rope.h"
@@ -228,6 +230,123 @@ inline RunResult runCrateOnTruck(bool belted) {
     }
     scene.watch(100);
     return scene.finish(0.4f);
+}
+
+// What a strap holds on the truck in the strap table below.
+enum class Cargo { Crate, StandingDrum, LyingDrum, PipeBundle, WideLoad };
+// How the truck stops after its 5 s drive: at once, or eased to 0 over 2 s.
+enum class Stop { Dead, TwoSeconds };
+
+struct StrapRun {
+    bool thrown = false;  // the piece reached the ground
+    float shifted = 0;    // how far the piece ended from where it was at the start, in the truck's frame
+};
+
+// A truck as the out-car levels have it (a deck 2 m up, a tall rear rack, an
+// open nose, moved through movePosition with its straps below its rope
+// solver) carrying one piece of cargo 1 m behind the nose. Each strap runs
+// from an anchor on the deck just behind the piece over it to a point on the
+// deck 35 cm in front of it, its end dragged there over the piece as a
+// player does. Go as in the game: the truck is at 14 m/s at once, drives
+// 5 s and stops.
+inline StrapRun runStrapOnTruck(Cargo cargo, Stop stop, bool strapped) {
+    BeltScene scene;
+    GameObject* ground = GameObject::create("Ground");
+    ground->transform()->setPosition({0, -0.5f, 0});
+    ground->addComponent<engine::BoxCollider>()->size = {1000, 1, 1000};
+
+    GameObject* truck = GameObject::create("Truck");
+    auto* truckBody = truck->addComponent<engine::Rigidbody>();
+    truckBody->isKinematic = true;
+    auto* drive = truck->addComponent<TruckDrive>();
+    truck->addComponent<engine::RopeSolver>();
+    const auto part = [&](const char* name, Vec3 at, Vec3 size, float friction) {
+        GameObject* o = GameObject::create(name, truck->transform());
+        o->transform()->setPosition(at);
+        auto* box = o->addComponent<engine::BoxCollider>();
+        box->size = size;
+        box->friction = friction;
+    };
+    part("Deck", {0, 1.85f, 0}, {2.2f, 0.3f, 5.4f}, 0.25f);  // its top at 2, the nose at z 2.7
+    part("RearRack", {0, 2.65f, -2.6f}, {2.2f, 1.3f, 0.2f}, 0.1f);
+
+    // The piece: its size along z, its centre and the lanes its straps take.
+    GameObject* piece = GameObject::create("Piece", truck->transform());
+    auto* body = piece->addComponent<engine::Rigidbody>();
+    scene.bodies.push_back(body);
+    float halfLength = 0.4f, height = 0.8f;
+    std::vector<float> lanes{0};
+    switch (cargo) {
+        case Cargo::Crate:
+            piece->addComponent<engine::BoxCollider>()->size = {0.8f, 0.8f, 0.8f};
+            body->mass = 40;
+            break;
+        case Cargo::StandingDrum: {
+            auto* drum = piece->addComponent<engine::CylinderCollider>();
+            drum->radius = 0.3f;
+            drum->height = 0.9f;
+            body->mass = 60;
+            halfLength = 0.3f;
+            height = 0.9f;
+            break;
+        }
+        case Cargo::LyingDrum: {  // across the deck: it rolls along it
+            auto* drum = piece->addComponent<engine::CylinderCollider>();
+            drum->radius = 0.3f;
+            drum->height = 0.9f;
+            drum->direction = 0;
+            body->mass = 60;
+            halfLength = 0.3f;
+            height = 0.6f;
+            break;
+        }
+        case Cargo::PipeBundle:
+            piece->addComponent<engine::BoxCollider>()->size = {0.9f, 0.5f, 3.0f};
+            body->mass = 120;
+            halfLength = 1.5f;
+            height = 0.5f;
+            break;
+        case Cargo::WideLoad:  // across both lanes: a strap over each
+            piece->addComponent<engine::BoxCollider>()->size = {1.8f, 0.7f, 0.9f};
+            body->mass = 80;
+            halfLength = 0.45f;
+            height = 0.7f;
+            lanes = {-0.52f, 0.52f};
+            break;
+    }
+    for (engine::Collider* c : {piece->getComponent<engine::Collider>()}) c->friction = 0.4f;
+    const float centreZ = 2.7f - 1.0f - halfLength;
+    piece->transform()->setPosition({0, 2.0f + height * 0.5f + 0.005f, centreZ});
+
+    if (strapped) {
+        for (float x : lanes) {
+            const Vec3 anchor{x, 2.06f, centreZ - halfLength - 0.05f};
+            const Vec3 over{x, 2.0f + height + 0.3f, centreZ - halfLength + 0.2f};
+            const Vec3 buckle{x, 2.1f, centreZ + halfLength + 0.35f};
+            // The way over the piece: up its back, along its top, down to the buckle; and 4 % more.
+            const float way = (height - 0.06f) + 2 * halfLength + std::hypot(0.35f, height - 0.1f);
+            scene.belt(truck->transform(), anchor, over, buckle, 1.04f * way);
+        }
+        scene.buckleUp();
+    }
+    // The player takes a while to press Go: the load falls asleep on the deck.
+    BeltScene::steps(150);
+    const Vec3 start = glm::inverse(truck->transform()->rotation()) * (body->position() - truck->transform()->position());
+
+    truck->getComponent<engine::RopeSolver>()->setEnabled(false);
+    drive->speed = 14;
+    scene.watch(250);
+    for (int i = 1; i <= 100; ++i) {
+        const float p = float(i) / 100;
+        drive->speed = stop == Stop::Dead ? 0.0f : 14.0f * (1 - p) * (1 - p);  // out-quadratic, as the game's tween
+        scene.watch(1);
+    }
+    scene.watch(50);
+    StrapRun r;
+    r.thrown = scene.lowest < 1.0f;
+    const Vec3 end = glm::inverse(truck->transform()->rotation()) * (body->position() - truck->transform()->position());
+    r.shifted = glm::length(end - start);
+    return r;
 }
 
 }  // namespace physics_test

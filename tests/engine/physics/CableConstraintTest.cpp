@@ -1,9 +1,11 @@
 // The pull-only cable of a frozen belt on its own, in a bare Bullet world:
 // one dynamic body held at its centre by the two spans of a belt whose ends
 // sit on a kinematic frame. A slack cable gives no impulse; a taut one pulls
-// along the sum of the spans' directions, and never pushes.
+// along its spans so that neither grows (the belt grips the body, it does not
+// run over it like a pulley), and never pushes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -92,6 +94,9 @@ const btVector3 kStart(-1, 1, 0), kEnd(2, 1.5f, 0.5f);
 // spans' sum shrinks at this vector's length per metre moved along it.
 btVector3 pull(const btVector3& at) { return (kStart - at).normalized() + (kEnd - at).normalized(); }
 btVector3 pullDirection(const btVector3& at) { return pull(at).normalized(); }
+// The directions of the two spans, from the body towards each end.
+btVector3 toStart(const btVector3& at) { return (kStart - at).normalized(); }
+btVector3 toEnd(const btVector3& at) { return (kEnd - at).normalized(); }
 
 struct SlackCase {
     std::string name;
@@ -110,7 +115,8 @@ TEST_P(CableSlackTest, ASlackCableGivesNoImpulse) {
     const btVector3 rest(0, 0, 0);
     const btVector3 at = rest + pullDirection(rest) * (c.slack / pull(rest).length());
     CableWorld world(kStart, kEnd, rest, at);
-    ASSERT_NEAR(world.cable().stretch(), -c.slack, 0.15f * c.slack);
+    // Together the spans are `slack` short; each has its share of it.
+    ASSERT_LE(world.cable().stretch(), -0.4f * c.slack + 1e-6f);
     const btVector3 velocity = pullDirection(at) * c.speedAlongPull + btVector3(0, 0, 0.3f);
     world.body().setLinearVelocity(velocity);
     world.step();
@@ -127,8 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CableSlackTest,
                          [](const auto& info) { return info.param.name; });
 
 // A taut cable and a body moving away from the ends: the cable's impulse
-// points exactly along the pull direction and stops the spans growing.
-TEST(CableConstraintTest, ATautCablePullsAlongTheSumOfItsSpansDirections) {
+// pulls along the two spans (a mix of their directions with no negative
+// share: it never pushes) and stops each of them growing.
+TEST(CableConstraintTest, ATautCablePullsAlongItsSpansAndStopsBothGrowing) {
     const btVector3 at(0, 0, 0);
     CableWorld world(kStart, kEnd, at, at);
     const btVector3 velocity(0.4f, -2, -0.6f);
@@ -137,10 +144,17 @@ TEST(CableConstraintTest, ATautCablePullsAlongTheSumOfItsSpansDirections) {
     world.step();
     const btVector3 change = world.body().getLinearVelocity() - velocity;
     ASSERT_GT(change.length(), 0.5f) << "the cable pulled";
-    EXPECT_GT(change.normalized().dot(pullDirection(at)), 0.9999f)
-        << "pulls towards the ends, along the closed-form direction";
-    EXPECT_NEAR(world.body().getLinearVelocity().dot(pullDirection(at)), 0, 0.01f)
-        << "the spans stop growing, no more";
+    // change = a * toStart + b * toEnd, solved in the spans' plane.
+    const btVector3 u = toStart(at), w = toEnd(at);
+    const btScalar uu = u.dot(u), uw = u.dot(w), ww = w.dot(w), det = uu * ww - uw * uw;
+    const btScalar a = (change.dot(u) * ww - change.dot(w) * uw) / det;
+    const btScalar b = (change.dot(w) * uu - change.dot(u) * uw) / det;
+    EXPECT_LT((change - (u * a + w * b)).length(), 1e-3f * change.length()) << "along the spans only";
+    EXPECT_GE(a, -1e-4f);
+    EXPECT_GE(b, -1e-4f);
+    const btVector3 after = world.body().getLinearVelocity();
+    EXPECT_GT(after.dot(u), -0.01f) << "the start span stops growing";
+    EXPECT_GT(after.dot(w), -0.01f) << "the end span stops growing";
     world.step(20);
     EXPECT_LT(world.cable().stretch(), 0.005f);
 }
@@ -159,21 +173,24 @@ TEST(CableConstraintTest, AMovingFrameDragsTheBodyOnATautCable) {
     EXPECT_GT(world.body().getCenterOfMassPosition().z(), 0.3f) << "the body came along";
 }
 
-// Under gravity the body hangs in the taut cable like a pulley: it slides
-// along the spans to where they make equal angles with the vertical (the pull
-// straight up), the lowest point the cable's length allows, and stays there.
-TEST(CableConstraintTest, ABodyHangsInATautCableWhereThePullIsStraightUp) {
+// Under gravity the body hangs in the taut cable where both spans keep their
+// length (a strap grips what it holds; it does not let it run along like a
+// pulley): it swings down to the lowest point those two lengths allow, where
+// gravity lies in the plane of the spans, and stays there.
+TEST(CableConstraintTest, ABodyHangsWhereBothSpansKeepTheirLength) {
     const btVector3 at(0, 0, 0);
     CableWorld world(kStart, kEnd, at, at, btVector3(0, -9.81f, 0));
-    world.body().setDamping(0.5f, 0);  // so the swing along the cable dies down
-    const btScalar restLength = (kStart - at).length() + (kEnd - at).length();
+    world.body().setDamping(0.5f, 0);  // so the swing dies down
     for (int i = 0; i < 4000; ++i) {  // twenty seconds
         world.step();
         ASSERT_LT(world.cable().stretch(), 0.005f) << "substep " << i;
     }
     const btVector3 hanging = world.body().getCenterOfMassPosition();
-    EXPECT_GT(pullDirection(hanging).dot(btVector3(0, 1, 0)), 0.999f);
-    EXPECT_NEAR((kStart - hanging).length() + (kEnd - hanging).length(), restLength, 0.005f);
+    EXPECT_NEAR((kStart - hanging).length(), (kStart - at).length(), 0.005f);
+    EXPECT_NEAR((kEnd - hanging).length(), (kEnd - at).length(), 0.005f);
+    const btVector3 across = toStart(hanging).cross(toEnd(hanging)).normalized();
+    EXPECT_LT(std::abs(across.dot(btVector3(0, 1, 0))), 0.01f) << "the vertical lies in the spans' plane";
+    EXPECT_LT(hanging.y(), 0.0f) << "it swung down";
     EXPECT_LT(world.body().getLinearVelocity().length(), 0.01f);
 }
 

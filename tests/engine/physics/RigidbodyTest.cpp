@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "PhysicsFixture.h"
@@ -110,6 +112,37 @@ TEST_F(RigidbodyTest, BodyOnMovingKinematicPlatformIsCarriedByFriction) {
     steps(50);
     EXPECT_NEAR(crate->getComponent<engine::Rigidbody>()->velocity().z, 1, 0.01f);
     EXPECT_NEAR(crate->transform()->position().z - truck->transform()->position().z, offset, 0.01f);
+}
+
+// What hangs below a truck moved by movePosition (a belt end with a body of
+// its own, a collider-only buckle) is where the truck puts it at the end of
+// each step, not a step behind.
+TEST_F(RigidbodyTest, KinematicChildrenOfAMovePositionBodyFollowItWithinTheStep) {
+    GameObject* truck = box("Truck", {0, 1, 0}, {2, 0.5f, 4});
+    body(truck, 1000, true);
+    auto* mover = truck->addComponent<BodyMover>();
+    mover->speed = 14;
+    GameObject* end = box("End", {0.5f, 1.5f, 1}, {0.2f, 0.2f, 0.2f}, truck->transform());
+    engine::Rigidbody* endBody = body(end, 1, true);
+    GameObject* buckle = box("Buckle", {-0.5f, 1.5f, 1}, {0.2f, 0.2f, 0.2f}, truck->transform());
+    buckle->getComponent<engine::BoxCollider>()->isTrigger = true;
+    GameObject* probe = box("Probe", {-0.5f, 1.5f, 20}, {0.05f, 0.05f, 0.05f});
+    steps(1);
+    for (int i = 0; i < 10; ++i) {
+        steps(1);
+        const Vec3 truckAt = truck->transform()->position();
+        EXPECT_TRUE(engine::nearlyEqual(endBody->position(), truckAt + Vec3(0.5f, 0.5f, 1), 1e-4f)) << "step " << i;
+    }
+    // The buckle is found at the front of where the truck has put it, not a
+    // step (0.28 m) behind.
+    const Vec3 at = truck->transform()->position() + Vec3(-0.5f, 0.5f, 1.09f);
+    const std::vector<engine::Collider*> under =
+        engine::PhysicsWorld::get().overlapping(*probe->getComponent<engine::BoxCollider>());
+    EXPECT_TRUE(under.empty());
+    probe->transform()->setPosition(at);
+    const std::vector<engine::Collider*> now =
+        engine::PhysicsWorld::get().overlapping(*probe->getComponent<engine::BoxCollider>());
+    EXPECT_NE(std::find(now.begin(), now.end(), buckle->getComponent<engine::BoxCollider>()), now.end());
 }
 
 }  // namespace

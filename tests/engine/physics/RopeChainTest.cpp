@@ -171,17 +171,18 @@ TEST(RopeChainTest, AParticleAmongManyNearbyObstaclesPassesThroughNoneOfThem) {
 
 struct SlopeCase {
     std::string name;
-    float friction;
+    float grip, friction;
     float leastSlide, mostSlide;  // metres along the slope in one second
     friend void PrintTo(const SlopeCase& c, std::ostream* os) {
-        *os << c.name << " (friction " << c.friction << ", slides " << c.leastSlide << " to " << c.mostSlide << " m)";
+        *os << c.name << " (grip " << c.grip << ", friction " << c.friction << ", slides " << c.leastSlide << " to "
+            << c.mostSlide << " m)";
     }
 };
 
 class RopeChainSlopeTest : public ::testing::TestWithParam<SlopeCase> {};
 
 // One free particle between two far-away ends on a slack chain, resting on
-// a 20° slope: friction holds it back; without friction it slides down
+// a 20° slope: friction holds it back; without grip or friction it slides down
 // nearly as a frictionless body would (s = g sin 20° t² / 2 = 1.68 m, less
 // the solver's air drag).
 TEST_P(RopeChainSlopeTest, FrictionHoldsAParticleOnASlope) {
@@ -192,6 +193,7 @@ TEST_P(RopeChainSlopeTest, FrictionHoldsAParticleOnASlope) {
     slope.box({0, 0, 0}, {5, 0.1f, 1}, degrees);
 
     RopeChain chain;
+    chain.grip = c.grip;
     chain.friction = c.friction;
     chain.lay({-20, 20, 0}, {20, 20, 0}, 2, 1000);  // slack: only the middle particle moves
     const Vec3 onSlope = normal * (0.1f + chain.radius + chain.skin);
@@ -206,8 +208,8 @@ TEST_P(RopeChainSlopeTest, FrictionHoldsAParticleOnASlope) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Friction, RopeChainSlopeTest,
-                         ::testing::Values(SlopeCase{"Default", RopeChain().friction, 0, 0.15f},
-                                           SlopeCase{"None", 0, 1.2f, 1.7f}),
+                         ::testing::Values(SlopeCase{"Default", RopeChain().grip, RopeChain().friction, 0, 0.15f},
+                                           SlopeCase{"None", 0, 0, 1.2f, 1.7f}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rope.h"
 #include "engine/physics/RopeSolver.h"
 #include "PhysicsFixture.h"
@@ -84,6 +85,59 @@ TEST_F(RopeTest, SwitchedOffSolverFreezesTheRopeInItsSpace) {
     ASSERT_EQ(rope->points().size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_NEAR(glm::length(rope->points()[i] - (before[i] + Vec3(0, 0, 5))), 0, 1e-4f);
+    }
+}
+
+// The belt's collider on a vehicle with a body of its own (a truck): a body
+// of its own too, in the solver's space; no solid until the rope freezes, and
+// then never inside the block it lies on.
+TEST_F(RopeTest, ABeltsColliderStandsAloneMeetsNothingUntilFrozenAndThenKeepsClear) {
+    body(solverObject, 1000, true);
+    // The end carried from above the anchor over the block and down to the
+    // floor on its far side: the belt goes over the block and down both sides.
+    anchor->transform()->setPosition({-0.6f, 0.25f, 0});
+    end->transform()->setPosition({-0.6f, 1.5f, 0});
+    rope->length = 2.3f;
+    GameObject* block = box("Block", {0, 0.5f, 0}, {0.6f, 0.6f, 1});  // top at 0.8
+    engine::Rigidbody* held = body(block, 20);
+    box("Floor", {0, 0.1f, 0}, {6, 0.2f, 6});  // top at 0.2, where the block stands
+    steps(20);
+    for (int i = 1; i <= 30; ++i) {
+        end->transform()->setPosition({-0.6f + 1.2f * float(i) / 30, 1.5f, 0});
+        steps(1);
+    }
+    for (int i = 1; i <= 30; ++i) {
+        end->transform()->setPosition({0.6f, 1.5f - 1.25f * float(i) / 30, 0});
+        steps(1);
+    }
+    steps(100);
+    auto* collider = rope->gameObject()->addComponent<engine::MeshCollider>();
+    collider->convex = true;
+    steps(2);
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr) << "not a piece of the vehicle's body";
+    engine::RaycastHit hit;
+    const engine::Ray down{{-0.2f, 2, 0}, {0, -1, 0}};  // onto the belt over the block
+    ASSERT_TRUE(engine::PhysicsWorld::get().raycast(down, 5, hit));
+    EXPECT_NE(hit.collider, collider) << "a simulated belt is not solid";
+    EXPECT_FALSE(engine::PhysicsWorld::get().heldByBelt(*held));
+
+    solver->setEnabled(false);
+    steps(1);
+    ASSERT_TRUE(engine::PhysicsWorld::get().raycast(down, 5, hit));
+    EXPECT_EQ(hit.collider, collider) << "frozen, it is";
+    EXPECT_TRUE(engine::PhysicsWorld::get().heldByBelt(*held)) << "over the block and down to the floor, it holds it";
+    std::vector<engine::ColliderShape> pieces;
+    collider->describeShape(pieces);
+    ASSERT_FALSE(pieces.empty());
+    const engine::Transform* frame = collider->frame();
+    for (const engine::ColliderShape& p : pieces) {
+        const Vec3 c = frame->transformPoint(p.local.position);
+        const Vec3 axis = frame->rotation() * (p.local.rotation * Vec3(0, 1, 0));
+        for (int k = 0; k <= 20; ++k) {
+            const Vec3 q = c + axis * (p.halfHeight * (float(k) / 10 - 1));
+            const Vec3 out = glm::max(glm::abs(q - Vec3(0, 0.5f, 0)) - Vec3(0.3f, 0.3f, 0.5f), Vec3(0));
+            EXPECT_GE(glm::length(out), p.radius) << "a piece enters the block at " << q.x << " " << q.y;
+        }
     }
 }
 

@@ -91,6 +91,22 @@ TEST_F(BeltDragTest, DraggingKeepsTheEndInItsPlane) {
     release();
 }
 
+// A camera that looks down on the level (as a truck's does): the end still
+// comes to where the finger is, in its own plane.
+TEST_F(BeltDragTest, DraggingUnderACameraLookingDownKeepsTheEndUnderTheFinger) {
+    engine::Transform* camera = engine::Camera::main()->transform();
+    camera->setPosition({0, 4, -10});
+    camera->setRotation(glm::angleAxis(glm::radians(20.0f), engine::Vec3(1, 0, 0)));
+    step();
+    press(find("EndA")->transform()->position());
+    dragTo({0.5f, 1.5f, 0});
+    const engine::Vec3 p = find("EndA")->transform()->position();
+    EXPECT_NEAR(p.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(p.y, 1.5f, 1e-3f);
+    EXPECT_EQ(p.z, 0.0f);
+    release();
+}
+
 TEST_F(BeltDragTest, ReleasedOverABuckleSnapsPlugsAndGetsARopeColliderLater) {
     dragEnd("EndA", {2, 0, 0});
     EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {2, 0, 0}, 1e-4f));
@@ -125,7 +141,7 @@ TEST_F(BeltDragTest, OverlappingBucklesRecordTheFirstOnly) {
     EXPECT_TRUE(buckle("Buckle1")->_isUsed);
 }
 
-TEST_F(BeltDragTest, ASecondEndLeavingClearsTheBuckleButTheFirstEndStaysRecorded) {
+TEST_F(BeltDragTest, ASecondEndPassingThroughLeavesTheFirstEndsRecordToTheFirstEnd) {
     dragEnd("EndA", {2, 0, 0});
     buckle("Buckle1")->SetIsUsed(false);  // as a press on A would, without moving it
 
@@ -134,20 +150,56 @@ TEST_F(BeltDragTest, ASecondEndLeavingClearsTheBuckleButTheFirstEndStaysRecorded
     EXPECT_EQ(belt("EndB")->CurBucklesTrigger(), nullptr) << "the buckle already holds a recorded end";
     dragTo({0, -2, 0});
     release();
-    EXPECT_FALSE(buckle("Buckle1")->_isEnter);
-    EXPECT_TRUE(belt("EndA")->IsInBuckles());
+    EXPECT_TRUE(buckle("Buckle1")->_isEnter) << "B's leaving is not A's";
+    EXPECT_EQ(belt("EndA")->CurBucklesTrigger(), buckle("Buckle1"));
 
-    // A's own exit is now ignored, so released anywhere it snaps back in.
+    // A's own exit undoes its record: let go elsewhere, it glides back.
     press({2, 0, 0});
     dragTo({0, 1.5f, 0});
     release();
-    EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {2, 0, 0}, 1e-4f));
-    EXPECT_TRUE(buckle("Buckle1")->_isUsed);
+    EXPECT_FALSE(buckle("Buckle1")->_isEnter);
+    EXPECT_FALSE(belt("EndA")->IsInBuckles());
+    runSeconds(0.3);
+    EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {-2, 0, 0}, 1e-3f));
+    EXPECT_FALSE(buckle("Buckle1")->_isUsed);
 }
 
-// A plugged buckle refuses a second end, also once its entry record has been
-// cleared (by a second end passing through while the first was lifted) and
-// the first end has been plugged in again: then only the plug refuses it.
+// A flick: the last move and the release come in the same frame, before any
+// physics step has shown the buckles where the end went.
+struct Flick {
+    const char* name;
+    std::vector<engine::Vec3> moves;  // the last one is where the end is let go
+    const char* plugged;              // the buckle that ends up used, or none
+};
+
+class BeltFlickTest : public BeltDragTest, public ::testing::WithParamInterface<Flick> {};
+
+TEST_P(BeltFlickTest, IsJudgedWhereTheEndIsLetGo) {
+    const Flick& f = GetParam();
+    press(find("EndA")->transform()->position());
+    for (size_t i = 0; i + 1 < f.moves.size(); ++i) dragTo(f.moves[i]);
+    engine::Input::queuePointer(engine::PointerEvent::Type::Move, screenOf(f.moves.back()));
+    engine::Input::queuePointer(engine::PointerEvent::Type::Release, screenOf(f.moves.back()));
+    step();
+    runSeconds(0.3);
+    for (const char* name : {"Buckle1", "Buckle2", "Origin"}) {
+        EXPECT_EQ(buckle(name)->_isUsed, f.plugged && std::string(f.plugged) == name) << name;
+    }
+    if (!f.plugged) {
+        EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {-2, 0, 0}, 1e-3f));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flicks, BeltFlickTest,
+    ::testing::Values(Flick{"StraightOntoABuckle", {{2, 0, 0}}, "Buckle1"},
+                      Flick{"ThroughOneBuckleOntoAnother", {{0, 3, 0}, {2, 0, 0}}, "Buckle1"},
+                      Flick{"ThroughABuckleOffIntoTheOpen", {{2, 0, 0}, {0, -1, 0}}, nullptr},
+                      Flick{"IntoTheOpen", {{0, -1, 0}}, nullptr}),
+    [](const ::testing::TestParamInfo<Flick>& info) { return std::string(info.param.name); });
+
+// A plugged buckle refuses a second end, also after a second end passed
+// through it while the first was lifted and the first was plugged in again.
 TEST_F(BeltDragTest, AUsedBuckleRefusesASecondEnd) {
     dragEnd("EndA", {2, 0, 0});
     ASSERT_TRUE(buckle("Buckle1")->_isUsed);
@@ -162,7 +214,7 @@ TEST_F(BeltDragTest, AUsedBuckleRefusesASecondEnd) {
     dragTo({1.75f, 0.1f, 0});
     dragTo({0, -2, 0});
     release();
-    ASSERT_FALSE(buckle("Buckle1")->_isEnter) << "B's exit cleared the buckle's record";
+    ASSERT_TRUE(buckle("Buckle1")->_isEnter) << "B's exit leaves A's record";
     press({2, 0, 0});
     release();
     ASSERT_TRUE(buckle("Buckle1")->_isUsed) << "A is plugged again";

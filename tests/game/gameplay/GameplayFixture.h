@@ -36,7 +36,8 @@ protected:
         forgetGameProcessState();
         engine::Resources::setRoot(assets.string());
         assets.write("ProjectSettings.json", R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],
-            "layers": ["Default", "", "", "", "", "", "", "", "DummyBody"]})");
+            "layers": ["Default", "", "", "", "", "", "", "", "DummyBody", "BeltEnd", "Buckle"],
+            "layerCollisions": {"BeltEnd": ["Buckle"]}})");
         engine::AssetSystem::initialise();
         engine::registerPhysicsComponents();
         engine::registerRenderComponents();

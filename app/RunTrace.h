@@ -1,0 +1,116 @@
+#pragma once
+// The trace of a run: one record per fixed physics step while a level is
+// placed, of the level, its phase, the vehicle and every rigid body of its
+// cargo and dummies (docs/scripting.md gives the JSON Lines form written by
+// `cinch --trace FILE`). Listeners get each step after the step's contact
+// events, so a loss the ground reported in that step is already in it.
+// The trace watches whatever level LevelService has placed, and takes the
+// level's bodies, names and ground afresh whenever a new one appears.
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/ProjectedBounds.h"
+#include "game/gameplay/LoadSpace.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace cinch {
+
+struct TraceBody {
+    std::string name;  // object path below the level, as it was when the level was placed
+    bool dummy = false;  // kind "dummy" (one body of a ragdoll), else "cargo"
+    engine::Vec3 pos{0};
+    engine::Vec3 local{0};  // in the vehicle's frame
+    bool ground = false;    // touches the level's ground
+    bool aboard = true;     // within the vehicle's load space (LoadSpace)
+    bool held = false;      // a frozen belt holds it (its cable is fixed on it)
+};
+
+struct TraceStep {
+    long frame = 0;
+    double t = 0;  // game time, seconds
+    std::string level;  // the level key (CarOutSide12) of the level as it was placed
+    std::string phase;  // home, run, won, lost
+    std::string vehicle;
+    engine::Vec3 vehiclePos{0};
+    std::optional<engine::CanvasBox> screen;
+    std::vector<TraceBody> bodies;
+    std::string play;  // which play of the level the checker is at; empty elsewhere
+
+    // One line of JSON, without the line end.
+    std::string toJson() const;
+};
+
+class RunTrace final : public engine::EngineSystem {
+public:
+    using Listener = std::function<void(const TraceStep&)>;
+
+    // Added to the runtime, after the systems already there (the physics
+    // world among them); removed again when destroyed.
+    RunTrace();
+    ~RunTrace() override;
+    RunTrace(const RunTrace&) = delete;
+    RunTrace& operator=(const RunTrace&) = delete;
+
+    // Returns the listener's number, for removeListener().
+    int addListener(Listener listener);
+    void removeListener(int id);
+    // Written into every following step (the checker names its plays).
+    void setPlay(std::string play) { play_ = std::move(play); }
+    // Whether vehicle.screen is worked out (on the screen's canvas as it is
+    // at each step): a trace written to a file has it; the checker's judge needs none.
+    void setScreenBoxes(bool on) { screenBoxes_ = on; }
+
+    void deliverPhysicsEvents() override;
+    void reset() override;
+
+private:
+    struct Body {
+        engine::Handle<engine::Rigidbody> rigidbody;
+        std::string name;
+        bool dummy = false;
+        std::vector<engine::Handle<engine::Collider>> colliders;
+        LoadSpace::Bounds bounds;
+    };
+    void watch(engine::GameObject* level);
+    bool touchesGround(const Body& body) const;
+
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 1;
+    std::string play_;
+    bool screenBoxes_ = false;
+    engine::Handle<engine::GameObject> level_;
+    std::string levelKey_;
+    engine::Handle<engine::Transform> vehicle_;
+    LoadSpace loadSpace_;
+    std::vector<Body> bodies_;
+    std::vector<engine::Handle<engine::Collider>> ground_;
+    bool collidersKnown_ = false;
+    TraceStep step_;
+};
+
+// Writes every step as one JSON line to a file.
+class TraceFile {
+public:
+    // False (with the reason in `error`) when the file cannot be opened.
+    bool open(const std::string& path, std::string& error);
+    void write(const TraceStep& step);
+    void close();
+    ~TraceFile() { close(); }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace cinch

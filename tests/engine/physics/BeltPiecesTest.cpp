@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/RopeChain.h"
+
+namespace physics_test {
+namespace {
+
+using engine::Vec3;
+
+// A block 0.6 m wide and tall with its top at y 0.8, as a rope obstacle.
+struct Block {
+    btBoxShape shape{btVector3(0.3f, 0.3f, 0.3f)};
+    engine::RopeObstacle obstacle{&shape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0)), {}, {}};
+    Block() { shape.getAabb(obstacle.world, obstacle.aabbMin, obstacle.aabbMax); }
+};
+
+float clearance(const std::vector<std::pair<Vec3, Vec3>>& pieces, const engine::RopeObstacle& o) {
+    float nearest = 1e9f;
+    for (const auto& [a, b] : pieces) {
+        for (int k = 0; k <= 100; ++k) {
+            float distance;
+            Vec3 normal;
+            if (engine::distanceToObstacle(o, a + (b - a) * (float(k) / 100), distance, normal)) {
+                nearest = std::min(nearest, distance);
+            }
+        }
+    }
+    return nearest;
+}
+
+struct Bend {
+    const char* name;
+    std::vector<Vec3> points;  // particles as the rope solver leaves them: 4 cm off the block
+};
+
+class BeltPiecesTable : public ::testing::TestWithParam<Bend> {};
+
+// Wherever a chord between two particles would cut the block's edge, the
+// pieces go round it: never nearer the block than the rope's radius.
+TEST_P(BeltPiecesTable, PiecesNeverEnterWhatTheBeltLiesOn) {
+    const Block block;
+    const std::vector<Vec3>& points = GetParam().points;
+    const float chords = clearance({{points[0], points[1]}, {points[1], points[2]}}, block.obstacle);
+    const auto pieces = engine::beltPieces(points, 0.025f, 0.015f, std::span(&block.obstacle, 1));
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_EQ(pieces.front().first, points.front());
+    EXPECT_EQ(pieces.back().second, points.back());
+    EXPECT_GE(clearance(pieces, block.obstacle), 0.025f + engine::kBeltPieceGap - 1e-4f)
+        << "the plain chords came to " << chords;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bends, BeltPiecesTable,
+    ::testing::Values(
+        // Down the back face, round the top edge, along the top.
+        Bend{"OverAnEdge", {{-0.34f, 0.6f, 0}, {-0.34f, 0.84f, 0}, {-0.1f, 0.84f, 0}}},
+        // Coarse particles: one on the back face, one well along the top.
+        Bend{"CoarseOverAnEdge", {{-0.34f, 0.4f, 0}, {-0.2f, 0.84f, 0}, {0.2f, 0.84f, 0}}},
+        // Straight along the top, nothing to go round.
+        Bend{"AlongTheTop", {{-0.2f, 0.84f, 0}, {0, 0.84f, 0}, {0.2f, 0.84f, 0}}}),
+    [](const ::testing::TestParamInfo<Bend>& info) { return std::string(info.param.name); });
+
+// Particles drawn into the floor under a crate standing on it (the rope
+// pulled through where nothing could pass): no piece of the frozen belt lies
+// inside the floor or the crate, where it would throw the crate up at Go. The
+// belt has a gap there instead.
+TEST(BeltPiecesGapTest, NoPieceLiesInsideWhatItCouldNotClear) {
+    btBoxShape floorShape(btVector3(2, 0.1f, 2));        // top at y 0.1
+    btBoxShape crateShape(btVector3(0.3f, 0.3f, 0.3f));  // standing on the floor
+    const btVector3 none(0, 0, 0);
+    std::vector<engine::RopeObstacle> obstacles{
+        {&floorShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0)), none, none},
+        {&crateShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), none, none}};
+    for (engine::RopeObstacle& o : obstacles) o.shape->getAabb(o.world, o.aabbMin, o.aabbMax);
+    // On the floor in front of the crate, then 4 cm down into the floor under
+    // it, then on the floor behind it.
+    const std::vector<Vec3> points{{0, 0.14f, -0.6f}, {0, 0.14f, -0.4f}, {0, 0.06f, -0.2f}, {0, 0.06f, 0},
+                                   {0, 0.06f, 0.2f},  {0, 0.14f, 0.4f},  {0, 0.14f, 0.6f}};
+    const auto pieces = engine::beltPieces(points, 0.025f, 0.015f, obstacles);
+    ASSERT_FALSE(pieces.empty());
+    for (const auto& [a, b] : pieces) {
+        for (int k = 0; k <= 100; ++k) {
+            const Vec3 p = a + (b - a) * (float(k) / 100);
+            for (const engine::RopeObstacle& o : obstacles) {
+                float distance;
+                Vec3 normal;
+                ASSERT_TRUE(engine::distanceToObstacle(o, p, distance, normal));
+                EXPECT_GE(distance, 0.0f) << "a piece inside a body at " << p.x << " " << p.y << " " << p.z;
+            }
+        }
+    }
+    EXPECT_EQ(pieces.front().first, points.front()) << "the belt is there where it is clear";
+    EXPECT_EQ(pieces.back().second, points.back());
+}
+
+// A rope draped over the block whose two ends are then carried 0.5 m
+// sideways (the straight way between them passes 0.2 m beside it): with grip it stays over the block (a strap pulled askew grips
+// the load), without it slides off the side.
+TEST(RopeGripTest, ABeltPulledSidewaysOverABlockStaysOnIt) {
+    const Block block;
+    const auto middleHeightAfterPull = [&](float grip) {
+        engine::RopeChain chain;
+        chain.grip = grip;
+        chain.lay({-0.6f, 0.6f, 0}, {0.6f, 0.6f, 0}, 20, 1.45f);
+        const std::span<const engine::RopeObstacle> obstacles(&block.obstacle, 1);
+        const Vec3 gravity(0, -9.81f, 0);
+        for (int i = 0; i < 100; ++i) chain.step(0.02f, gravity, {-0.6f, 0.6f, 0}, {-0.6f, 0.6f, 0}, {0.6f, 0.6f, 0}, {0.6f, 0.6f, 0}, obstacles);
+        for (int i = 0; i < 50; ++i) {
+            const float from = 0.5f * float(i) / 50, to = 0.5f * float(i + 1) / 50;
+            chain.step(0.02f, gravity, {-0.6f, 0.6f, from}, {-0.6f, 0.6f, to}, {0.6f, 0.6f, from}, {0.6f, 0.6f, to}, obstacles);
+        }
+        for (int i = 0; i < 50; ++i) chain.step(0.02f, gravity, {-0.6f, 0.6f, 0.5f}, {-0.6f, 0.6f, 0.5f}, {0.6f, 0.6f, 0.5f}, {0.6f, 0.6f, 0.5f}, obstacles);
+        return chain.positions()[10];
+    };
+    const Vec3 gripped = middleHeightAfterPull(1.0f);
+    EXPECT_GT(gripped.y, 0.8f) << "on the block's top";
+    EXPECT_LT(gripped.z, 0.3f);
+    const Vec3 slipped = middleHeightAfterPull(0.0f);
+    EXPECT_LT(slipped.y, 0.8f) << "without grip the belt slides off";
+}
+
+// A belt end dragged low and fast through a crate standing on the floor,
+// from the side its rope lies on to the other: the particles it pulls in
+// after it meet the crate's face just above its bottom edge, where the
+// crate's nearest way out is down into the floor. They leave the way they
+// came in, and none is drawn into the gap under the crate.
+TEST(RopePinchTest, ARopeDrawnLowThroughACrateOnTheFloorIsNeverPulledUnderIt) {
+    btBoxShape floorShape(btVector3(2, 0.1f, 2));        // top at y 0.1
+    btBoxShape crateShape(btVector3(0.4f, 0.3f, 0.3f));  // standing on the floor
+    const btVector3 none(0, 0, 0);  // bounds, filled in below
+    std::vector<engine::RopeObstacle> obstacles{
+        {&floorShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0)), none, none},
+        {&crateShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), none, none}};
+    for (engine::RopeObstacle& o : obstacles) o.shape->getAabb(o.world, o.aabbMin, o.aabbMax);
+    engine::RopeChain chain;
+    const float y = 0.14f;  // lying on the floor
+    const Vec3 anchor(0.1f, y, -1.0f);
+    chain.lay(anchor, {0, y, -0.5f}, 20, 1.4f);
+    const Vec3 gravity(0, -9.81f, 0);
+    for (int i = 0; i < 50; ++i) chain.step(0.02f, gravity, anchor, anchor, {0, y, -0.5f}, {0, y, -0.5f}, obstacles);
+    for (int i = 0; i < 5; ++i) {  // 0.22 m a step
+        const Vec3 from(0, y, -0.5f + 1.1f * float(i) / 5), to(0, y, -0.5f + 1.1f * float(i + 1) / 5);
+        chain.step(0.02f, gravity, anchor, anchor, from, to, obstacles);
+    }
+    for (int i = 0; i < 20; ++i) chain.step(0.02f, gravity, anchor, anchor, {0, y, 0.6f}, {0, y, 0.6f}, obstacles);
+    for (const Vec3& p : chain.positions()) {
+        for (const engine::RopeObstacle& o : obstacles) {
+            float distance;
+            Vec3 normal;
+            ASSERT_TRUE(engine::distanceToObstacle(o, p, distance, normal));
+            EXPECT_GE(distance, 0.0f) << "a particle inside a body at " << p.x << " " << p.y << " " << p.z;
+        }
+    }
+}
+
+// A drum as a rope obstacle: outside its round wall, beyond an end, and inside.
+struct DrumPoint {
+    const char* name;
+    Vec3 point;
+    float distance;
+    Vec3 normal;
+};
+
+class DrumDistanceTable : public ::testing::TestWithParam<DrumPoint> {};
+
+TEST_P(DrumDistanceTable, DistanceAndWayOut) {
+    btCylinderShape drum(btVector3(0.3f, 0.45f, 0.3f));  // 0.6 across, 0.9 tall, upright
+    engine::RopeObstacle o{&drum, btTransform::getIdentity(), {}, {}};
+    float distance;
+    Vec3 normal;
+    ASSERT_TRUE(engine::distanceToObstacle(o, GetParam().point, distance, normal));
+    EXPECT_NEAR(distance, GetParam().distance, 1e-4f);
+    EXPECT_TRUE(engine::nearlyEqual(normal, GetParam().normal, 1e-4f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, DrumDistanceTable,
+                         ::testing::Values(DrumPoint{"BesideTheWall", {0.5f, 0, 0}, 0.2f, {1, 0, 0}},
+                                           DrumPoint{"AboveTheTop", {0.1f, 0.55f, 0}, 0.1f, {0, 1, 0}},
+                                           DrumPoint{"OffTheRim", {0.6f, 0.85f, 0}, 0.5f, {0.6f, 0.8f, 0}},
+                                           DrumPoint{"InsideNearTheWall", {0, 0, 0.25f}, -0.05f, {0, 0, 1}},
+                                           DrumPoint{"InsideNearTheBottom", {0, -0.4f, 0}, -0.05f, {0, -1, 0}}),
+                         [](const ::testing::TestParamInfo<DrumPoint>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Rope.h"
+#include "game/gameplay/BeltDrag.h"
+#include "game/gameplay/BucklesTrigger.h"
+#include "tests/game/gameplay/GameplayFixture.h"
+
+namespace {
+
+// A belt end as the shipped parts have it (a kinematic body on the layer
+// "BeltEnd", its rope 2 m long from an anchor at (-2, -1, 0)), a buckle on
+// the layer "Buckle" at (1, -1, 0), and a loose 30 kg crate resting on a
+// floor between them, in the plane the end is dragged in.
+class BeltEndTest : public GameplayFixture {
+protected:
+    void SetUp() override {
+        GameplayFixture::SetUp();
+        assets.write("Prefabs/Level/Ends.json", R"({"name": "Ends", "children": [
+            {"name": "Belt", "components": [{"type": "Rope", "fields": {"anchor": "Belt/Anchor", "freeEnd": "Belt/End", "length": 3.5}}],
+             "children": [
+               {"name": "Anchor", "position": [-2, -1, 0]},
+               {"name": "End", "tag": "Belt", "layer": "BeltEnd", "position": [-1.5, -0.6, 0],
+                "components": [{"type": "Rigidbody", "fields": {"isKinematic": true}},
+                               {"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
+                               {"type": "BeltDrag", "fields": {"_riloRope": "Belt"}}]}]},
+            {"name": "Floor", "position": [0, -1.6, 0], "components": [{"type": "BoxCollider", "fields": {"size": [8, 0.2, 4]}}]},
+            {"name": "Crate", "position": [-0.5, -1.2, 0],
+             "components": [{"type": "Rigidbody", "fields": {"mass": 30}}, {"type": "BoxCollider", "fields": {"size": [0.6, 0.6, 0.6]}}]},
+            {"name": "Buckle", "layer": "Buckle", "position": [1, -1, 0],
+             "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5], "isTrigger": true}},
+                            {"type": "BucklesTrigger"}]}
+        ]})");
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Ends", "Ends"}));
+        LevelService::Instance()->Init();
+        LevelService::Instance()->LoadLevel(false);
+        level = LevelService::Instance()->CurLevelGo();
+        runSeconds(1);  // the crate settles on the floor
+        crateAtRest = crate()->position();
+    }
+
+    engine::GameObject* child(const std::string& path) const {
+        engine::GameObject* o = level;
+        size_t from = 0;
+        while (o && from <= path.size()) {
+            const size_t slash = path.find('/', from);
+            const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            engine::GameObject* next = nullptr;
+            for (size_t i = 0; i < o->transform()->childCount() && !next; ++i) {
+                if (o->transform()->child(i)->gameObject()->name() == name) next = o->transform()->child(i)->gameObject();
+            }
+            o = next;
+            if (slash == std::string::npos) break;
+            from = slash + 1;
+        }
+        return o;
+    }
+    engine::Transform* end() const { return child("Belt/End")->transform(); }
+    engine::Rigidbody* crate() const { return child("Crate")->getComponent<engine::Rigidbody>(); }
+    BucklesTrigger* buckle() const { return child("Buckle")->getComponent<BucklesTrigger>(); }
+    float crateMoved() const { return glm::length(crate()->position() - crateAtRest); }
+
+    engine::Vec2 screenOf(const engine::Vec3& world) const {
+        return engine::Vec2(engine::Camera::main()->worldToScreenPoint(world));
+    }
+    void pointer(engine::PointerEvent::Type type, const engine::Vec3& at) {
+        engine::Input::queuePointer(type, screenOf(at));
+        step();
+    }
+    // The end carried to `to` in `frames` frames, the straight way.
+    void drag(const engine::Vec3& to, int frames) {
+        const engine::Vec3 from = end()->position();
+        pointer(engine::PointerEvent::Type::Press, from);
+        for (int i = 1; i <= frames; ++i) pointer(engine::PointerEvent::Type::Move, glm::mix(from, to, float(i) / float(frames)));
+    }
+
+    engine::GameObject* level = nullptr;
+    engine::Vec3 crateAtRest{0};
+};
+
+TEST_F(BeltEndTest, AHeldEndDraggedThroughTheCrateDoesNotPushIt) {
+    drag({1, -1.1f, 0}, 3);  // through the crate at 35 m/s
+    EXPECT_LT(crateMoved(), 0.02f);
+    pointer(engine::PointerEvent::Type::Release, end()->position());
+    EXPECT_TRUE(buckle()->_isUsed) << "buckles still see the end";
+}
+
+TEST_F(BeltEndTest, AnEndGlidingBackThroughTheCrateKnocksNothing) {
+    drag({1.2f, -1.2f, 0}, 10);
+    pointer(engine::PointerEvent::Type::Move, {0.4f, -1.2f, 0});  // off the buckle, past the crate
+    pointer(engine::PointerEvent::Type::Release, {0.4f, -1.2f, 0});
+    runSeconds(0.5);
+    EXPECT_TRUE(engine::nearlyEqual(end()->position(), {-1.5f, -0.6f, 0}, 1e-3f)) << "back where it started";
+    EXPECT_LT(crateMoved(), 0.02f);
+}
+
+TEST_F(BeltEndTest, TheEndStopsWhereItsRopeReaches) {
+    drag({6, -1, 0}, 10);
+    EXPECT_NEAR(glm::length(end()->position() - engine::Vec3(-2, -1, 0)), 3.5f, 1e-3f);
+    EXPECT_NEAR(end()->position().y, -1.0f, 1e-3f) << "on the way to the pointer";
+    pointer(engine::PointerEvent::Type::Move, {-1, 0, 0});
+    EXPECT_TRUE(engine::nearlyEqual(end()->position(), {-1, 0, 0}, 1e-3f)) << "within reach it follows the pointer";
+    pointer(engine::PointerEvent::Type::Release, {-1, 0, 0});
+}
+
+}  // namespace
