@@ -55,6 +55,19 @@ EM_JS(void, cinch_page_script_ended, (const char* reason), {
     if (Module.cinchPage && Module.cinchPage.scriptEnded) Module.cinchPage.scriptEnded(reason ? UTF8ToString(reason) : null);
 });
 
+// A software rasteriser (Chromium's SwiftShader where the GPU is blocklisted,
+// Mesa's llvmpipe) pays for every multisample on the CPU: 4x MSAA costs it
+// about a third of the level frame, so there the picture is drawn without.
+EM_JS(int, cinch_page_software_renderer, (), {
+    const gl = GLctx;
+    if (!gl) return 0;
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    if (!/SwiftShader|llvmpipe|softpipe|software/i.test(name)) return 0;
+    console.info('cinch: the WebGL renderer is a software rasteriser (' + name + '): drawing without multisampling');
+    return 1;
+});
+
 void reportScript(const std::optional<std::string>& failure) {
     cinch_page_script_ended(failure ? failure->c_str() : nullptr);
 }
@@ -158,7 +171,8 @@ int main(int argc, char** argv) {
     const auto size = game->window->drawableSize();
     engine::Screen::setSize(size.x, size.y);
     cinch::setUpGameInBrowser(game->hostView);
-    game->renderer = std::make_unique<engine::Renderer>(*game->window);
+    const int samples = cinch_page_software_renderer() ? 1 : 4;
+    game->renderer = std::make_unique<engine::Renderer>(*game->window, glm::ivec2{0, 0}, samples);
     cinch::attachRenderer(*game->renderer);
     if (script) game->player.emplace(std::move(*script), game->renderer.get(), "/tmp");
     game->windowed = std::make_unique<cinch::WindowedGame>(*game->window, game->player ? &*game->player : nullptr);

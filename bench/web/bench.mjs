@@ -68,7 +68,7 @@ async function frameRate(browser, url) {
     })));
     await game.context.close();
   }
-  return {medianFps: median(rates), runsFps: rates, canvas: '540x960, device pixel ratio 1, 4x MSAA'};
+  return {medianFps: median(rates), runsFps: rates, canvas: '540x960, device pixel ratio 1, no MSAA on a software rasteriser'};
 }
 
 function nativeLevelRuns() {

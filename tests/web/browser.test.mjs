@@ -101,6 +101,8 @@ test('the first-session script gives the level events and log lines of first-ses
   const expected = await expectation('first-session');
   assert.deepEqual(await levelEvents(game.page), expected.events);
   assert.deepEqual(comparableLog(game.gameLog), expected.log);
+  // The tests run on SwiftShader, which draws without multisampling.
+  assert.ok(game.console.some((line) => line.startsWith('cinch: the WebGL renderer is a software rasteriser (')));
   assertClean(game);
   await game.context.close();
 });
