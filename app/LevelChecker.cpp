@@ -173,8 +173,9 @@ bool plugAll(LevelRun& run, const std::vector<Plug>& plugs, std::string& problem
 // dragged the straight way through the cargo onto its buckle; the second
 // belt dropped on the first one's buckle in use, then every other belt
 // dragged the straight way onto its buckle; then the solution: every belt
-// laid again over the cargo, where it can be taken out (the others stay as
-// they are, in their buckles).
+// that can be taken out again let go off the screen, so that it glides home,
+// and laid over the cargo as in the solution (the others stay as they are,
+// in their buckles).
 bool carelessInput(LevelRun& run, const std::vector<Plug>& solution, std::string& problem) {
     if (solution.empty()) return true;
     const Plug& first = solution.front();
@@ -188,7 +189,8 @@ bool carelessInput(LevelRun& run, const std::vector<Plug>& solution, std::string
         if (!run.plug(solution[i], problem, LevelRun::Drag::Straight)) return false;
     }
     for (const Plug& p : solution) {
-        if ((run.pressable(p.belt) || !run.plugged(p)) && !run.plug(p, problem)) return false;
+        if (!run.pressable(p.belt) && run.plugged(p)) continue;
+        if (!run.releaseOffScreen(p.belt, problem) || !run.plug(p, problem)) return false;
     }
     return true;
 }

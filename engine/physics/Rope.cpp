@@ -84,6 +84,15 @@ void Rope::lay() {
     computePoints();
 }
 
+void Rope::restoreShape(const std::vector<Vec3>& shape) {
+    if (shape.size() < 2 || shape.size() != chain_.positions().size()) return;
+    chain_.positions() = shape;
+    chain_.previous() = shape;
+    lastStart_ = shape.front();
+    lastEnd_ = shape.back();
+    computePoints();
+}
+
 void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
     if (chain_.empty()) lay();
     const RigidFrame f(frame());

@@ -29,6 +29,12 @@ public:
     float restLength() const;
     // Lays the rope straight from the anchor to the free end again.
     void lay();
+    // The particles where they lie now, in frame() space, to be put back
+    // with restoreShape(); empty before the rope is first laid.
+    std::vector<Vec3> shape() const { return chain_.positions(); }
+    // Puts the particles back where shape() found them, at rest. A shape of
+    // another particle count is ignored.
+    void restoreShape(const std::vector<Vec3>& shape);
 
     RopeSolver* solver() const;
     // Whether a solver steps the rope; otherwise it lies frozen.

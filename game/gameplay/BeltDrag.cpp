@@ -34,6 +34,12 @@ void BeltDrag::SetBucklePos(const engine::Vec3& position, const engine::Vec3& eu
 
 void BeltDrag::onPointerDown() {
     if (LevelService::Instance()->_isStartMove) return;
+    if (_returnTween) _returnTween->kill();
+    if (_restShape.empty()) {
+        if (engine::Rope* rope = _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr) {
+            _restShape = rope->shape();
+        }
+    }
     transform()->setLocalEulerAngles({0, 0, 0});
     if (BucklesTrigger* buckle = _curBucklesTrigger.get()) buckle->SetIsUsed(false);
     if (_riloRopeCollider) engine::destroy(_riloRopeCollider.get());
@@ -47,7 +53,11 @@ void BeltDrag::onPointerUp() {
     if (LevelService::Instance()->_isStartMove) return;
     SeeBucklesWhereLetGo();
     if (!IsInBuckles()) {
-        engine::Tweens::moveTo(transform(), _originalPos, 0.25f);
+        _returnTween = engine::Tweens::moveTo(transform(), _originalPos, 0.25f)->onComplete([this] {
+            if (engine::Rope* rope = _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr) {
+                rope->restoreShape(_restShape);
+            }
+        });
         return;
     }
     if (_bucklePos != engine::Vec3(0)) {

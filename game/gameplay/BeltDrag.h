@@ -2,7 +2,9 @@
 // A belt end the player drags. It follows the pointer in a plane of constant
 // depth, as far as its rope reaches, learns from the buckles which one it is
 // over (let go, the buckles look once more where it is), and on release
-// snaps into that buckle or glides back to where it started. Shortly after it
+// snaps into that buckle or glides back to where it started; back there, its
+// rope lies again as it lay before the end was first taken, so nothing of a
+// fumble (a rope wound round the cargo) outlasts it. Shortly after it
 // is plugged in, its rope gets a solid collider that holds what lies under it
 // once the rope simulation stops. The end itself is on the layer "BeltEnd",
 // which meets only buckles: held, dropped or gliding back it pushes nothing.
@@ -11,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
 
 class BucklesTrigger;
 class CameraController;
@@ -51,4 +54,7 @@ private:
     engine::Vec3 _buckleEuler{0};
     engine::Handle<BucklesTrigger> _curBucklesTrigger;
     engine::Handle<engine::Coroutine> _addColliderRoutine;
+    engine::Handle<engine::Tween> _returnTween;
+    // The rope as it lay before the end was first pressed, in its solver's space.
+    std::vector<engine::Vec3> _restShape;
 };

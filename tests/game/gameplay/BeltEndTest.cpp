@@ -10,7 +10,7 @@
 namespace {
 
 // A belt end as the shipped parts have it (a kinematic body on the layer
-// "BeltEnd", its rope 2 m long from an anchor at (-2, -1, 0)), a buckle on
+// "BeltEnd", its rope, simulated, 3.5 m long from an anchor at (-2, -1, 0)), a buckle on
 // the layer "Buckle" at (1, -1, 0), and a loose 30 kg crate resting on a
 // floor between them, in the plane the end is dragged in.
 class BeltEndTest : public GameplayFixture {
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         GameplayFixture::SetUp();
         assets.write("Prefabs/Level/Ends.json", R"({"name": "Ends", "children": [
-            {"name": "Belt", "components": [{"type": "Rope", "fields": {"anchor": "Belt/Anchor", "freeEnd": "Belt/End", "length": 3.5}}],
+            {"name": "Belt", "components": [{"type": "RopeSolver"}, {"type": "Rope", "fields": {"anchor": "Belt/Anchor", "freeEnd": "Belt/End", "length": 3.5}}],
              "children": [
                {"name": "Anchor", "position": [-2, -1, 0]},
                {"name": "End", "tag": "Belt", "layer": "BeltEnd", "position": [-1.5, -0.6, 0],
@@ -56,6 +56,15 @@ protected:
         }
         return o;
     }
+    engine::Rope* rope() const { return child("Belt")->getComponent<engine::Rope>(); }
+    // How far the rope's farthest point lies from where it lay in `before`.
+    float ropeMovedFrom(const std::vector<engine::Vec3>& before) const {
+        const std::vector<engine::Vec3>& now = rope()->points();
+        if (now.size() != before.size()) return 1e9f;
+        float most = 0;
+        for (size_t i = 0; i < now.size(); ++i) most = std::max(most, glm::length(now[i] - before[i]));
+        return most;
+    }
     engine::Transform* end() const { return child("Belt/End")->transform(); }
     engine::Rigidbody* crate() const { return child("Crate")->getComponent<engine::Rigidbody>(); }
     BucklesTrigger* buckle() const { return child("Buckle")->getComponent<BucklesTrigger>(); }
@@ -92,6 +101,23 @@ TEST_F(BeltEndTest, AnEndGlidingBackThroughTheCrateKnocksNothing) {
     pointer(engine::PointerEvent::Type::Release, {0.4f, -1.2f, 0});
     runSeconds(0.5);
     EXPECT_TRUE(engine::nearlyEqual(end()->position(), {-1.5f, -0.6f, 0}, 1e-3f)) << "back where it started";
+    EXPECT_LT(crateMoved(), 0.02f);
+}
+
+// A fumble winds the rope round the crate (its end went through it, the
+// rope could not); once the end is back home the belt lies as it did before
+// it was first taken, whatever the end did on the way.
+TEST_F(BeltEndTest, AnEndBackHomeLeavesItsRopeAsItLayUntouched) {
+    runSeconds(2);  // the rope comes to rest
+    const std::vector<engine::Vec3> untouched = rope()->points();
+    for (const engine::Vec3 past : {engine::Vec3(0.4f, -1.25f, 0), engine::Vec3(0.3f, -0.8f, 0)}) {
+        drag(past, 2);  // through the crate, off the buckle
+        pointer(engine::PointerEvent::Type::Release, past);
+        ASSERT_GT(ropeMovedFrom(untouched), 0.2f) << "the fumble moved the rope";
+        runSeconds(0.5);
+        EXPECT_TRUE(engine::nearlyEqual(end()->position(), {-1.5f, -0.6f, 0}, 1e-3f)) << "back where it started";
+        EXPECT_LT(ropeMovedFrom(untouched), 0.01f);
+    }
     EXPECT_LT(crateMoved(), 0.02f);
 }
 
