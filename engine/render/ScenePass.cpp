@@ -53,6 +53,26 @@ float horizonOnScreen(const CameraMatrices& camera) {
     return std::clamp(lowest, -1.0f, 1.0f);
 }
 
+// Whether a mesh's bounds lie wholly outside the view, tested on the eight
+// corners in clip space: off-screen meshes (trees far along the roads, what
+// is behind the camera) then cost no draw call and no vertex work, which the
+// browser's software rasteriser pays for in full.
+bool outsideView(const Bounds& local, const glm::mat4& clipFromLocal) {
+    int outside[6] = {};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
+                               (i & 4) ? local.max.z : local.min.z);
+        const glm::vec4 c = clipFromLocal * glm::vec4(corner, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
 }  // namespace
 
 ScenePass::ScenePass()
@@ -102,6 +122,7 @@ void ScenePass::draw(const CameraMatrices& camera, std::span<const MeshDraw> dra
 
     blended_.clear();
     for (const MeshDraw& draw : draws) {
+        if (outsideView(draw.mesh->bounds(), viewProjection * draw.model)) continue;
         if (draw.color.a < 1.0f) {
             blended_.push_back(&draw);
         } else {
@@ -115,7 +136,7 @@ void ScenePass::draw(const CameraMatrices& camera, std::span<const MeshDraw> dra
         glUniformMatrix4fv(shadowUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv(shadowUniforms_.cameraPosition, 1, glm::value_ptr(camera.position));
         glUniform2f(shadowUniforms_.fogRange, lighting.fogStart, lighting.fogEnd);
-        drawShadows(draws, lighting);
+        drawShadows(draws, viewProjection, lighting);
     }
     drawSky(camera, lighting);
 
@@ -145,8 +166,15 @@ void ScenePass::drawLit(const MeshDraw& draw) {
     draw.mesh->draw();
 }
 
-void ScenePass::drawShadows(std::span<const MeshDraw> draws, const SceneLighting& lighting) {
-    const glm::mat4 flatten = flattenOntoGround(glm::normalize(lighting.sunDirection), lighting.groundHeight);
+void ScenePass::drawShadows(std::span<const MeshDraw> draws, const glm::mat4& viewProjection,
+                            const SceneLighting& lighting) {
+    // Shadows lie a centimetre above the ground, over whatever is painted
+    // flat on it (road markings, a few millimetres up), so they win the depth
+    // test against it and lose against the rest. A polygon offset would do
+    // the same, but the browser's software rasteriser pays for it on every
+    // multisample: it cost a third of the frame there.
+    const float shadowHeight = lighting.groundHeight + 0.01f;
+    const glm::mat4 flatten = flattenOntoGround(glm::normalize(lighting.sunDirection), shadowHeight);
     glUniformMatrix4fv(shadowUniforms_.flatten, 1, GL_FALSE, glm::value_ptr(flatten));
     glUniform4fv(shadowUniforms_.shadowColor, 1, glm::value_ptr(lighting.shadowColor));
     // Flattening keeps the winding of the triangles facing the sun (seen
@@ -158,20 +186,16 @@ void ScenePass::drawShadows(std::span<const MeshDraw> draws, const SceneLighting
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    // Lifted off the ground towards the camera, so the shadow wins the
-    // depth test against the ground it lies on and loses against the rest.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -4.0f);
-    // Nothing at or under the ground (the ground itself) casts onto it.
-    const float aboveGround = lighting.groundHeight + 0.01f;
+    // Nothing at or under the shadows' height (the ground itself, its
+    // markings) casts onto it.
     for (const MeshDraw& draw : draws) {
-        if (!draw.castsShadow || draw.color.a < 1.0f || topOf(draw.mesh->bounds(), draw.model) <= aboveGround) {
+        if (!draw.castsShadow || draw.color.a < 1.0f || topOf(draw.mesh->bounds(), draw.model) <= shadowHeight ||
+            outsideView(draw.mesh->bounds(), viewProjection * flatten * draw.model)) {
             continue;
         }
         glUniformMatrix4fv(shadowUniforms_.model, 1, GL_FALSE, glm::value_ptr(draw.model));
         draw.mesh->draw();
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
 }

@@ -50,7 +50,7 @@ public:
 
 private:
     void drawLit(const MeshDraw& draw);
-    void drawShadows(std::span<const MeshDraw> draws, const SceneLighting& lighting);
+    void drawShadows(std::span<const MeshDraw> draws, const glm::mat4& viewProjection, const SceneLighting& lighting);
     void drawSky(const CameraMatrices& camera, const SceneLighting& lighting);
 
     ShaderProgram lit_;
