@@ -3,7 +3,11 @@
 // steps of 0.02 s per iteration: built through our components, and built
 // with plain Bullet calls on the same bodies, joints, shapes, substeps and
 // rope solver (the belts' pieces and cables made by the same rules), without
-// scene objects, components or events.
+// scene objects, components or events. The loose cargo thrown about at the
+// start makes the run chaotic: the two sides are only comparable while they
+// simulate the same scene, so every setting that shapes the run (joint
+// limits, damping, the belts laid before the car drives off, the number of
+// steps) is the same on both.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CableConstraint.h"
@@ -31,9 +36,14 @@ namespace {
 using engine::Vec3;
 
 constexpr int kSteps = 350;
-constexpr int kFreezeStep = 50;   // belts laid: colliders made, dummies released, the car drives off
+constexpr int kFreezeStep = 50;   // belts laid: colliders made, dummies released
+// The car drives off a step later: belts made in the step the car starts
+// would be cleared against the bodies where they were before it moved.
+constexpr int kDriveStep = kFreezeStep + 1;
 constexpr int kStopStep = 300;    // dead stop
 constexpr float kDt = 0.02f;
+// A Rigidbody's default angular drag, given to the plain bodies too.
+constexpr float kAngularDrag = 0.05f;
 
 // ---- the scene, as plain numbers ------------------------------------------
 
@@ -162,6 +172,12 @@ void BM_LevelRunEngine(benchmark::State& state) {
             joint->connectedBody = objects[j.to]->getComponent<engine::Rigidbody>();
             joint->anchor = j.anchor;
             joint->axis = j.axis;
+            if (j.hinge) {
+                auto* hinge = static_cast<engine::HingeJoint*>(joint);
+                hinge->useLimits = true;
+                hinge->lowerLimit = -10;
+                hinge->upperLimit = 120;
+            }
         }
         std::vector<engine::GameObject*> ropes;
         for (const RopeSpec& r : layout.ropes) {
@@ -183,10 +199,11 @@ void BM_LevelRunEngine(benchmark::State& state) {
                 for (engine::GameObject* o : ropes) o->addComponent<engine::MeshCollider>()->convex = true;
                 for (engine::Rigidbody* rb : ragdollParts) rb->isKinematic = false;
                 solver->setEnabled(false);
-                drive->speed = 10;
             }
+            if (step == kDriveStep) drive->speed = 10;
             if (step == kStopStep) drive->speed = 0;
-            engine::Runtime::get().runFrame(kDt);
+            // Exactly one fixed step per frame (kDt as a float falls short of it and loses a step in 223).
+            engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);
         }
         benchmark::DoNotOptimize(objects.back()->transform()->position());
     }
@@ -240,6 +257,7 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
             info.m_startWorldTransform = pose;
             info.m_linearSleepingThreshold = info.m_angularSleepingThreshold = 0.05f;
             auto body = std::make_unique<btRigidBody>(info);
+            body->setDamping(0, kAngularDrag);
             if (kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             world->add(*body, kinematic ? engine::CollisionGroup::Kinematic : engine::CollisionGroup::Dynamic);
             bodies.push_back({std::move(body), kinematic, pose});
@@ -351,8 +369,8 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                     world->add(body, engine::CollisionGroup::Dynamic);
                     bodies[b + 1].carried = false;
                 }
-                speed = 10;
             }
+            if (step == kDriveStep) speed = 10;
             if (step == kStopStep) speed = 0;
             const float fromZ = carZ;
             carZ += speed * kDt;

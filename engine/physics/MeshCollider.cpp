@@ -53,9 +53,9 @@ void MeshCollider::describeShape(std::vector<ColliderShape>& out) const {
         const std::vector<std::pair<Vec3, Vec3>> pieces = r->colliderPieces();
         builtFrom_ = r->points();
         builtFrozen_ = !r->simulated();
-        const Transform* f = r->frame();
-        const Quat toFrame = glm::inverse(f->rotation());
-        const Vec3 origin = f->position();
+        // Into the frame's space from where the frame was when the pieces' points were taken.
+        const Quat toFrame = glm::inverse(r->pointsFrame().rotation);
+        const Vec3 origin = r->pointsFrame().position;
         for (const auto& [from, to] : pieces) {
             const Vec3 a = toFrame * (from - origin);
             const Vec3 b = toFrame * (to - origin);

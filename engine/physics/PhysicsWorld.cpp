@@ -595,7 +595,8 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
                       glm::normalize(points.back() - points[size_t(lastIndex)]);
     if (glm::dot(pull, surface) >= 0) return;
 
-    const btTransform& frameWorld = ropeBody.body->getWorldTransform();
+    // The belt's ends in its frame, from where the frame was when the points were taken.
+    const btTransform frameWorld = rope->pointsFrame().toBt();
     auto record = std::make_unique<CableRecord>();
     record->collider = &collider;
     record->rope = &ropeBody;

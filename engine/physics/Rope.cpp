@@ -46,7 +46,12 @@ bool Rope::simulated() const {
 }
 
 std::vector<std::pair<Vec3, Vec3>> Rope::colliderPieces() {
-    refreshPoints();
+    // A rope frozen since the last step is cleared against the bodies where
+    // the physics world still has them, so it is taken where it lay then:
+    // its vehicle may have moved its transform in between (the car drives
+    // off in the same frame its belts freeze), and the bodies follow only in
+    // the coming step.
+    if (simulated() || points_.empty()) refreshPoints();
     if (simulated()) {
         // A belt that still moves holds nothing (its collider meets nothing
         // but other belts): its straight pieces are enough.
@@ -141,6 +146,7 @@ void Rope::refreshPoints() {
 
 void Rope::computePoints() {
     const RigidFrame f(frame());
+    pointsFrame_ = {f.origin, f.rotation};
     const std::vector<Vec3>& positions = chain_.positions();
     points_.resize(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) points_[i] = f.toWorld(positions[i]);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/RopeChain.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ public:
     float length = 0;  // rest length; 0 takes the distance between the ends when the rope is laid
 
     const std::vector<Vec3>& points() const { return points_; }
+    // Where frame() was when points() were computed.
+    const Pose& pointsFrame() const { return pointsFrame_; }
     // The length the rope has: `length`, or the distance it was laid over.
     float restLength() const;
     // Lays the rope straight from the anchor to the free end again.
@@ -41,7 +44,8 @@ public:
     bool simulated() const;
     // The straight pieces, in world space, that the rope's collider is made
     // of: once frozen, beltPieces of its centre line against what lies around
-    // it now; while simulated, its straightPieces.
+    // it, where the rope and the bodies were at the end of the last step
+    // (points() as then, at pointsFrame()); while simulated, its straightPieces.
     std::vector<std::pair<Vec3, Vec3>> colliderPieces();
     // The space the particles live in: the solver's transform, else the rope's own.
     Transform* frame() const;
@@ -64,6 +68,7 @@ private:
     Vec3 lastStart_{0}, lastEnd_{0};  // the pinned ends at the last step, in frame() space
     std::vector<RopeObstacle> obstacles_;
     std::vector<Vec3> points_;
+    Pose pointsFrame_;
 };
 
 }  // namespace engine

@@ -141,5 +141,39 @@ TEST_F(RopeTest, ABeltsColliderStandsAloneMeetsNothingUntilFrozenAndThenKeepsCle
     }
 }
 
+// The car drives off in the same frame its belts freeze: its transform has
+// moved before the step, the bodies in the physics world not yet. The belt is
+// made where it lay, against the bodies where they were, so it still holds
+// the block it goes over.
+TEST_F(RopeTest, ABeltFrozenAsItsVehicleDrivesOffIsMadeWhereItLayAndHoldsWhatItLayOn) {
+    anchor->transform()->setPosition({-0.6f, 0.25f, 0});
+    end->transform()->setPosition({-0.6f, 1.5f, 0});
+    rope->length = 2.3f;
+    // Thin along the way the vehicle drives, like a seated dummy's lap.
+    GameObject* block = box("Block", {0, 0.5f, 0}, {0.6f, 0.6f, 0.2f}, solverObject->transform());
+    engine::Rigidbody* held = body(block, 20, true);  // carried until let go, like a dummy
+    box("Floor", {0, 0.1f, 0}, {6, 0.2f, 6}, solverObject->transform());
+    steps(20);
+    for (int i = 1; i <= 30; ++i) {
+        end->transform()->setPosition({-0.6f + 1.2f * float(i) / 30, 1.5f, 0});
+        steps(1);
+    }
+    for (int i = 1; i <= 30; ++i) {
+        end->transform()->setPosition({0.6f, 1.5f - 1.25f * float(i) / 30, 0});
+        steps(1);
+    }
+    steps(100);
+    auto* collider = rope->gameObject()->addComponent<engine::MeshCollider>();
+    collider->convex = true;
+    steps(2);
+
+    solver->setEnabled(false);
+    held->isKinematic = false;
+    // One step at 15 m/s, square to the belt: farther than the block is deep.
+    solverObject->transform()->setPosition(solverObject->transform()->position() + Vec3(0, 0, 0.3f));
+    steps(1);
+    EXPECT_TRUE(engine::PhysicsWorld::get().heldByBelt(*held));
+}
+
 }  // namespace
 }  // namespace physics_test
