@@ -25,6 +25,21 @@ protected:
         rope->length = 3;
     }
 
+    // From above the anchor at x -0.6, across to x 0.6 and down to the
+    // floor on the block's far side, then left to settle.
+    void carryTheEndOverTheBlockAndDown() {
+        steps(20);
+        for (int i = 1; i <= 30; ++i) {
+            end->transform()->setPosition({-0.6f + 1.2f * float(i) / 30, 1.5f, 0});
+            steps(1);
+        }
+        for (int i = 1; i <= 30; ++i) {
+            end->transform()->setPosition({0.6f, 1.5f - 1.25f * float(i) / 30, 0});
+            steps(1);
+        }
+        steps(100);
+    }
+
     static bool allFinite(const std::vector<Vec3>& points) {
         for (const Vec3& p : points) {
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
@@ -101,16 +116,7 @@ TEST_F(RopeTest, ABeltsColliderStandsAloneMeetsNothingUntilFrozenAndThenKeepsCle
     GameObject* block = box("Block", {0, 0.5f, 0}, {0.6f, 0.6f, 1});  // top at 0.8
     engine::Rigidbody* held = body(block, 20);
     box("Floor", {0, 0.1f, 0}, {6, 0.2f, 6});  // top at 0.2, where the block stands
-    steps(20);
-    for (int i = 1; i <= 30; ++i) {
-        end->transform()->setPosition({-0.6f + 1.2f * float(i) / 30, 1.5f, 0});
-        steps(1);
-    }
-    for (int i = 1; i <= 30; ++i) {
-        end->transform()->setPosition({0.6f, 1.5f - 1.25f * float(i) / 30, 0});
-        steps(1);
-    }
-    steps(100);
+    carryTheEndOverTheBlockAndDown();
     auto* collider = rope->gameObject()->addComponent<engine::MeshCollider>();
     collider->convex = true;
     steps(2);
@@ -153,16 +159,7 @@ TEST_F(RopeTest, ABeltFrozenAsItsVehicleDrivesOffIsMadeWhereItLayAndHoldsWhatItL
     GameObject* block = box("Block", {0, 0.5f, 0}, {0.6f, 0.6f, 0.2f}, solverObject->transform());
     engine::Rigidbody* held = body(block, 20, true);  // carried until let go, like a dummy
     box("Floor", {0, 0.1f, 0}, {6, 0.2f, 6}, solverObject->transform());
-    steps(20);
-    for (int i = 1; i <= 30; ++i) {
-        end->transform()->setPosition({-0.6f + 1.2f * float(i) / 30, 1.5f, 0});
-        steps(1);
-    }
-    for (int i = 1; i <= 30; ++i) {
-        end->transform()->setPosition({0.6f, 1.5f - 1.25f * float(i) / 30, 0});
-        steps(1);
-    }
-    steps(100);
+    carryTheEndOverTheBlockAndDown();
     auto* collider = rope->gameObject()->addComponent<engine::MeshCollider>();
     collider->convex = true;
     steps(2);

@@ -69,6 +69,16 @@ protected:
         dragTo(to);
         release();
     }
+    // EndA lies in the plane z = 0; dragged, it stays there, under the finger.
+    void expectEndAFollowsTheFingerInItsPlane() {
+        press(find("EndA")->transform()->position());
+        dragTo({0.5f, 1.5f, 0});
+        const engine::Vec3 p = find("EndA")->transform()->position();
+        EXPECT_NEAR(p.x, 0.5f, 1e-3f);
+        EXPECT_NEAR(p.y, 1.5f, 1e-3f);
+        EXPECT_EQ(p.z, 0.0f);
+        release();
+    }
     bool goShown() const { return UIManage::Instance->HomePanel->Btn_Go && UIManage::Instance->HomePanel->Btn_Go->gameObject()->activeSelf(); }
 
     engine::GameObject* level = nullptr;
@@ -82,13 +92,7 @@ TEST_F(BeltDragTest, ReleasedAwayFromBucklesGlidesBackInAQuarterSecond) {
 }
 
 TEST_F(BeltDragTest, DraggingKeepsTheEndInItsPlane) {
-    press(find("EndA")->transform()->position());
-    dragTo({0.5f, 1.5f, 0});
-    const engine::Vec3 p = find("EndA")->transform()->position();
-    EXPECT_NEAR(p.x, 0.5f, 1e-3f);
-    EXPECT_NEAR(p.y, 1.5f, 1e-3f);
-    EXPECT_EQ(p.z, 0.0f);
-    release();
+    expectEndAFollowsTheFingerInItsPlane();
 }
 
 // A camera that looks down on the level (as a truck's does): the end still
@@ -98,13 +102,7 @@ TEST_F(BeltDragTest, DraggingUnderACameraLookingDownKeepsTheEndUnderTheFinger) {
     camera->setPosition({0, 4, -10});
     camera->setRotation(glm::angleAxis(glm::radians(20.0f), engine::Vec3(1, 0, 0)));
     step();
-    press(find("EndA")->transform()->position());
-    dragTo({0.5f, 1.5f, 0});
-    const engine::Vec3 p = find("EndA")->transform()->position();
-    EXPECT_NEAR(p.x, 0.5f, 1e-3f);
-    EXPECT_NEAR(p.y, 1.5f, 1e-3f);
-    EXPECT_EQ(p.z, 0.0f);
-    release();
+    expectEndAFollowsTheFingerInItsPlane();
 }
 
 TEST_F(BeltDragTest, ReleasedOverABuckleSnapsPlugsAndGetsARopeColliderLater) {
