@@ -23,14 +23,6 @@
 namespace cinch {
 namespace {
 
-std::string pathBelow(const engine::Transform* root, const engine::Transform* t) {
-    std::string path;
-    for (; t && t != root; t = t->parent()) {
-        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
-    }
-    return path;
-}
-
 bool isDummyPart(const engine::Transform* t) {
     for (; t; t = t->parent()) {
         if (t->gameObject()->getComponent<Dummy>()) return true;
@@ -84,6 +76,14 @@ const char* phaseOf(const LevelService& levels) {
 }
 
 }  // namespace
+
+std::string pathBelow(const engine::Transform* root, const engine::Transform* t) {
+    std::string path;
+    for (; t && t != root; t = t->parent()) {
+        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+    }
+    return path;
+}
 
 std::string TraceStep::toJson() const {
     std::string out;

@@ -27,6 +27,10 @@ class Transform;
 
 namespace cinch {
 
+// The object path of `t` below `root` ("Lorry/Barrel2"): how traces and run
+// results name a level's bodies.
+std::string pathBelow(const engine::Transform* root, const engine::Transform* t);
+
 struct TraceBody {
     std::string name;  // object path below the level, as it was when the level was placed
     bool dummy = false;  // kind "dummy" (one body of a ragdoll), else "cargo"
@@ -96,7 +100,6 @@ private:
     LoadSpace loadSpace_;
     std::vector<Body> bodies_;
     std::vector<engine::Handle<engine::Collider>> ground_;
-    bool collidersKnown_ = false;
     TraceStep step_;
 };
 
