@@ -416,10 +416,7 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
     RunTrace trace;
     TraceFile file;
     std::string error;
-    if (tracing && file.open(traceFileIn(dataFolder), error)) {
-        trace.setScreenBoxes(true);
-        trace.addListener([&file](const TraceStep& step) { file.write(step); });
-    }
+    if (tracing) file.open(traceFileIn(dataFolder), trace, error);
     const std::string text = checkLevel(level, trace).toJson().dump();
     file.close();  // _exit() below flushes nothing
     size_t written = 0;

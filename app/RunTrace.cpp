@@ -217,10 +217,15 @@ void RunTrace::deliverPhysicsEvents() {
     for (const auto& entry : std::vector(listeners_)) entry.second(step_);
 }
 
-bool TraceFile::open(const std::string& path, std::string& error) {
+bool TraceFile::open(const std::string& path, RunTrace& trace, std::string& error) {
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) error = engine::format("{0}: cannot be written ({1})", path, std::strerror(errno));
-    return file_ != nullptr;
+    if (!file_) {
+        error = engine::format("{0}: cannot be written ({1})", path, std::strerror(errno));
+        return false;
+    }
+    trace.setScreenBoxes(true);
+    trace.addListener([this](const TraceStep& step) { write(step); });
+    return true;
 }
 
 void TraceFile::write(const TraceStep& step) {

@@ -103,14 +103,19 @@ private:
     TraceStep step_;
 };
 
-// Writes every step as one JSON line to a file.
+// Writes every step of a trace, with its screen box, as one JSON line to a file.
 class TraceFile {
 public:
-    // False (with the reason in `error`) when the file cannot be opened.
-    bool open(const std::string& path, std::string& error);
+    // False (with the reason in `error`) when the file cannot be opened;
+    // else the following steps of `trace` are written to it.
+    bool open(const std::string& path, RunTrace& trace, std::string& error);
     void write(const TraceStep& step);
     void close();
+    TraceFile() = default;
     ~TraceFile() { close(); }
+    // The trace's listener holds on to this file.
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
 
 private:
     std::FILE* file_ = nullptr;
