@@ -27,19 +27,11 @@ CableConstraint::CableConstraint(btRigidBody& first, const btVector3& firstConta
     restEnd_ = endSpan().length;
 }
 
-CableConstraint::Span CableConstraint::startSpan() const {
+CableConstraint::Span CableConstraint::span(const btRigidBody& body, const btVector3& contact,
+                                            const btVector3& beltEndInFrame) const {
     Span s;
-    s.contact = firstBody().getWorldTransform() * firstContact_;
-    s.end = frame_.getWorldTransform() * startInFrame_;
-    s.length = (s.end - s.contact).length();
-    s.direction = unit(s.end - s.contact, s.length);
-    return s;
-}
-
-CableConstraint::Span CableConstraint::endSpan() const {
-    Span s;
-    s.contact = lastBody().getWorldTransform() * lastContact_;
-    s.end = frame_.getWorldTransform() * endInFrame_;
+    s.contact = body.getWorldTransform() * contact;
+    s.end = frame_.getWorldTransform() * beltEndInFrame;
     s.length = (s.end - s.contact).length();
     s.direction = unit(s.end - s.contact, s.length);
     return s;

@@ -23,8 +23,6 @@ public:
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
 
-    // The two free spans' lengths at rest, together.
-    btScalar restLength() const { return restStart_ + restEnd_; }
     // How much longer the more stretched span is than at rest (negative: both slack).
     btScalar stretch() const;
 
@@ -37,8 +35,9 @@ private:
     };
     btRigidBody& firstBody() const { return const_cast<btRigidBody&>(getRigidBodyA()); }
     btRigidBody& lastBody() const { return const_cast<btRigidBody&>(sameBody_ ? getRigidBodyA() : getRigidBodyB()); }
-    Span startSpan() const;
-    Span endSpan() const;
+    Span span(const btRigidBody& body, const btVector3& contact, const btVector3& beltEndInFrame) const;
+    Span startSpan() const { return span(firstBody(), firstContact_, startInFrame_); }
+    Span endSpan() const { return span(lastBody(), lastContact_, endInFrame_); }
 
     bool sameBody_;
     btVector3 firstContact_, lastContact_;

@@ -18,6 +18,19 @@ struct Block {
     Block() { shape.getAabb(obstacle.world, obstacle.aabbMin, obstacle.aabbMax); }
 };
 
+// A crate standing on a floor (its top at y 0.1), as rope obstacles.
+struct CrateOnFloor {
+    btBoxShape floorShape{btVector3(2, 0.1f, 2)};
+    btBoxShape crateShape;
+    std::vector<engine::RopeObstacle> obstacles;
+    explicit CrateOnFloor(float crateHalfWidth) : crateShape(btVector3(crateHalfWidth, 0.3f, 0.3f)) {
+        const btVector3 none(0, 0, 0);  // bounds, filled in below
+        obstacles = {{&floorShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0)), none, none},
+                     {&crateShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), none, none}};
+        for (engine::RopeObstacle& o : obstacles) o.shape->getAabb(o.world, o.aabbMin, o.aabbMax);
+    }
+};
+
 float clearance(const std::vector<std::pair<Vec3, Vec3>>& pieces, const engine::RopeObstacle& o) {
     float nearest = 1e9f;
     for (const auto& [a, b] : pieces) {
@@ -69,13 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
 // inside the floor or the crate, where it would throw the crate up at Go. The
 // belt has a gap there instead.
 TEST(BeltPiecesGapTest, NoPieceLiesInsideWhatItCouldNotClear) {
-    btBoxShape floorShape(btVector3(2, 0.1f, 2));        // top at y 0.1
-    btBoxShape crateShape(btVector3(0.3f, 0.3f, 0.3f));  // standing on the floor
-    const btVector3 none(0, 0, 0);
-    std::vector<engine::RopeObstacle> obstacles{
-        {&floorShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0)), none, none},
-        {&crateShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), none, none}};
-    for (engine::RopeObstacle& o : obstacles) o.shape->getAabb(o.world, o.aabbMin, o.aabbMax);
+    const CrateOnFloor scene(0.3f);
+    const std::vector<engine::RopeObstacle>& obstacles = scene.obstacles;
     // On the floor in front of the crate, then 4 cm down into the floor under
     // it, then on the floor behind it.
     const std::vector<Vec3> points{{0, 0.14f, -0.6f}, {0, 0.14f, -0.4f}, {0, 0.06f, -0.2f}, {0, 0.06f, 0},
@@ -129,13 +137,8 @@ TEST(RopeGripTest, ABeltPulledSidewaysOverABlockStaysOnIt) {
 // crate's nearest way out is down into the floor. They leave the way they
 // came in, and none is drawn into the gap under the crate.
 TEST(RopePinchTest, ARopeDrawnLowThroughACrateOnTheFloorIsNeverPulledUnderIt) {
-    btBoxShape floorShape(btVector3(2, 0.1f, 2));        // top at y 0.1
-    btBoxShape crateShape(btVector3(0.4f, 0.3f, 0.3f));  // standing on the floor
-    const btVector3 none(0, 0, 0);  // bounds, filled in below
-    std::vector<engine::RopeObstacle> obstacles{
-        {&floorShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0)), none, none},
-        {&crateShape, btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), none, none}};
-    for (engine::RopeObstacle& o : obstacles) o.shape->getAabb(o.world, o.aabbMin, o.aabbMax);
+    const CrateOnFloor scene(0.4f);
+    const std::vector<engine::RopeObstacle>& obstacles = scene.obstacles;
     engine::RopeChain chain;
     const float y = 0.14f;  // lying on the floor
     const Vec3 anchor(0.1f, y, -1.0f);

@@ -281,23 +281,18 @@ inline StrapRun runStrapOnTruck(Cargo cargo, Stop stop, bool strapped) {
             piece->addComponent<engine::BoxCollider>()->size = {0.8f, 0.8f, 0.8f};
             body->mass = 40;
             break;
-        case Cargo::StandingDrum: {
+        case Cargo::StandingDrum:
+        case Cargo::LyingDrum: {
             auto* drum = piece->addComponent<engine::CylinderCollider>();
             drum->radius = 0.3f;
             drum->height = 0.9f;
             body->mass = 60;
             halfLength = 0.3f;
             height = 0.9f;
-            break;
-        }
-        case Cargo::LyingDrum: {  // across the deck: it rolls along it
-            auto* drum = piece->addComponent<engine::CylinderCollider>();
-            drum->radius = 0.3f;
-            drum->height = 0.9f;
-            drum->direction = 0;
-            body->mass = 60;
-            halfLength = 0.3f;
-            height = 0.6f;
+            if (cargo == Cargo::LyingDrum) {  // across the deck: it rolls along it
+                drum->direction = 0;
+                height = 0.6f;
+            }
             break;
         }
         case Cargo::PipeBundle:
@@ -314,7 +309,7 @@ inline StrapRun runStrapOnTruck(Cargo cargo, Stop stop, bool strapped) {
             lanes = {-0.52f, 0.52f};
             break;
     }
-    for (engine::Collider* c : {piece->getComponent<engine::Collider>()}) c->friction = 0.4f;
+    piece->getComponent<engine::Collider>()->friction = 0.4f;
     const float centreZ = 2.7f - 1.0f - halfLength;
     piece->transform()->setPosition({0, 2.0f + height * 0.5f + 0.005f, centreZ});
 
@@ -331,7 +326,10 @@ inline StrapRun runStrapOnTruck(Cargo cargo, Stop stop, bool strapped) {
     }
     // The player takes a while to press Go: the load falls asleep on the deck.
     BeltScene::steps(150);
-    const Vec3 start = glm::inverse(truck->transform()->rotation()) * (body->position() - truck->transform()->position());
+    const auto inTruck = [&] {
+        return glm::inverse(truck->transform()->rotation()) * (body->position() - truck->transform()->position());
+    };
+    const Vec3 start = inTruck();
 
     truck->getComponent<engine::RopeSolver>()->setEnabled(false);
     drive->speed = 14;
@@ -344,8 +342,7 @@ inline StrapRun runStrapOnTruck(Cargo cargo, Stop stop, bool strapped) {
     scene.watch(50);
     StrapRun r;
     r.thrown = scene.lowest < 1.0f;
-    const Vec3 end = glm::inverse(truck->transform()->rotation()) * (body->position() - truck->transform()->position());
-    r.shifted = glm::length(end - start);
+    r.shifted = glm::length(inTruck() - start);
     return r;
 }
 
