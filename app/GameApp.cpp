@@ -44,12 +44,10 @@ bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
     if (path.empty()) return true;
     out = std::make_unique<TraceOutput>();
     std::string error;
-    if (!out->file.open(path, error)) {
+    if (!out->file.open(path, out->trace, error)) {
         std::fprintf(stderr, "cinch: %s\n", error.c_str());
         return false;
     }
-    out->trace.setScreenBoxes(true);
-    out->trace.addListener([file = &out->file](const TraceStep& step) { file->write(step); });
     return true;
 }
 

@@ -206,15 +206,11 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace) {
         return [&plugs](LevelRun& run, std::string& problem) { return plugAll(run, plugs, problem); };
     };
     report.solution = play(level, trace, "solution", with(level.solution), &report.belts);
-    static const std::vector<Plug> kNoBelt;
-    report.none = play(level, trace, "none", with(kNoBelt));
-    std::vector<std::vector<Plug>> missing;
+    report.none = play(level, trace, "none", [](LevelRun&, std::string&) { return true; });
     for (size_t skip = 0; skip < level.solution.size(); ++skip) {
-        missing.push_back(level.solution);
-        missing.back().erase(missing.back().begin() + long(skip));
-    }
-    for (size_t skip = 0; skip < missing.size(); ++skip) {
-        report.missing.push_back(play(level, trace, "without " + level.solution[skip].belt, with(missing[skip])));
+        std::vector<Plug> plugs = level.solution;
+        plugs.erase(plugs.begin() + long(skip));
+        report.missing.push_back(play(level, trace, "without " + level.solution[skip].belt, with(plugs)));
     }
     report.careless = play(level, trace, "careless", [&](LevelRun& run, std::string& problem) {
         return carelessInput(run, level.solution, problem);
@@ -420,10 +416,7 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
     RunTrace trace;
     TraceFile file;
     std::string error;
-    if (tracing && file.open(traceFileIn(dataFolder), error)) {
-        trace.setScreenBoxes(true);
-        trace.addListener([&file](const TraceStep& step) { file.write(step); });
-    }
+    if (tracing) file.open(traceFileIn(dataFolder), trace, error);
     const std::string text = checkLevel(level, trace).toJson().dump();
     file.close();  // _exit() below flushes nothing
     size_t written = 0;

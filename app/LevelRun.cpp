@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/RunTrace.h"
 #include "app/StopSignals.h"
 #include "engine/assets/ObjectPath.h"
 #include "engine/core/Camera.h"
@@ -45,14 +46,6 @@ constexpr float kDragStep = 0.12f;
 constexpr float kOffScreenStep = 400;
 // A belt end let go outside a buckle glides back in 0.25 s.
 constexpr double kReturnSeconds = 0.3;
-
-std::string pathBelow(const engine::Transform* root, const engine::Transform* t) {
-    std::string path;
-    for (; t && t != root; t = t->parent()) {
-        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
-    }
-    return path;
-}
 
 // After a stop signal the frames left do nothing, so that a soak stops
 // within a frame; the soak looks at the signal before it judges the run.

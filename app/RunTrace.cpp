@@ -23,14 +23,6 @@
 namespace cinch {
 namespace {
 
-std::string pathBelow(const engine::Transform* root, const engine::Transform* t) {
-    std::string path;
-    for (; t && t != root; t = t->parent()) {
-        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
-    }
-    return path;
-}
-
 bool isDummyPart(const engine::Transform* t) {
     for (; t; t = t->parent()) {
         if (t->gameObject()->getComponent<Dummy>()) return true;
@@ -84,6 +76,14 @@ const char* phaseOf(const LevelService& levels) {
 }
 
 }  // namespace
+
+std::string pathBelow(const engine::Transform* root, const engine::Transform* t) {
+    std::string path;
+    for (; t && t != root; t = t->parent()) {
+        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+    }
+    return path;
+}
 
 std::string TraceStep::toJson() const {
     std::string out;
@@ -217,10 +217,15 @@ void RunTrace::deliverPhysicsEvents() {
     for (const auto& entry : std::vector(listeners_)) entry.second(step_);
 }
 
-bool TraceFile::open(const std::string& path, std::string& error) {
+bool TraceFile::open(const std::string& path, RunTrace& trace, std::string& error) {
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) error = engine::format("{0}: cannot be written ({1})", path, std::strerror(errno));
-    return file_ != nullptr;
+    if (!file_) {
+        error = engine::format("{0}: cannot be written ({1})", path, std::strerror(errno));
+        return false;
+    }
+    trace.setScreenBoxes(true);
+    trace.addListener([this](const TraceStep& step) { write(step); });
+    return true;
 }
 
 void TraceFile::write(const TraceStep& step) {

@@ -27,6 +27,10 @@ class Transform;
 
 namespace cinch {
 
+// The object path of `t` below `root` ("Lorry/Barrel2"): how traces and run
+// results name a level's bodies.
+std::string pathBelow(const engine::Transform* root, const engine::Transform* t);
+
 struct TraceBody {
     std::string name;  // object path below the level, as it was when the level was placed
     bool dummy = false;  // kind "dummy" (one body of a ragdoll), else "cargo"
@@ -96,18 +100,22 @@ private:
     LoadSpace loadSpace_;
     std::vector<Body> bodies_;
     std::vector<engine::Handle<engine::Collider>> ground_;
-    bool collidersKnown_ = false;
     TraceStep step_;
 };
 
-// Writes every step as one JSON line to a file.
+// Writes every step of a trace, with its screen box, as one JSON line to a file.
 class TraceFile {
 public:
-    // False (with the reason in `error`) when the file cannot be opened.
-    bool open(const std::string& path, std::string& error);
+    // False (with the reason in `error`) when the file cannot be opened;
+    // else the following steps of `trace` are written to it.
+    bool open(const std::string& path, RunTrace& trace, std::string& error);
     void write(const TraceStep& step);
     void close();
+    TraceFile() = default;
     ~TraceFile() { close(); }
+    // The trace's listener holds on to this file.
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
 
 private:
     std::FILE* file_ = nullptr;

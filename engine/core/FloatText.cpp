@@ -1,5 +1,6 @@
 #include "engine/core/FloatText.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,8 +11,8 @@ namespace engine {
 std::optional<float> parseFloatText(std::string_view text) {
     std::string_view digits = text;
     if (digits.starts_with('-')) digits.remove_prefix(1);
-    if (digits.empty() || digits.front() == '+' || digits.front() == ' ' || digits.front() == '\t' ||
-        digits.front() == '\n' || digits.front() == '\r' || digits.front() == '\f' || digits.front() == '\v')
+    // strtof would skip leading blanks and take a plus sign.
+    if (digits.empty() || digits.front() == '+' || std::isspace(static_cast<unsigned char>(digits.front())))
         return std::nullopt;
     if (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return std::nullopt;
     // strtof needs a terminated text and reads in the C locale the game never changes.

@@ -82,7 +82,6 @@ private:
         Json* value;
         const std::string* key = nullptr;  // objects: the key just read
         Json* member = nullptr;  // objects: where its value goes
-        size_t count = 0;  // arrays: the values read so far
     };
 
     Json* place(Json value) {
@@ -93,7 +92,6 @@ private:
         Open& parent = open_.back();
         if (parent.value->is_object()) return &(*parent.member = std::move(value));
         parent.value->push_back(std::move(value));
-        ++parent.count;
         return &parent.value->back();
     }
 
@@ -123,7 +121,8 @@ private:
                 where += *level.key;
             } else {
                 where += '[';
-                where += std::to_string(level.count - 1);
+                // The value being read is the array's last.
+                where += std::to_string(level.value->size() - 1);
                 where += ']';
             }
         }

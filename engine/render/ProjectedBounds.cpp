@@ -21,9 +21,7 @@ std::optional<CanvasBox> projectedMeshBox(const Camera& camera, std::span<MeshRe
         const Bounds& local = renderer->localBounds();
         const Mat4 toClip = viewProjection * renderer->transform()->localToWorldMatrix();
         for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 p((corner & 1) ? local.max.x : local.min.x, (corner & 2) ? local.max.y : local.min.y,
-                         (corner & 4) ? local.max.z : local.min.z);
-            const Vec4 clip = toClip * Vec4(p, 1);
+            const Vec4 clip = toClip * Vec4(local.corner(corner), 1);
             if (clip.w <= camera.nearClip) continue;
             const Vec2 ndc = Vec2(clip) / clip.w;
             const Vec2 canvas((ndc.x * 0.5f + 0.5f) * canvasSize.x, (0.5f - ndc.y * 0.5f) * canvasSize.y);

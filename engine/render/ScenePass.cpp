@@ -60,9 +60,7 @@ float horizonOnScreen(const CameraMatrices& camera) {
 bool outsideView(const Bounds& local, const glm::mat4& clipFromLocal) {
     int outside[6] = {};
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
-                               (i & 4) ? local.max.z : local.min.z);
-        const glm::vec4 c = clipFromLocal * glm::vec4(corner, 1.0f);
+        const glm::vec4 c = clipFromLocal * glm::vec4(local.corner(i), 1.0f);
         outside[0] += c.x < -c.w;
         outside[1] += c.x > c.w;
         outside[2] += c.y < -c.w;
@@ -175,6 +173,7 @@ void ScenePass::drawShadows(std::span<const MeshDraw> draws, const glm::mat4& vi
     // multisample: it cost a third of the frame there.
     const float shadowHeight = lighting.groundHeight + 0.01f;
     const glm::mat4 flatten = flattenOntoGround(glm::normalize(lighting.sunDirection), shadowHeight);
+    const glm::mat4 shadowViewProjection = viewProjection * flatten;
     glUniformMatrix4fv(shadowUniforms_.flatten, 1, GL_FALSE, glm::value_ptr(flatten));
     glUniform4fv(shadowUniforms_.shadowColor, 1, glm::value_ptr(lighting.shadowColor));
     // Flattening keeps the winding of the triangles facing the sun (seen
@@ -190,7 +189,7 @@ void ScenePass::drawShadows(std::span<const MeshDraw> draws, const glm::mat4& vi
     // markings) casts onto it.
     for (const MeshDraw& draw : draws) {
         if (!draw.castsShadow || draw.color.a < 1.0f || topOf(draw.mesh->bounds(), draw.model) <= shadowHeight ||
-            outsideView(draw.mesh->bounds(), viewProjection * flatten * draw.model)) {
+            outsideView(draw.mesh->bounds(), shadowViewProjection * draw.model)) {
             continue;
         }
         glUniformMatrix4fv(shadowUniforms_.model, 1, GL_FALSE, glm::value_ptr(draw.model));

@@ -36,9 +36,7 @@ void BeltDrag::onPointerDown() {
     if (LevelService::Instance()->_isStartMove) return;
     if (_returnTween) _returnTween->kill();
     if (_restShape.empty()) {
-        if (engine::Rope* rope = _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr) {
-            _restShape = rope->shape();
-        }
+        if (engine::Rope* rope = RiloRope()) _restShape = rope->shape();
     }
     transform()->setLocalEulerAngles({0, 0, 0});
     if (BucklesTrigger* buckle = _curBucklesTrigger.get()) buckle->SetIsUsed(false);
@@ -54,9 +52,7 @@ void BeltDrag::onPointerUp() {
     SeeBucklesWhereLetGo();
     if (!IsInBuckles()) {
         _returnTween = engine::Tweens::moveTo(transform(), _originalPos, 0.25f)->onComplete([this] {
-            if (engine::Rope* rope = _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr) {
-                rope->restoreShape(_restShape);
-            }
+            if (engine::Rope* rope = RiloRope()) rope->restoreShape(_restShape);
         });
         return;
     }
@@ -121,10 +117,12 @@ void BeltDrag::Move() {
     transform()->setPosition(WithinReach({world.x, world.y, current.z}));
 }
 
+engine::Rope* BeltDrag::RiloRope() const { return _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr; }
+
 engine::Vec3 BeltDrag::WithinReach(const engine::Vec3& wanted) const {
     // A belt does not stretch: the end stops where its rope, pulled straight
     // from the anchor, would end, however far the pointer goes.
-    const engine::Rope* rope = _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr;
+    const engine::Rope* rope = RiloRope();
     if (!rope || !rope->anchor) return wanted;
     const engine::Vec3 anchor = rope->anchor->position();
     const float length = rope->restLength();

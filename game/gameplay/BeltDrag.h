@@ -19,6 +19,7 @@ class BucklesTrigger;
 class CameraController;
 namespace engine {
 class MeshCollider;
+class Rope;
 }
 
 class BeltDrag : public engine::Component {
@@ -47,6 +48,9 @@ public:
     std::vector<bool> _isInBucklesList;
 
 private:
+    // The rope of `_riloRope`, when it has one.
+    engine::Rope* RiloRope() const;
+
     engine::Handle<CameraController> _cameraController;
     engine::Handle<engine::MeshCollider> _riloRopeCollider;
     engine::Vec3 _originalPos{0};

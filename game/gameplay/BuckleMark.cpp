@@ -9,6 +9,6 @@ void BuckleMark::onCreate() {
     engine::MeshRenderer* mesh = gameObject()->getComponent<engine::MeshRenderer>();
     if (!mesh) return;
     const BucklesTrigger* buckle = Buckle.get();
-    const TXColor* hint = buckle && buckle->TX ? buckle->TX->getComponent<TXColor>() : nullptr;
+    const TXColor* hint = buckle ? buckle->Hint() : nullptr;
     mesh->color = hint ? hint->Color : Neutral;
 }

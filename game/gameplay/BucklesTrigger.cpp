@@ -30,9 +30,11 @@ void BucklesTrigger::onTriggerExit(engine::Collider* other) {
     _enteredBelt = nullptr;
 }
 
+const TXColor* BucklesTrigger::Hint() const { return TX ? TX->getComponent<TXColor>() : nullptr; }
+
 void BucklesTrigger::ChangeColor() {
     engine::MeshRenderer* renderer = Header ? Header->getComponent<engine::MeshRenderer>() : nullptr;
-    TXColor* hint = TX ? TX->getComponent<TXColor>() : nullptr;
+    const TXColor* hint = Hint();
     if (!renderer || !hint) return;
     // The renderer's own copy, so other buckles keep their colour.
     engine::Handle<engine::Material> material = renderer->material();

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 
 class BeltDrag;
+class TXColor;
 
 class BucklesTrigger : public engine::Component {
 public:
@@ -13,6 +14,8 @@ public:
     void onTriggerExit(engine::Collider* other) override;
     void ChangeColor();
     void SetIsUsed(bool value) { _isUsed = value; }
+    // The hint colour of the belt this buckle takes; none on a decoy.
+    const TXColor* Hint() const;
 
     engine::Handle<engine::GameObject> TX;
     engine::Handle<engine::GameObject> Header;

@@ -30,7 +30,6 @@ public:
     engine::Vec3 toVehicle(const engine::Vec3& world) const;
 
     const engine::Transform* vehicle() const { return vehicle_.get(); }
-    const Bounds& bounds() const { return bounds_; }
 
 private:
     engine::Handle<engine::Transform> vehicle_;

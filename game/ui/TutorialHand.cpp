@@ -37,7 +37,7 @@ BucklesTrigger* buckleFor(const engine::GameObject& level, const BeltDrag& end) 
     const engine::MeshRenderer* mesh = end.gameObject()->getComponent<engine::MeshRenderer>();
     BucklesTrigger* first = nullptr;
     for (BucklesTrigger* buckle : level.getComponentsInChildren<BucklesTrigger>()) {
-        const TXColor* hint = buckle->TX ? buckle->TX->getComponent<TXColor>() : nullptr;
+        const TXColor* hint = buckle->Hint();
         if (!hint) continue;
         if (mesh && sameColour(mesh->color, hint->Color)) return buckle;
         if (!first) first = buckle;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/ObjectPath.h"
 #include "engine/core/Input.h"
 #include "engine/physics/MeshCollider.h"
 #include "game/gameplay/BeltDrag.h"
@@ -39,13 +40,7 @@ protected:
         step(2);  // UIManage opens the home panel; the belt ends start
     }
 
-    engine::GameObject* find(const std::string& name) const {
-        for (size_t i = 0; i < level->transform()->childCount(); ++i) {
-            engine::GameObject* o = level->transform()->child(i)->gameObject();
-            if (o->name() == name) return o;
-        }
-        return nullptr;
-    }
+    engine::GameObject* find(const std::string& name) const { return engine::findChildByPath(level, name); }
     BeltDrag* belt(const std::string& name) const { return find(name)->getComponent<BeltDrag>(); }
     BucklesTrigger* buckle(const std::string& name) const { return find(name)->getComponent<BucklesTrigger>(); }
 

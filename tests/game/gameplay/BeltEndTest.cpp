@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/ObjectPath.h"
 #include "engine/core/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rope.h"
@@ -40,22 +41,7 @@ protected:
         crateAtRest = crate()->position();
     }
 
-    engine::GameObject* child(const std::string& path) const {
-        engine::GameObject* o = level;
-        size_t from = 0;
-        while (o && from <= path.size()) {
-            const size_t slash = path.find('/', from);
-            const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-            engine::GameObject* next = nullptr;
-            for (size_t i = 0; i < o->transform()->childCount() && !next; ++i) {
-                if (o->transform()->child(i)->gameObject()->name() == name) next = o->transform()->child(i)->gameObject();
-            }
-            o = next;
-            if (slash == std::string::npos) break;
-            from = slash + 1;
-        }
-        return o;
-    }
+    engine::GameObject* child(const std::string& path) const { return engine::findChildByPath(level, path); }
     engine::Rope* rope() const { return child("Belt")->getComponent<engine::Rope>(); }
     // How far the rope's farthest point lies from where it lay in `before`.
     float ropeMovedFrom(const std::vector<engine::Vec3>& before) const {

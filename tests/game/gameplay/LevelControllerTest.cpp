@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/ObjectPath.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RopeSolver.h"
 #include "engine/render/MeshRenderer.h"
@@ -77,22 +78,7 @@ protected:
         step(2);  // the home panel opens, the mover starts
     }
 
-    engine::GameObject* find(const std::string& path) const {
-        engine::Transform* t = level->transform();
-        size_t from = 0;
-        while (t && from <= path.size()) {
-            const size_t slash = path.find('/', from);
-            const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-            engine::Transform* next = nullptr;
-            for (size_t i = 0; i < t->childCount() && !next; ++i) {
-                if (t->child(i)->gameObject()->name() == name) next = t->child(i);
-            }
-            t = next;
-            if (slash == std::string::npos) break;
-            from = slash + 1;
-        }
-        return t ? t->gameObject() : nullptr;
-    }
+    engine::GameObject* find(const std::string& path) const { return engine::findChildByPath(level, path); }
     // The object at `path`, or a failure naming the path (and a fresh object, so the test goes on).
     engine::GameObject* get(const std::string& path) const {
         if (engine::GameObject* o = find(path)) return o;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/ObjectPath.h"
 #include "game/gameplay/GroundTrigger.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
@@ -45,14 +46,8 @@ protected:
         LevelService::Instance()->LoadLevel(false);
         if (v.aboard) {  // the crate rides in the vehicle
             engine::GameObject* level = LevelService::Instance()->CurLevelGo();
-            engine::Transform* vehicle = nullptr;
-            engine::Transform* piece = nullptr;
-            for (size_t i = 0; i < level->transform()->childCount(); ++i) {
-                engine::Transform* t = level->transform()->child(i);
-                if (t->gameObject()->name() == "Vehicle") vehicle = t;
-                if (t->gameObject()->name() == "Crate") piece = t;
-            }
-            piece->setParent(vehicle);
+            engine::Transform* vehicle = engine::findChildByPath(level, "Vehicle")->transform();
+            engine::findChildByPath(level, "Crate")->transform()->setParent(vehicle);
         }
         step();
     }
