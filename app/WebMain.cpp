@@ -111,9 +111,6 @@ EMSCRIPTEN_KEEPALIVE void cinch_page_visible(int visible) {
     if (game && !engine::Runtime::get().quitRequested()) engine::Runtime::get().applicationFocus(visible != 0);
 }
 
-// Where a shown object is, as fractions of the canvas from its top left:
-// {"x":..,"y":..}, or {"error": why}. For tests and tools that drive the page
-// with real pointer events. The page frees the text.
 // Whether an active object of that name is there to take host messages.
 EMSCRIPTEN_KEEPALIVE int cinch_object_exists(const char* objectName) {
     return game && engine::findByName(objectName) ? 1 : 0;
@@ -125,6 +122,9 @@ EMSCRIPTEN_KEEPALIVE int cinch_parse_channel(const char* text) {
     return DesktopHostSettings::parseChannel(text).value_or(INT32_MIN);
 }
 
+// Where a shown object is, as fractions of the canvas from its top left:
+// {"x":..,"y":..}, or {"error": why}. For tests and tools that drive the page
+// with real pointer events. The page frees the text.
 EMSCRIPTEN_KEEPALIVE char* cinch_locate(const char* objectName) {
     std::string why;
     nlohmann::json answer;

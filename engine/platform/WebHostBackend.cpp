@@ -65,6 +65,17 @@ Json ask(const Json& request) {
     return answer.value("value", Json());
 }
 
+// Values cross as tagged JSON; the forms are defined below the classes
+// whose objects they carry.
+Json encodeValue(const HostValue& value);
+HostValue decodeValue(const Json& json);
+
+Json encodeArguments(HostArgs values) {
+    Json array = Json::array();
+    for (const HostValue& value : values) array.push_back(encodeValue(value));
+    return array;
+}
+
 // A host object that lives in the page, known here by its id there.
 class PageObject : public HostObjectImplementation {
 public:
@@ -80,9 +91,7 @@ public:
     int id() const { return id_; }
 
     HostValue call(const std::string& method, HostArgs args) override {
-        return WebHostBackend::decode(
-            ask({{"op", "call"}, {"object", id_}, {"member", method}, {"args", Json::parse(WebHostBackend::encode(args))}})
-                .dump());
+        return decodeValue(ask({{"op", "call"}, {"object", id_}, {"member", method}, {"args", encodeArguments(args)}}));
     }
 
 private:
@@ -94,12 +103,10 @@ public:
     explicit PageClass(std::string name) : name_(std::move(name)) {}
 
     HostValue callStatic(const std::string& method, HostArgs args) override {
-        return WebHostBackend::decode(
-            ask({{"op", "callStatic"}, {"class", name_}, {"member", method}, {"args", Json::parse(WebHostBackend::encode(args))}})
-                .dump());
+        return decodeValue(ask({{"op", "callStatic"}, {"class", name_}, {"member", method}, {"args", encodeArguments(args)}}));
     }
     HostValue getStatic(const std::string& field) override {
-        return WebHostBackend::decode(ask({{"op", "getStatic"}, {"class", name_}, {"member", field}}).dump());
+        return decodeValue(ask({{"op", "getStatic"}, {"class", name_}, {"member", field}}));
     }
 
 private:
@@ -157,18 +164,6 @@ char* copyOut(const std::string& text) {
 }
 
 }  // namespace
-
-std::string WebHostBackend::encode(HostArgs values) {
-    Json array = Json::array();
-    for (const HostValue& value : values) array.push_back(encodeValue(value));
-    return array.dump();
-}
-
-HostValue WebHostBackend::decode(const std::string& json) {
-    const Json parsed = Json::parse(json, nullptr, false);
-    if (parsed.is_discarded()) throw HostError("the page sent a value that is no JSON: " + json);
-    return decodeValue(parsed);
-}
 
 void WebHostBackend::install() {
     HostRegistry::setBackend([](const std::string& className) -> std::shared_ptr<HostClassImplementation> {

@@ -8,20 +8,11 @@
 // JSON (engine/platform/web/host-bridge.js holds the page's half).
 //
 // Web build only; install() once before the game asks for a host class.
-#include <string>
-
-#include "engine/platform/HostValue.h"
-
 namespace engine {
 
 class WebHostBackend {
 public:
     static void install();
-
-    // The JSON forms of values that cross the boundary (public for the
-    // exported entry points that the page calls).
-    static std::string encode(HostArgs values);
-    static HostValue decode(const std::string& json);
 };
 
 }  // namespace engine
