@@ -75,7 +75,17 @@ public final class GameActivity extends Activity {
         com.lumerix.UMEvent.getInstance().open(getFilesDir());
 
         webView = new WebView(this);
-        page = new PageRunner(this, webView);
+        page = new PageRunner() {
+            @Override
+            public void run(final String script) {
+                runOnUiThread(new Runnable() {
+                    @Override
+                    public void run() {
+                        webView.evaluateJavascript(script, null);
+                    }
+                });
+            }
+        };
         ads = new AdSequence(new AdSequence.Listener() {
             @Override
             public void message(String objectName, String method, String text) {
