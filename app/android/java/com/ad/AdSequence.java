@@ -15,8 +15,9 @@ import java.util.Map;
  * ad is answered exactly once, after its callbacks in the SDK's order:
  * onAdLoad, onAdShow, then onUserReward (watched to the end) and onAdClose,
  * then the message "FinishAdvertisement" or "FailAdvertisement" to
- * "ADInterface". One full-screen ad plays at a time, as on a phone: a
- * second one fails at once and leaves the first playing.
+ * "ADInterface". One full-screen ad plays at a time: a new one replaces the
+ * one playing, which then gets no callback and no message (the game has
+ * answered its request already, when it asked for the new one).
  */
 public final class AdSequence {
     /**
@@ -94,11 +95,6 @@ public final class AdSequence {
 
     public void showAd(String adType, String adSpot) {
         if (FULL_SCREEN.contains(adType)) {
-            if (fullScreen != null) {
-                callback("onAdShowFail", adType, adSpot);
-                listener.message("ADInterface", "FailAdvertisement", "");
-                return;
-            }
             fullScreen = new FullScreen(adType, adSpot, adSeconds);
             callback("onAdLoad", adType, adSpot);
             callback("onAdShow", adType, adSpot);

@@ -62,22 +62,31 @@ public class AdSequenceTest {
     }
 
     @Test
-    public void everyFullScreenRequestIsAnsweredExactlyOnceInOrder() {
-        // A second full-screen ad while one plays fails at once; the first still plays out.
+    public void aNewFullScreenAdReplacesThePlayingOneWhichHearsNothingMore() {
+        // The game answered the first request false when it asked for the second:
+        // the host owes the replaced one no message, and the new one is answered once.
         Object[][] cases = {
-            // seconds, requests, then the answers expected in order
-            {5.0, new String[] {"RewardVideoAD", "RewardVideoAD"}, new String[] {"FailAdvertisement", "FinishAdvertisement"}},
-            {5.0, new String[] {"InsertAD", "RewardVideoAD"}, new String[] {"FailAdvertisement", "FinishAdvertisement"}},
-            {0.0, new String[] {"RewardVideoAD", "RewardVideoAD"}, new String[] {"FinishAdvertisement", "FinishAdvertisement"}},
+            // seconds, requests at UseTip then SkipCurLevel, the answers expected in order, the last callbacks
+            {5.0, new String[] {"RewardVideoAD", "RewardVideoAD"}, new String[] {"FinishAdvertisement"},
+             "onAdClose RewardVideoAD SkipCurLevel"},
+            {5.0, new String[] {"InsertAD", "RewardVideoAD"}, new String[] {"FinishAdvertisement"},
+             "onAdClose RewardVideoAD SkipCurLevel"},
+            {0.0, new String[] {"RewardVideoAD", "RewardVideoAD"}, new String[] {"FinishAdvertisement", "FinishAdvertisement"},
+             "onAdClose RewardVideoAD SkipCurLevel"},
         };
         for (Object[] c : cases) {
             heard.clear();
             AdSequence ads = new AdSequence(listener, (Double) c[0]);
-            for (String kind : (String[]) c[1]) ads.showAd(kind, "SkipCurLevel");
+            String[] kinds = (String[]) c[1];
+            ads.showAd(kinds[0], "UseTip");
+            ads.advance(1);
+            ads.showAd(kinds[1], "SkipCurLevel");
             ads.advance(10);
             List<String> answers = new ArrayList<>();
             for (String line : heard) if (line.startsWith("ADInterface.")) answers.add(line.substring(12));
             assertEquals(Arrays.asList((String[]) c[2]), answers);
+            assertEquals(c[3], heard.get(heard.size() - 2));
+            if ((Double) c[0] > 0) assertEquals(0, heard.stream().filter(line -> line.contains("onUserReward " + kinds[0] + " UseTip")).count());
         }
     }
 
