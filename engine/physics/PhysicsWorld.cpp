@@ -1007,13 +1007,15 @@ void PhysicsWorld::gatherRopeObstacles(const Rope& rope, const Vec3& boundsMin, 
             shape->getAabb(world, piece.aabbMin, piece.aabbMax);
             if (!TestAabbAgainstAabb2(lo, hi, piece.aabbMin, piece.aabbMax)) return;
             // A piece that holds a pinned end (the buckle tongue, the anchor
-            // mount) would only fight the pin.
+            // mount) would only fight the pin over the link to that end.
+            const auto holds = [&](const Vec3& end) {
+                float distance;
+                Vec3 normal;
+                return distanceToObstacle(piece, end, distance, normal) && distance < rope.radius;
+            };
             if (!points.empty()) {
-                for (const Vec3& end : {points.front(), points.back()}) {
-                    float distance;
-                    Vec3 normal;
-                    if (distanceToObstacle(piece, end, distance, normal) && distance < rope.radius) return;
-                }
+                piece.holdsStart = holds(points.front());
+                piece.holdsEnd = holds(points.back());
             }
             out.push_back(piece);
         });

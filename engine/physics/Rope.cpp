@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 // How far beyond the rope the colliders it may touch in one step are looked for.
 constexpr float kObstacleReach = 0.3f;
+// How far round what is in its way the dragged end may go: over a tall crate.
+constexpr float kSlideReach = 1.5f;
 
 struct RigidFrame {
     Vec3 origin;
@@ -70,6 +72,8 @@ std::vector<std::pair<Vec3, Vec3>> Rope::colliderPieces() {
         const Vec3 reach(radius + chain_.skin + kObstacleReach);
         world->gatherRopeObstacles(*this, lo - reach, hi + reach, around);
     }
+    // What holds an end (a buckle's rail) is where the belt ends, not what it holds.
+    std::erase_if(around, [](const RopeObstacle& o) { return o.holdsStart || o.holdsEnd; });
     return beltPieces(points_, radius, chain_.skin, around);
 }
 
@@ -134,6 +138,18 @@ void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
         Log::warning(format("Rope: '{0}' left the numeric range and was laid straight again", gameObject()->name()));
         lay();
     }
+}
+
+Vec3 Rope::slideFreeEnd(const Vec3& to, const Vec3& planeNormal) const {
+    const Vec3 from = freeEnd ? freeEnd->position() : to;
+    PhysicsWorld* world = PhysicsWorld::instance();
+    if (!world || from == to) return to;
+    const float clearance = radius + chain_.skin;
+    const Vec3 reach(clearance + kSlideReach);
+    std::vector<RopeObstacle> around;
+    world->gatherRopeObstacles(*this, glm::min(from, to) - reach, glm::max(from, to) + reach, around);
+    const std::vector<Vec3> way = slideWay(around, from, to, clearance, planeNormal);
+    return way.empty() ? from : way.back();
 }
 
 void Rope::refreshPoints() {

@@ -39,6 +39,12 @@ public:
     // another particle count is ignored.
     void restoreShape(const std::vector<Vec3>& shape);
 
+    // Where the free end gets to, moved from where it is towards `to`
+    // (within the plane square to `planeNormal`, if one is given), kept as
+    // clear of what the rope meets as the rope keeps itself: sliding over
+    // what is in its way, never through it (slideWay).
+    Vec3 slideFreeEnd(const Vec3& to, const Vec3& planeNormal = Vec3(0)) const;
+
     RopeSolver* solver() const;
     // Whether a solver steps the rope; otherwise it lies frozen.
     bool simulated() const;

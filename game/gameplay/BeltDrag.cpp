@@ -114,7 +114,11 @@ void BeltDrag::Move() {
     } else {
         world = camera->screenToWorldPoint({pointer.x, pointer.y, camera->worldToScreenPoint(current).z});
     }
-    transform()->setPosition(WithinReach({world.x, world.y, current.z}));
+    // Kept outside what its rope meets, sliding over it: the rope it draws
+    // after it goes round the cargo, never through it.
+    const engine::Vec3 wanted = WithinReach({world.x, world.y, current.z});
+    engine::Rope* rope = RiloRope();
+    transform()->setPosition(rope ? WithinReach(rope->slideFreeEnd(wanted, {0, 0, 1})) : wanted);
 }
 
 engine::Rope* BeltDrag::RiloRope() const { return _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr; }
