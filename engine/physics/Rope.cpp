@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 // How far beyond the rope the colliders it may touch in one step are looked for.
 constexpr float kObstacleReach = 0.3f;
+// While it takes up its slack, a rope is made this share shorter than it lies at each step.
+constexpr float kTakeUpPull = 0.04f;
 // How far round what is in its way the dragged end may go: over a tall crate.
 constexpr float kSlideReach = 1.5f;
 
@@ -37,7 +39,7 @@ RopeSolver* Rope::solver() const { return solver_.get(); }
 
 float Rope::restLength() const {
     if (length > 0) return length;
-    if (!chain_.empty()) return chain_.segmentLength() * float(chain_.positions().size() - 1);
+    if (!chain_.empty()) return laidLength_;
     const Vec3 start = anchor ? anchor->position() : transform()->position();
     return freeEnd ? glm::length(freeEnd->position() - start) : 0.0f;
 }
@@ -88,6 +90,8 @@ void Rope::lay() {
     const Vec3 end = freeEnd ? freeEnd->position() : start;
     const float restLength = length > 0 ? length : glm::length(end - start);
     chain_.lay(f.toLocal(start), f.toLocal(end), segmentCount, restLength);
+    laidLength_ = restLength;
+    takingUp_ = false;
     lastStart_ = chain_.positions().front();
     lastEnd_ = chain_.positions().back();
     computePoints();
@@ -97,6 +101,8 @@ void Rope::restoreShape(const std::vector<Vec3>& shape) {
     if (shape.size() < 2 || shape.size() != chain_.positions().size()) return;
     chain_.positions() = shape;
     chain_.previous() = shape;
+    chain_.setSegmentLength(laidLength_ / float(shape.size() - 1));
+    takingUp_ = false;
     lastStart_ = shape.front();
     lastEnd_ = shape.back();
     computePoints();
@@ -128,6 +134,7 @@ void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
     chain_.iterations = iterations;
     chain_.step(dt, gravity, f.toWorld(lastStart_), startTo, f.toWorld(lastEnd_), endTo, obstacles_);
 
+    if (takingUp_) takeUp(dt, startTo, endTo);
     for (size_t i = 0; i < positions.size(); ++i) {
         positions[i] = f.toLocal(positions[i]);
         previous[i] = f.toLocal(previous[i]);
@@ -138,6 +145,28 @@ void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
         Log::warning(format("Rope: '{0}' left the numeric range and was laid straight again", gameObject()->name()));
         lay();
     }
+}
+
+void Rope::takeUpSlack() {
+    if (chain_.empty()) lay();
+    takingUp_ = true;
+    takenUpFor_ = 0;
+}
+
+void Rope::takeUp(float dt, const Vec3& start, const Vec3& end) {
+    // Each step the rope is made a little shorter than it lies, so it draws
+    // in until what it crosses stops it; at the end it keeps the length it
+    // lies at, taut but not stretched.
+    const size_t links = chain_.positions().size() - 1;
+    const float lying = chain_.lyingLength();
+    takenUpFor_ += dt;
+    if (takenUpFor_ >= kTakeUpSeconds) {
+        chain_.setSegmentLength(std::min(lying, laidLength_) / float(links));
+        takingUp_ = false;
+        return;
+    }
+    const float straight = glm::length(end - start);
+    chain_.setSegmentLength(std::max(straight, std::min(lying, laidLength_) * (1 - kTakeUpPull)) / float(links));
 }
 
 Vec3 Rope::slideFreeEnd(const Vec3& to, const Vec3& planeNormal) const {

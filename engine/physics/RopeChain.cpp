@@ -401,6 +401,12 @@ bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& 
     return true;
 }
 
+float RopeChain::lyingLength() const {
+    float total = 0;
+    for (size_t i = 0; i + 1 < positions_.size(); ++i) total += glm::length(positions_[i + 1] - positions_[i]);
+    return total;
+}
+
 void RopeChain::lay(const Vec3& start, const Vec3& end, int segments, float length) {
     segments = std::max(segments, 1);
     positions_.resize(size_t(segments) + 1);

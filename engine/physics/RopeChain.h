@@ -5,6 +5,7 @@
 // ends move in small substeps so a fast drag never jumps a particle through
 // a thin collider, and every step is bounded so the chain cannot explode.
 // Positions are in whatever space the caller steps it in.
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     const std::vector<Vec3>& positions() const { return positions_; }
     std::vector<Vec3>& previous() { return previous_; }
     float segmentLength() const { return segmentLength_; }
+    void setSegmentLength(float length) { segmentLength_ = std::max(length, 1e-4f); }
+    // The length of the chain as it lies: the sum of its links.
+    float lyingLength() const;
 
     float radius = 0.025f;
     // Particles keep this much clear of surfaces beyond their radius, so a

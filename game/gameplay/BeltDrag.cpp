@@ -39,6 +39,12 @@ void BeltDrag::onPointerDown() {
         if (engine::Rope* rope = RiloRope()) _restShape = rope->shape();
     }
     transform()->setLocalEulerAngles({0, 0, 0});
+    // Taken out of a buckle, the rope pays out its slack again and lies as
+    // it lay at home: wherever the end goes now, its rope comes after it
+    // from there, as if dragged from home.
+    if (_curBucklesTrigger && _isInBucklesList.size() > 0) {
+        if (engine::Rope* rope = RiloRope()) rope->restoreShape(_restShape);
+    }
     if (BucklesTrigger* buckle = _curBucklesTrigger.get()) buckle->SetIsUsed(false);
     if (_riloRopeCollider) engine::destroy(_riloRopeCollider.get());
 }
@@ -60,6 +66,7 @@ void BeltDrag::onPointerUp() {
         transform()->setPosition(_bucklePos);
         transform()->setEulerAngles(_buckleEuler);
         if (BucklesTrigger* buckle = _curBucklesTrigger.get()) buckle->SetIsUsed(true);
+        if (engine::Rope* rope = RiloRope()) rope->takeUpSlack();
         if (_addColliderRoutine) stopRoutine(_addColliderRoutine);
         _addColliderRoutine = startRoutine(AddCollider());
     }
