@@ -13,7 +13,7 @@ namespace {
 // How far beyond the rope the colliders it may touch in one step are looked for.
 constexpr float kObstacleReach = 0.3f;
 // While it takes up its slack, a rope is made this share shorter than it lies at each step.
-constexpr float kTakeUpPull = 0.04f;
+constexpr float kTakeUpPull = 0.1f;
 // How far round what is in its way the dragged end may go: over a tall crate.
 constexpr float kSlideReach = 1.5f;
 
