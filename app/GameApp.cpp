@@ -32,10 +32,10 @@ namespace {
 
 // The new handler: out of memory, nothing can be done well any more (not
 // even a log line that allocates), so the run ends at once, with one line and
-// without a save, which keeps the last save as it was. Bullet's allocator
-// comes here too.
+// no further save: the save on the disk stays the last one written whole.
+// Bullet's allocator comes here too.
 void stopOutOfMemory() {
-    static constexpr char kLine[] = "cinch: out of memory; the game stops without saving (the last save is kept)\n";
+    static constexpr char kLine[] = "cinch: out of memory; the game stops here (the last save written is kept)\n";
     [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
     ::_exit(GameApp::OutOfMemory);
 }
