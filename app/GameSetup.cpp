@@ -70,13 +70,15 @@ std::string loadFailure(const std::string& file) {
     return file + ": " + (why.empty() ? "it could not be loaded (see the lines above)" : why);
 }
 
-// The project settings, the first scene and the level list: without any of
-// them the game would show an empty scene for ever.
+// The project settings, the scenes and the level list: without any of them
+// the game would show an empty scene for ever.
 std::string missingStartAsset(bool settingsLoaded) {
     if (!settingsLoaded) return loadFailure(engine::AssetSystem::SettingsFile);
     const auto& scenes = engine::Runtime::get().scenes().buildOrder();
     if (scenes.empty()) return std::string(engine::AssetSystem::SettingsFile) + ": no scene in its build order";
-    if (!engine::Resources::load<engine::Template>(scenes.front())) return loadFailure(scenes.front() + ".json");
+    for (const std::string& scene : scenes) {
+        if (!engine::Resources::load<engine::Template>(scene)) return loadFailure(scene + ".json");
+    }
     if (!engine::Resources::load<LevelConfig_DataConfig>(LevelConfig_DataConfig::ResourcePath)) {
         return loadFailure(std::string(LevelConfig_DataConfig::ResourcePath) + ".json");
     }

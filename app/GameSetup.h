@@ -20,8 +20,8 @@ constexpr long LogFileLimit = 1 << 20;
 
 // `host`: what the desktop host pushes as host settings, over its settings file.
 // Returns what the game cannot start without and why ("ProjectSettings.json:
-// no such asset under /x"), empty when its settings, first scene and level
-// list are loaded.
+// no such asset under /x"), empty when its settings, scenes and level list
+// are loaded.
 std::string setUpGame(bool headless, const DesktopHostSettings& host);
 // In the browser the page is the host (reached through the host bridge's
 // JavaScript backend); `hostView` stands where the desktop host's view of

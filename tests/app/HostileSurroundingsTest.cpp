@@ -22,6 +22,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -183,6 +184,7 @@ private:
 struct ClosedPipeCase {
     const char* name;
     bool window;
+    friend void PrintTo(const ClosedPipeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ClosedOutputTest : public testing::TestWithParam<ClosedPipeCase> {};
@@ -302,6 +304,7 @@ struct LockCase {
     // Makes the lock unopenable in `data`; returns the command that plays
     // (another user's, where the lock is root's).
     std::function<std::vector<std::string>(const TempFolder& data, const std::vector<std::string>& game)> make;
+    friend void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class UnopenableLockTest : public testing::TestWithParam<LockCase> {};
@@ -388,6 +391,7 @@ struct AssetCase {
     std::function<std::vector<std::string>(const TempFolder& scratch, std::map<std::string, std::string>& env)> make;
     std::string line;  // what the one line says after "cinch: the game cannot start: "
     std::string notSaid;
+    friend void PrintTo(const AssetCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class MissingAssetsTest : public testing::TestWithParam<AssetCase> {};
@@ -426,6 +430,13 @@ INSTANTIATE_TEST_SUITE_P(
                       return headlessIn(scratch);
                   },
                   "Scenes/Start.json: no such asset under SCRATCH/assets", ""},
+        AssetCase{"NoGameScene",
+                  [](const TempFolder& scratch, std::map<std::string, std::string>& env) {
+                      copyAssetsWithout(scratch.path() / "assets", "Scenes/Game.json");
+                      env["CINCH_ASSETS"] = scratch.string() + "/assets";
+                      return headlessIn(scratch);
+                  },
+                  "Scenes/Game.json: no such asset under SCRATCH/assets", ""},
         AssetCase{"NoLevelList",
                   [](const TempFolder& scratch, std::map<std::string, std::string>& env) {
                       copyAssetsWithout(scratch.path() / "assets", "Data/AssetConfig/LevelConfig.json");
