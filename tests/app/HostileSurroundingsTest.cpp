@@ -353,7 +353,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Between 45 and 90 MB of address space, the start, the first frames or the
 // quit run out of memory at one allocation or another (Bullet's pools,
 // images, the scene): every run plays or ends with the one line, and the
-// save is the one before or one the run wrote whole, never a torn one.
+// save is the one before or one the run wrote whole, never a torn one. The
+// runs have no sound: the music decoder (libvorbis, in SDL_mixer's thread)
+// writes through a failed malloc of its own, which no allocator of ours sees.
 TEST(OutOfMemory, EveryLimitPlaysOrEndsInOneLineWithAWholeSave) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer needs far more address space than these limits";
@@ -365,7 +367,8 @@ TEST(OutOfMemory, EveryLimitPlaysOrEndsInOneLineWithAWholeSave) {
         SCOPED_TRACE(std::to_string(megabytes) + " MB");
         const int savedBefore = savedTotalTime(data.path());
         const Ended ended = runToEnd(limited("-v " + std::to_string(megabytes * 1024),
-                                             {"--headless", "--frames", "300", "--data-dir", data.string()}));
+                                             {"--headless", "--frames", "300", "--data-dir", data.string()}),
+                                     {{"SDL_AUDIODRIVER", "none"}});
         ASSERT_TRUE(ended.status && WIFEXITED(*ended.status)) << describe(ended);
         if (WEXITSTATUS(*ended.status) == 0) continue;
         ++stopped;
@@ -414,6 +417,15 @@ std::vector<std::string> headlessIn(const TempFolder& scratch) {
     return game({"--headless", "--frames", "100", "--data-dir", scratch.string() + "/data"});
 }
 
+// The game on a copy of its assets without `file`.
+auto assetsWithout(const char* file) {
+    return [file](const TempFolder& scratch, std::map<std::string, std::string>& env) {
+        copyAssetsWithout(scratch.path() / "assets", file);
+        env["CINCH_ASSETS"] = scratch.string() + "/assets";
+        return headlessIn(scratch);
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingAssetsTest,
     testing::Values(
@@ -423,26 +435,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return headlessIn(scratch);
                   },
                   "ProjectSettings.json: no such asset under SCRATCH/nowhere", ""},
-        AssetCase{"NoStartScene",
-                  [](const TempFolder& scratch, std::map<std::string, std::string>& env) {
-                      copyAssetsWithout(scratch.path() / "assets", "Scenes/Start.json");
-                      env["CINCH_ASSETS"] = scratch.string() + "/assets";
-                      return headlessIn(scratch);
-                  },
+        AssetCase{"NoStartScene", assetsWithout("Scenes/Start.json"),
                   "Scenes/Start.json: no such asset under SCRATCH/assets", ""},
-        AssetCase{"NoGameScene",
-                  [](const TempFolder& scratch, std::map<std::string, std::string>& env) {
-                      copyAssetsWithout(scratch.path() / "assets", "Scenes/Game.json");
-                      env["CINCH_ASSETS"] = scratch.string() + "/assets";
-                      return headlessIn(scratch);
-                  },
+        AssetCase{"NoGameScene", assetsWithout("Scenes/Game.json"),
                   "Scenes/Game.json: no such asset under SCRATCH/assets", ""},
-        AssetCase{"NoLevelList",
-                  [](const TempFolder& scratch, std::map<std::string, std::string>& env) {
-                      copyAssetsWithout(scratch.path() / "assets", "Data/AssetConfig/LevelConfig.json");
-                      env["CINCH_ASSETS"] = scratch.string() + "/assets";
-                      return headlessIn(scratch);
-                  },
+        AssetCase{"NoLevelList", assetsWithout("Data/AssetConfig/LevelConfig.json"),
                   "Data/AssetConfig/LevelConfig.json: no such asset under SCRATCH/assets", ""},
         // Standard input, output and error and the lock: no file is left to open.
         AssetCase{"TooFewFileDescriptors",
