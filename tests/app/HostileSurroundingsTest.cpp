@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -290,10 +291,11 @@ TEST_P(FifoTest, IsRefusedByNameAndTheFirstSigtermSavesAndEndsTheGame) {
     EXPECT_GE(savedTotalTime(data.path()), 0) << "no save at the quit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FifoTest, testing::Values("cinch.log", "analytics.jsonl", "preferences.json"),
+INSTANTIATE_TEST_SUITE_P(Files, FifoTest,
+                         testing::Values("cinch.log", "analytics.jsonl", "preferences.json", "host-settings.json"),
                          [](const auto& info) {
                              std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '.', '_');
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 
