@@ -180,7 +180,7 @@ private:
     std::optional<int> status_;
 };
 
-// ---- 1. The output a pipe whose reader has gone ----------------------------
+// ---- The output a pipe whose reader has gone ----------------------------
 
 struct ClosedPipeCase {
     const char* name;
@@ -230,7 +230,7 @@ TEST(ClosedOutput, TheCheckerReadByHeadOneEndsAsItWouldAndLeavesNoScratchFolder)
     EXPECT_EQ(entriesOf(scratch.path()), std::vector<std::string>{}) << "the checker's scratch folder was left";
 }
 
-// ---- 2. A file-size limit ---------------------------------------------------
+// ---- A file-size limit ---------------------------------------------------
 
 // Every line of the file ends in a line feed.
 bool linesWhole(const std::string& text) { return text.empty() || text.back() == '\n'; }
@@ -268,7 +268,7 @@ TEST(FileSizeLimit, ALogAndAnalyticsThatReachTheLimitKeepWholeLinesAndTheSaveFit
     EXPECT_TRUE(linesWhole(readAll(data.path() / "analytics.jsonl")));
 }
 
-// ---- 3. A FIFO where a file of the game should be ---------------------------
+// ---- A FIFO where a file of the game should be ---------------------------
 
 class FifoTest : public testing::TestWithParam<const char*> {};
 
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FifoTest,
                              return name;
                          });
 
-// ---- 4. A lock that cannot be opened ----------------------------------------
+// ---- A lock that cannot be opened ----------------------------------------
 
 struct LockCase {
     const char* name;
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- 5. Memory exhausted ----------------------------------------------------
+// ---- Memory exhausted ----------------------------------------------------
 
 // Between 45 and 90 MB of address space, the start, the first frames or the
 // quit run out of memory at one allocation or another (Bullet's pools,
@@ -383,7 +383,7 @@ TEST(OutOfMemory, EveryLimitPlaysOrEndsInOneLineWithAWholeSave) {
     EXPECT_GT(stopped, 0) << "no limit ran out of memory: the test shows nothing";
 }
 
-// ---- 6. Assets that cannot be loaded -----------------------------------------
+// ---- Assets that cannot be loaded -----------------------------------------
 
 // A copy of the shipped assets without one file.
 void copyAssetsWithout(const fs::path& to, const std::string& missing) {
@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ProjectSettings.json: cannot be read under", "no such asset"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- 8. Other programs' files in the data folder ------------------------------
+// ---- Other programs' files in the data folder ------------------------------
 
 TEST(StartUpSweep, RemovesOnlyTheGamesOwnLeftoversBesideItsFiles) {
     TempFolder data;
