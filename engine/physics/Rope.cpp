@@ -12,6 +12,10 @@ namespace engine {
 namespace {
 // How far beyond the rope the colliders it may touch in one step are looked for.
 constexpr float kObstacleReach = 0.3f;
+// How firmly a touching particle holds (RopeChain::grip), and while the rope
+// takes up its slack.
+constexpr float kGrip = 1.0f;
+constexpr float kTakingUpGrip = 3.0f;
 // While it takes up its slack, a rope is made this share shorter than it lies at each step.
 constexpr float kTakeUpPull = 0.1f;
 // How far round what is in its way the dragged end may go: over a tall crate.
@@ -132,6 +136,9 @@ void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
     }
     chain_.radius = radius;
     chain_.iterations = iterations;
+    // Taking up slack draws in the free spans; what touches the cargo holds
+    // firmly where it lies, so the strap keeps to the side of each piece it was laid on.
+    chain_.grip = takingUp_ ? kTakingUpGrip : kGrip;
     chain_.step(dt, gravity, f.toWorld(lastStart_), startTo, f.toWorld(lastEnd_), endTo, obstacles_);
 
     if (takingUp_) takeUp(dt, startTo, endTo);
