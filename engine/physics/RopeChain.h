@@ -1,9 +1,10 @@
 #pragma once
 // The rope simulation itself, free of scene objects: particles joined by
 // distance limits (position based, Verlet integrated), both ends pinned, the
-// particles pushed out of the convex pieces of nearby colliders. The pinned
-// ends move in small substeps so a fast drag never jumps a particle through
-// a thin collider, and every step is bounded so the chain cannot explode.
+// links between them pushed out of the convex pieces of nearby colliders.
+// The pinned ends move in small substeps, the dragged one round what lies in
+// its way, so a fast drag never takes a link through a collider, and every
+// step is bounded so the chain cannot explode.
 // Positions are in whatever space the caller steps it in.
 #include <algorithm>
 #include <span>
