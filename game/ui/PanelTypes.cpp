@@ -30,6 +30,7 @@ void registerPanelTypes() {
         .field("Bottom", &UIHomePanel::Bottom)
         .field("Hand", &UIHomePanel::Hand)
         .field("Countdown", &UIHomePanel::Countdown)
+        .field("Notice", &UIHomePanel::Notice)
         .field("LevelNum", &UIHomePanel::LevelNum)
         .field("Model", &UIHomePanel::Model)
         .field("BtnTurnText", &UIHomePanel::BtnTurnText)
