@@ -169,6 +169,7 @@ TEST_P(OfferPanelFlowTest, RewardAfterThePanelClosedIsPaidOnTheLevelInPlay) {
                                                               "CarOutSide" + std::to_string(level))}))
             << closed.what;
         EXPECT_FALSE(shown(offer())) << closed.what;
+        ASSERT_FALSE(adCalls().empty()) << closed.what;
         EXPECT_EQ(adCalls().back(), std::string("closeAd(NativeAD_M_End,") + c.openSpot + ",)") << closed.what;
         EXPECT_EQ(PlayerData::Instance()->OutCarCurLevel(), c.isHint ? level : level + 1) << closed.what;
         EXPECT_EQ(shown(win), !c.isHint) << closed.what;
