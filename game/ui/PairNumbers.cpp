@@ -75,7 +75,9 @@ void PairNumbers::Build(engine::GameObject& level) {
 
 void PairNumbers::Place(Badge& badge) {
     const engine::Camera* camera = engine::Camera::main();
-    const bool due = badge.target && (!badge.buckle || badge.buckle->IsBlinking());
+    // The pairing matters until Go; the run is watched without badges.
+    const bool due = badge.target && !LevelService::Instance()->_isStartMove &&
+                     (!badge.buckle || badge.buckle->IsBlinking());
     engine::Vec3 at{0};
     if (due && camera) at = camera->worldToScreenPoint(badge.target->transform()->position());
     // Nothing to show, or behind the camera.

@@ -2,9 +2,10 @@
 // The pairing told without colour: a small numbered badge beside every belt
 // end of the level in play, one number per belt colour, and, once the hint
 // blinks a buckle, the same number beside that buckle. A player who cannot
-// tell the hint colours apart pairs the numbers. It lives on the home panel
-// (badges drawn under what comes after it), rebuilds its badges when another
-// level is placed and follows the ends as they are dragged.
+// tell the hint colours apart pairs the numbers. The badges go at Go. It
+// lives on the home panel (badges drawn under what comes after it), rebuilds
+// its badges when another level is placed and follows the ends as they are
+// dragged.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -2,8 +2,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/ui/Confetti.h"
-#include "game/ui/PairNumbers.h"
 #include "game/ui/LockNote.h"
+#include "game/ui/PairNumbers.h"
 #include "game/ui/PanelAnimator.h"
 #include "game/ui/TutorialHand.h"
 #include "game/ui/UIManage.h"

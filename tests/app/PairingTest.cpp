@@ -122,6 +122,12 @@ TEST_P(PairingTest, TheHintBlinksEachSolutionBuckleInItsBeltsColourAndShowsItsBe
             EXPECT_FALSE(buckle->Hint()) << buckle->gameObject()->name() << " takes no belt but has a hint";
             EXPECT_EQ(numbers().NumberOf(*buckle->gameObject()), 0) << "the decoy " << buckle->gameObject()->name();
         }
+        // The run is watched without badges.
+        LevelService::Instance()->_isStartMove = true;
+        engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);
+        for (const cinch::Plug& plug : level.solution) {
+            EXPECT_EQ(numbers().NumberOf(*engine::findChildByPath(&root, plug.belt)), 0) << plug.belt << " after Go";
+        }
     });
 }
 
