@@ -49,6 +49,7 @@ TEST_F(ResultPanelFlowTest, WinAfterInCarLevelSevenNamesItAndNextPlacesLevelEigh
 // a large one the player closed, on a panel still open, for nothing would
 // close it otherwise.
 TEST_F(ResultPanelFlowTest, ALargeNativeAdTheGameClosedBringsNoMediumOne) {
+    host->reportAskedCloses();
     startGame();
     home->GameUIShow(true);
     winRun();
@@ -60,14 +61,16 @@ TEST_F(ResultPanelFlowTest, ALargeNativeAdTheGameClosedBringsNoMediumOne) {
                                                    "closeAd(NativeAD_S_End,UIWinPanel,)",
                                                    "closeAd(BannerEndAD,UIWinPanel,)", "showAd(NativeAD_M,UIWinPanel,)"}));
     win->Btn_Next->click();
+    step();
     home->GameUIShow(true);
     winRun();
-    win->Btn_Next->click();
-    // The host confirms the close the game asked for as the panel went.
+    // Next closes the panel's ads; the host reports the large one closed.
     host->clearCalls();
-    host->invokeCallback("onAdClose", "NativeAD_L", "UIWinPanel");
+    win->Btn_Next->click();
     step();
-    EXPECT_EQ(adCalls(), std::vector<std::string>{});
+    step();
+    EXPECT_TRUE(log.contains("AdEventInterface-onAdClose-NativeAD_L"));
+    for (const std::string& call : adCalls()) EXPECT_FALSE(call.starts_with("showAd(NativeAD_M,")) << call;
     EXPECT_FALSE(shown(win));
 }
 
