@@ -1,9 +1,11 @@
 #include "game/ui/PairNumbers.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,8 +18,8 @@
 
 namespace {
 
-constexpr float kSize = 58;     // canvas units across a badge
-constexpr float kAbove = 62;    // how far above its belt end or buckle a badge sits
+constexpr float kSize = 54;   // canvas units across a badge
+constexpr float kAbove = 60;  // how far above its belt end or buckle a badge sits
 const engine::Color kBadge{1, 1, 1, 0.92f};
 const engine::Color kDigit{0.18f, 0.23f, 0.35f, 1};
 
@@ -30,7 +32,7 @@ engine::GameObject* MakeBadge(engine::Transform* parent, int number) {
     image->cornerRadius = kSize / 2;
     image->raycastTarget = false;
     auto* text = badge->addComponent<engine::ui::Text>();
-    text->fontSize = 40;
+    text->fontSize = 38;
     text->color = kDigit;
     text->setText(std::to_string(number));
     return badge;
@@ -73,19 +75,38 @@ void PairNumbers::Build(engine::GameObject& level) {
     }
 }
 
-void PairNumbers::Place(Badge& badge) {
+void PairNumbers::Place(Badge& badge, std::vector<engine::Vec2>& taken) {
     const engine::Camera* camera = engine::Camera::main();
     // The pairing matters until Go; the run is watched without badges.
     const bool due = badge.target && !LevelService::Instance()->_isStartMove &&
                      (!badge.buckle || badge.buckle->IsBlinking());
     engine::Vec3 at{0};
     if (due && camera) at = camera->worldToScreenPoint(badge.target->transform()->position());
-    // Nothing to show, or behind the camera.
-    const bool visible = due && camera && at.z > 0;
+    // Nothing to show, or behind the camera or off the screen.
+    const bool onScreen = at.z > 0 && at.x >= 0 && at.y >= 0 && at.x <= float(engine::Screen::width()) &&
+                          at.y <= float(engine::Screen::height());
+    const bool visible = due && camera && onScreen;
     TransformEx::SetActiveEx(badge.widget.get(), visible);
     if (!visible) return;
-    badge.widget->getComponent<engine::ui::WidgetRect>()->anchoredPosition =
-        ScreenToCanvas(*transform(), engine::Vec2(at)) + engine::Vec2(0, kAbove);
+    engine::Vec2 position = ScreenToCanvas(*transform(), engine::Vec2(at)) + engine::Vec2(0, kAbove);
+    // Belt ends and buckles of neighbouring seats sit close: a badge that
+    // would cover one placed before it goes up above it. (Half a unit of
+    // slack: a badge set just above another must not count as covering it
+    // through rounding.) Each pass moves it above one more badge.
+    const auto covers = [&position](engine::Vec2 other) {
+        return std::abs(other.x - position.x) < kSize - 0.5f && std::abs(other.y - position.y) < kSize - 0.5f;
+    };
+    bool moved = true;
+    for (size_t pass = 0; moved && pass <= taken.size(); ++pass) {
+        moved = false;
+        for (const engine::Vec2& other : taken) {
+            if (!covers(other)) continue;
+            position.y = other.y + kSize;
+            moved = true;
+        }
+    }
+    taken.push_back(position);
+    badge.widget->getComponent<engine::ui::WidgetRect>()->anchoredPosition = position;
 }
 
 void PairNumbers::onUpdate() {
@@ -95,8 +116,9 @@ void PairNumbers::onUpdate() {
         return;
     }
     if (level != level_.get()) Build(*level);
+    std::vector<engine::Vec2> taken;
     for (Badge& badge : badges_) {
-        if (badge.widget) Place(badge);
+        if (badge.widget) Place(badge, taken);
     }
 }
 

@@ -33,7 +33,9 @@ private:
     };
     void Build(engine::GameObject& level);
     void Clear();
-    void Place(Badge& badge);
+    // Shows or hides the badge where its target shows now, clear of the
+    // badges `taken` so far (canvas positions), which it joins when shown.
+    void Place(Badge& badge, std::vector<engine::Vec2>& taken);
 
     engine::Handle<engine::GameObject> level_;
     std::vector<Badge> badges_;

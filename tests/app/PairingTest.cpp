@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/WidgetRect.h"
 #include "game/gameplay/BeltDrag.h"
 #include "game/gameplay/BuckleMark.h"
 #include "game/gameplay/BucklesTrigger.h"
@@ -121,6 +122,21 @@ TEST_P(PairingTest, TheHintBlinksEachSolutionBuckleInItsBeltsColourAndShowsItsBe
             if (used.contains(buckle)) continue;
             EXPECT_FALSE(buckle->Hint()) << buckle->gameObject()->name() << " takes no belt but has a hint";
             EXPECT_EQ(numbers().NumberOf(*buckle->gameObject()), 0) << "the decoy " << buckle->gameObject()->name();
+        }
+        // Every badge shown reads on its own: none covers another.
+        std::vector<const engine::ui::WidgetRect*> shown;
+        const engine::Transform* badges = numbers().transform();
+        for (size_t i = 0; i < badges->childCount(); ++i) {
+            engine::GameObject* badge = badges->child(i)->gameObject();
+            if (badge->activeSelf()) shown.push_back(badge->getComponent<engine::ui::WidgetRect>());
+        }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                const engine::Vec2 apart = glm::abs(shown[i]->anchoredPosition - shown[j]->anchoredPosition);
+                EXPECT_FALSE(apart.x < shown[i]->sizeDelta.x - 1 && apart.y < shown[i]->sizeDelta.y - 1)
+                    << "two badges cover each other at " << shown[i]->anchoredPosition.x << ","
+                    << shown[i]->anchoredPosition.y;
+            }
         }
         // The run is watched without badges.
         LevelService::Instance()->_isStartMove = true;
