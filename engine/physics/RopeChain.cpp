@@ -259,8 +259,10 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
     // Into the surface nearest to p, in the plane; zero when none is near.
     const auto intoNearest = [&](const Vec3& p) {
         float nearest = 2 * clearance;
+        const btVector3 margin(nearest, nearest, nearest), at = toBt(p);
         Vec3 into(0);
         for (const RopeObstacle& o : obstacles) {
+            if (!TestPointAgainstAabb2(o.aabbMin - margin, o.aabbMax + margin, at)) continue;
             float d;
             Vec3 n;
             if (distanceToObstacle(o, p, d, n) && d < nearest && glm::length(flatten(n)) > 1e-4f) {
