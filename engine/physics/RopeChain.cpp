@@ -176,9 +176,9 @@ constexpr float kSquareOn = 0.3f;
 // bracket shrinks to 0.618^14, under a millimetre of a 10 cm link.
 constexpr int kLinkSearchSteps = 14;
 
-// The obstacle that keeps a point from `from` going on to `to`: it comes
-// nearer than the clearance, and nearer than it was.
-const RopeObstacle* blocking(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to,
+// Whether an obstacle keeps a point from `from` going on to `to`: it comes
+// nearer than the clearance, and nearer than it was (`normal`: its way out at `from`).
+bool blocking(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to,
                              float clearance, Vec3& normal) {
     const btVector3 margin(clearance, clearance, clearance), p = toBt(to);
     for (const RopeObstacle& o : obstacles) {
@@ -188,9 +188,9 @@ const RopeObstacle* blocking(std::span<const RopeObstacle> obstacles, const Vec3
         if (!distanceToObstacle(o, to, d, n) || d >= clearance) continue;
         if (distanceToObstacle(o, from, before, n0) && d >= before) continue;
         normal = n0;
-        return &o;
+        return true;
     }
-    return nullptr;
+    return false;
 }
 
 // The link's point nearest the obstacle, as a share t of the way from a to
@@ -291,7 +291,7 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
             const Vec3 dir = ahead / left;
             const float length = std::min(kSlideStep, left);
             Vec3 normal;
-            const bool blocked = blocking(obstacles, p, p + dir * length, clearance, normal) != nullptr;
+            const bool blocked = blocking(obstacles, p, p + dir * length, clearance, normal);
             if (!blocked && (!following || left < metAt - kSlideStep)) {
                 following = false;
                 p += dir * length;

@@ -42,10 +42,11 @@ void BeltDrag::onPointerDown() {
     // Taken out of a buckle, the rope pays out its slack again and lies as
     // it lay at home: wherever the end goes now, its rope comes after it
     // from there, as if dragged from home.
-    if (_curBucklesTrigger && _isInBucklesList.size() > 0) {
+    BucklesTrigger* buckle = _curBucklesTrigger.get();
+    if (buckle && buckle->_isUsed) {
         if (engine::Rope* rope = RiloRope()) rope->restoreShape(_restShape);
     }
-    if (BucklesTrigger* buckle = _curBucklesTrigger.get()) buckle->SetIsUsed(false);
+    if (buckle) buckle->SetIsUsed(false);
     if (_riloRopeCollider) engine::destroy(_riloRopeCollider.get());
 }
 
