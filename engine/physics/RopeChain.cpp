@@ -179,7 +179,7 @@ constexpr int kLinkSearchSteps = 14;
 // Whether an obstacle keeps a point from `from` going on to `to`: it comes
 // nearer than the clearance, and nearer than it was (`normal`: its way out at `from`).
 bool blocking(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to,
-                             float clearance, Vec3& normal) {
+              float clearance, Vec3& normal) {
     const btVector3 margin(clearance, clearance, clearance), p = toBt(to);
     for (const RopeObstacle& o : obstacles) {
         if (!TestPointAgainstAabb2(o.aabbMin - margin, o.aabbMax + margin, p)) continue;
