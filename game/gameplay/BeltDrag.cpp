@@ -5,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rope.h"
@@ -13,6 +14,11 @@
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/LevelService.h"
 #include "game/ui/UIManage.h"
+
+namespace {
+// How long after the drop a plugged belt's rope gets its collider.
+constexpr double kColliderDelay = 0.1;
+}  // namespace
 
 void BeltDrag::onStart() {
     _cameraController = CameraController::Instance;
@@ -149,7 +155,13 @@ engine::Vec3 BeltDrag::WithinReach(const engine::Vec3& wanted) const {
 }
 
 engine::Routine BeltDrag::AddCollider() {
-    co_await engine::WaitForSeconds(0.1);
+    // 0.1 s after the drop, or at once when the run starts before then: a
+    // belt frozen without its collider would hold nothing at Go, and one
+    // made a moment into the run would find the cargo already moving into it.
+    const double until = engine::Time::time() + kColliderDelay;
+    while (engine::Time::time() < until && !LevelService::Instance()->_isStartMove) {
+        co_await engine::WaitForNextFrame{};
+    }
     if (_riloRope && !_riloRopeCollider) {
         _riloRopeCollider = _riloRope->addComponent<engine::MeshCollider>();
         _riloRopeCollider->convex = true;

@@ -7,8 +7,9 @@
 // started. Back there, and when it is taken out of a buckle, its rope lies
 // again as it lay before the end was first taken, so nothing of a fumble (a
 // rope wound round the cargo, a rope laid to another buckle) outlasts it.
-// Plugged in, its rope takes up its slack, and shortly after it gets a solid
-// collider that holds what lies under it once the rope simulation stops. The
+// Plugged in, its rope takes up its slack, and shortly after (at the latest
+// when the run starts) it gets a solid collider that holds what lies under
+// it once the rope simulation stops. The
 // end itself is on the layer "BeltEnd", which meets only buckles: held,
 // dropped or gliding back it pushes nothing.
 #include <vector>

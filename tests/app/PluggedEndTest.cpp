@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/LevelRun.h"
 #include "app/RunTrace.h"
+#include "engine/assets/ObjectPath.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
@@ -64,6 +66,36 @@ TEST_P(PluggedEndTest, EveryPluggedEndIsTakenOutByAPressOnWhatShowsOfIt) {
         }
         cinch::LevelRun::unload();
     }
+}
+
+// Go pressed in the frame after the last strap's drop, before its rope had
+// its collider: the belt holds all the same (out-car 20 was lost so, its
+// drum thrown as the collider came a moment into the run).
+TEST_P(PluggedEndTest, GoRightAfterTheLastDropHoldsAsGoLater) {
+    const auto level = std::find_if(levels.begin(), levels.end(), [](const cinch::LevelCase& c) { return c.name == "CarOut20"; });
+    ASSERT_NE(level, levels.end());
+    cinch::LevelRun run(*level);
+    std::string problem;
+    ASSERT_TRUE(run.place(problem)) << problem;
+    engine::GameObject& root = *LevelService::Instance()->CurLevelGo();
+    for (size_t i = 0; i + 1 < level->solution.size(); ++i) ASSERT_TRUE(run.plug(level->solution[i], problem)) << problem;
+    // The last strap by hand, straight onto its ratchet, let go, and Go at once.
+    const cinch::Plug& last = level->solution.back();
+    const engine::Camera& camera = *engine::Camera::main();
+    const engine::Vec3 from = engine::findChildByPath(&root, last.belt)->transform()->position();
+    engine::Vec3 to = engine::findChildByPath(&root, last.buckle)->transform()->position();
+    to.z = from.z;
+    const auto pointer = [&](engine::PointerEvent::Type type, const engine::Vec3& at) {
+        const engine::Vec3 screen = camera.worldToScreenPoint(at);
+        engine::Input::queuePointer(type, {screen.x, screen.y});
+        frames(1);
+    };
+    pointer(engine::PointerEvent::Type::Press, from);
+    for (int step = 1; step <= 12; ++step) pointer(engine::PointerEvent::Type::Move, glm::mix(from, to, float(step) / 12));
+    pointer(engine::PointerEvent::Type::Release, to);
+    const cinch::RunResult result = run.go();
+    EXPECT_TRUE(result.won) << result.lostBody;
+    cinch::LevelRun::unload();
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, PluggedEndTest, testing::ValuesIn(kPhoneShapes), PhoneShapeName);
