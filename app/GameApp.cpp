@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/data/PlayerData.h"
+#include "game/gameplay/LevelService.h"
 
 namespace cinch {
 namespace {
@@ -51,7 +52,40 @@ bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
     return true;
 }
 
+// --level: the mode and that mode's level in the save, before the start
+// screen asks for them. The save keeps them, as after playing there.
+void startAt(const std::optional<ModeLevel>& level) {
+    if (!level) return;
+    PlayerData* player = PlayerData::Instance();
+    player->SetIsInCar(level->inCar);
+    level->inCar ? player->SetInCarCurLevel(level->number) : player->SetOutCarCurLevel(level->number);
+}
+
 }  // namespace
+
+// A level list the game would play wrongly (a level missing, twice, or not
+// loading) stops it before anything starts: said in one line, the engine's
+// own log lines about it kept off the console (exit code 1). A --level past
+// the end of its mode's list is a bad flag (2).
+int GameApp::checkLevelList() const {
+    registerAssetTypes();
+    engine::Log::setConsoleEnabled(false);
+    const std::string problem = LevelService::ListProblem();
+    engine::Log::setConsoleEnabled(true);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "cinch: the game does not start with a broken level list: %s\n", problem.c_str());
+        return 1;
+    }
+    if (const auto& level = options_.startLevel) {
+        const size_t count = LevelService::LevelListAsset()->LevelList(level->inCar).size();
+        if (size_t(level->number) > count) {
+            std::fprintf(stderr, "cinch: --level %s: the %s list has %zu levels\n", level->text().c_str(),
+                         ModeLevel::modeName(level->inCar), count);
+            return 2;
+        }
+    }
+    return 0;
+}
 
 int GameApp::run() {
     StopSignals::install();
@@ -63,6 +97,7 @@ int GameApp::run() {
         return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
     }
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
+    if (const int code = checkLevelList()) return code;
     Script script;
     if (!options_.script.empty()) {
         std::string error;
@@ -127,6 +162,7 @@ int GameApp::runHeadless(Script script) {
         }
     }
     setUpGame(true, options_.host);
+    startAt(options_.startLevel);
     std::unique_ptr<TraceOutput> trace;
     if (!openTrace(options_.trace, trace)) {
         tearDownGame();
@@ -177,6 +213,7 @@ int GameApp::runWindowed(Script script) {
     const auto pixels = window->drawableSize();
     engine::Screen::setSize(pixels.x, pixels.y);
     setUpGame(false, options_.host);
+    startAt(options_.startLevel);
     std::unique_ptr<TraceOutput> trace;
     if (!openTrace(options_.trace, trace)) {
         tearDownGame();

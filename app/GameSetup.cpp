@@ -67,14 +67,8 @@ void setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView)
     });
     engine::Device::setPlatform(platform);
 
-    engine::AssetSystem::initialise();
-    engine::ui::registerUiComponents();
-    engine::registerPhysicsComponents();
-    engine::registerRenderComponents();
+    registerAssetTypes();
     connectPhysicsAndRendering();
-    registerFrameworkTypes();
-    registerGameplayTypes();
-    registerPanelTypes();
 
     engine::Runtime& runtime = engine::Runtime::get();
     systems() = std::make_unique<Systems>();
@@ -89,6 +83,16 @@ void setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView)
 }
 
 }  // namespace
+
+void registerAssetTypes() {
+    engine::AssetSystem::initialise();
+    engine::ui::registerUiComponents();
+    engine::registerPhysicsComponents();
+    engine::registerRenderComponents();
+    registerFrameworkTypes();
+    registerGameplayTypes();
+    registerPanelTypes();
+}
 
 void setUpGame(bool headless, const DesktopHostSettings& host) {
     // Headless runs have no sound device; SDL's dummy driver plays silently.

@@ -16,6 +16,10 @@ namespace cinch {
 constexpr const char* LogFileName = "cinch.log";
 constexpr long LogFileLimit = 1 << 20;
 
+// The asset side: the project settings and every type the game's files name
+// (components, records, data assets). setUpGame does it; tools that only read
+// the game's files call it alone. Calling it again changes nothing.
+void registerAssetTypes();
 // `host`: what the desktop host pushes as host settings, over its settings file.
 void setUpGame(bool headless, const DesktopHostSettings& host);
 // In the browser the page is the host (reached through the host bridge's
