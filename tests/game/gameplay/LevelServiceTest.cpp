@@ -95,6 +95,7 @@ struct BrokenListCase {
     const char* name;
     std::vector<std::string> outCar, inCar;
     std::string problem;
+    friend void PrintTo(const BrokenListCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrokenLevelListTest : public GameplayFixture, public ::testing::WithParamInterface<BrokenListCase> {};
