@@ -1,7 +1,7 @@
 #pragma once
 // `cinch --headless --check-levels [--levels truck:3,car:7-9]`: plays every
-// level of both level lists headless through the real game code and checks that its
-// recorded solution (assets/Prefabs/Level/<name>.solution.json) wins with
+// level of both level lists headless through the real game code and checks
+// that its recorded solution (assets/Prefabs/Level/<name>.solution.json) wins with
 // every strapped piece and every dummy near where it was at Go, that the
 // level is lost with no belt buckled, that careless input before the solution
 // moves nothing before Go, and reports where a level is still won with one
@@ -28,12 +28,12 @@ struct GoldenTable {
 };
 
 // `levels` names levels of a mode (number 0: all of that mode); empty checks
-// them all. Returns 0 when
-// every checked level wins with its solution and is lost without belts, 1
-// otherwise (also when a level cannot be loaded or played, when the game
-// would refuse the level list, and when the outcomes differ from `golden`),
-// 2 (and nothing played) when a level is outside its list or the trace cannot be written, 128 + N when signal N
-// stopped the check (its children killed with it). With a `tracePath` every
+// them all. Returns 0 when every checked level wins with its solution and is
+// lost without belts, 1 otherwise (also when a level cannot be loaded or
+// played, when the game would refuse the level list, and when the outcomes
+// differ from `golden`), 2 (and nothing played) when a level is outside its
+// list or the trace cannot be written, 128 + N when signal N stopped the
+// check (its children killed with it). With a `tracePath` every
 // play's trace is written there, level after level.
 int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& golden = {}, const std::string& tracePath = "");
 

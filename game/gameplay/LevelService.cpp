@@ -18,6 +18,13 @@ constexpr const char* kLevelListPath = "Data/AssetConfig/LevelConfig";
 
 const char* ListName(bool IsinCar) { return IsinCar ? "InCarLevelList" : "OutCarLevelList"; }
 
+// The entry (from 1) a level number of a mode plays: the number wrapped
+// around the mode's list; 0 when the list is empty or the number below 1.
+int EntryOf(int level, int listSize) {
+    if (listSize < 1 || level < 1) return 0;
+    return (level - 1) % listSize + 1;
+}
+
 // The first error line logged while `load` runs, where a failed load says why.
 template <class Load>
 std::string FirstErrorOf(Load&& load) {
@@ -40,18 +47,11 @@ void LevelService::LoadConfig() {
     _levelConfigAsset = LevelListAsset();
     if (!_levelConfigAsset) {
         engine::Log::error("LevelService: the level list Data/AssetConfig/LevelConfig could not be loaded");
-        return;
     }
-    if (const std::string problem = ListProblem(); !problem.empty()) engine::Log::error("LevelService: " + problem);
 }
 
 const std::vector<LevelConfig_DefaultConfig>& LevelService::LevelConfigList(bool IsinCar) const {
     return _levelConfigAsset ? _levelConfigAsset->LevelList(IsinCar) : kNoLevels;
-}
-
-int LevelService::EntryOf(int level, int listSize) {
-    if (listSize < 1 || level < 1) return 0;
-    return (level - 1) % listSize + 1;
 }
 
 engine::Handle<LevelConfig_DataConfig> LevelService::LevelListAsset() {
@@ -70,10 +70,10 @@ std::string LevelService::ListProblem() {
         if (list.empty()) return file + ": " + ListName(IsinCar) + " is empty; each mode needs a level";
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string& name = list[i].name;
-            const std::string entry = file + ": " + ListName(IsinCar) + " entry " + std::to_string(i + 1);
-            if (name.empty()) return entry + ": no level name";
-            const std::string named = entry + " (" + name + ")";
-            const auto [first, isNew] = seen.emplace(name, std::string(ListName(IsinCar)) + " entry " + std::to_string(i + 1));
+            const std::string entry = std::string(ListName(IsinCar)) + " entry " + std::to_string(i + 1);
+            if (name.empty()) return file + ": " + entry + ": no level name";
+            const std::string named = file + ": " + entry + " (" + name + ")";
+            const auto [first, isNew] = seen.emplace(name, entry);
             if (!isNew) return named + ": the same level as " + first->second;
             engine::Handle<engine::Template> level;
             const std::string failure =

@@ -18,8 +18,8 @@ class LevelController;
 class LevelService : public SingletonBase<LevelService> {
 public:
     void Init() override;
-    // Loads the level lists; a broken list is logged (ListProblem's line)
-    // and its levels that load still play.
+    // Loads the level lists. It does not check them (that loads every
+    // level): the app does, with ListProblem, before the game starts.
     void LoadConfig();
     // Replaces the current level by the current level of the given mode.
     void LoadLevel(bool IsinCar);
@@ -30,17 +30,16 @@ public:
 
     // The list of a mode; empty before Init or when the asset cannot be loaded.
     const std::vector<LevelConfig_DefaultConfig>& LevelConfigList(bool IsinCar) const;
-    // The entry a level number of a mode plays (1-based): the number wrapped
-    // around the mode's list; 0 when the list is empty or the number below 1.
-    static int EntryOf(int level, int listSize);
 
     // The level list asset checked: empty when both lists have entries and
     // every entry names a level template of its own that loads; otherwise
     // one line naming the first entry that does not and what is wrong. The
     // game refuses to start on it, and the level checker refuses it too.
+    // Needs every component type registered (the templates are loaded).
     static std::string ListProblem();
     // The level list asset (cached once loaded); null when it cannot be loaded.
     static engine::Handle<LevelConfig_DataConfig> LevelListAsset();
+
     engine::GameObject* CurLevelGo() const { return _curLevelGo.get(); }
 
     engine::Handle<LevelController> _levelController;

@@ -110,8 +110,6 @@ TEST_P(BrokenLevelListTest, IsRefusedNamingTheEntryAndWhatIsWrong) {
     const std::string problem = LevelService::ListProblem();
     EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
     EXPECT_EQ(problem.rfind("Data/AssetConfig/LevelConfig.json: " + c.problem, 0), 0u) << problem;
-    LevelService::Instance()->Init();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "LevelService: " + problem)) << "the game logs it too";
 }
 
 INSTANTIATE_TEST_SUITE_P(
