@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument.rfind("--iterations=", 0) == 0) iterations = std::max(1, std::atoi(argument.c_str() + 13));
         else if (const auto level = cinch::ModeLevel::parse(argument)) levels.push_back(*level);
+        else std::printf("level-run: %s\n", nlohmann::json{{"error", "not a level such as car:20: " + argument}}.dump().c_str());
     }
     setenv("CINCH_ASSETS", "/assets", 1);
     engine::Log::setConsoleEnabled(false);
