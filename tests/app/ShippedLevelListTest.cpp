@@ -10,7 +10,6 @@
 namespace {
 
 TEST(ShippedLevelListTest, EveryEntryOfBothListsNamesALevelOfItsOwnThatLoads) {
-    engine::Resources::setRoot(CINCH_SOURCE_DIR "/assets");
     cinch::registerAssetTypes();
     EXPECT_EQ(LevelService::ListProblem(), "");
     const auto list = LevelService::LevelListAsset();

@@ -44,7 +44,8 @@ TEST_P(StartLevelTest, TheGameStartsAtThatLevelOfThatMode) {
 
 INSTANTIATE_TEST_SUITE_P(Flags, StartLevelTest,
                          ::testing::Values(StartCase{"car:3", "CarIn03", R"("_IsInCar":true,"_InCarLevel":3,)"},
-                                           StartCase{"truck:7", "CarOut07", R"("_IsInCar":false,"_InCarLevel":1,"_OutCarLevel":7,)"}),
+                                           StartCase{"truck:7", "CarOut07",
+                                                     R"("_IsInCar":false,"_InCarLevel":1,"_OutCarLevel":7,)"}),
                          [](const auto& info) { return std::string(info.param.level); });
 
 class BrokenListStartTest : public ShippedAssetsTest {};
