@@ -8,6 +8,8 @@
 
 class LevelConfig_DataConfig : public engine::Asset {
 public:
+    static constexpr const char* ResourcePath = "Data/AssetConfig/LevelConfig";
+
     std::vector<LevelConfig_DefaultConfig> OutCarLevelList;
     std::vector<LevelConfig_DefaultConfig> InCarLevelList;
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kLevelListPath = "Data/AssetConfig/LevelConfig";
-
 const char* ListName(bool IsinCar) { return IsinCar ? "InCarLevelList" : "OutCarLevelList"; }
 
 // The entry (from 1) a level number of a mode plays: the number wrapped
@@ -55,11 +53,11 @@ const std::vector<LevelConfig_DefaultConfig>& LevelService::LevelConfigList(bool
 }
 
 engine::Handle<LevelConfig_DataConfig> LevelService::LevelListAsset() {
-    return engine::Resources::load<LevelConfig_DataConfig>(kLevelListPath);
+    return engine::Resources::load<LevelConfig_DataConfig>(LevelConfig_DataConfig::ResourcePath);
 }
 
 std::string LevelService::ListProblem() {
-    const std::string file = std::string(kLevelListPath) + ".json";
+    const std::string file = std::string(LevelConfig_DataConfig::ResourcePath) + ".json";
     engine::Handle<LevelConfig_DataConfig> asset;
     const std::string why = FirstErrorOf([&] { asset = LevelListAsset(); });
     if (!asset) return why.empty() ? file + " does not load" : why;

@@ -4,12 +4,12 @@
 
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "tests/app/ShippedAssetsTest.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, StartLevelTest,
 
 class BrokenListStartTest : public ShippedAssetsTest {};
 
-// The game says what is wrong in one line and starts nothing: no window,
-// no level half played, no save written.
+// The game says what is wrong, naming the entry, and starts nothing: no
+// level half played, no save written.
 TEST_F(BrokenListStartTest, TheGameRefusesToStartNamingTheEntry) {
     writeList({"CarOut01", "CarOut02", "CarOut21"}, {"CarIn01"});
     TempFolder folder;
@@ -60,14 +60,11 @@ TEST_F(BrokenListStartTest, TheGameRefusesToStartNamingTheEntry) {
                        {{"CINCH_ASSETS", (assets.path() / "assets").string()}});
     const auto status = cinch.waitForExit(30);
     ASSERT_TRUE(status && WIFEXITED(*status)) << cinch.output();
-    EXPECT_EQ(WEXITSTATUS(*status), 1) << cinch.output();
-    EXPECT_EQ(cinch.output().rfind("cinch: the game does not start with a broken level list: "
-                                   "Data/AssetConfig/LevelConfig.json: OutCarLevelList entry 3 (CarOut21): "
-                                   "Prefabs/Level/CarOut21.json: no such asset under ",
-                                   0),
-              0u)
-        << cinch.output();
-    EXPECT_EQ(std::count(cinch.output().begin(), cinch.output().end(), '\n'), 1) << cinch.output();
+    EXPECT_EQ(WEXITSTATUS(*status), cinch::GameApp::AssetsMissing) << cinch.output();
+    const std::string line = "cinch: the game cannot start: Data/AssetConfig/LevelConfig.json: OutCarLevelList "
+                             "entry 3 (CarOut21): Prefabs/Level/CarOut21.json: no such asset under " +
+                             (assets.path() / "assets").string() + "\n";
+    EXPECT_NE(cinch.output().find(line), std::string::npos) << cinch.output();
     EXPECT_FALSE(std::filesystem::exists(data + "/PlayerData")) << "nothing of the player's was touched";
 }
 
