@@ -2,7 +2,7 @@
 // the game scene, the level placed by LevelService, its solution buckled by
 // pointer drags, then Go and the run to its verdict; only the run after Go
 // is timed. bench/web/run plays this page beside the native benchmark.
-// Arguments (from the page's ?levels=26,40&iterations=3): level-list entries.
+// Arguments (from the page's ?levels=car:6,car:20&iterations=3): levels of a mode.
 // Prints one line per level: "level-run: {json}".
 #include <emscripten.h>
 
