@@ -276,15 +276,15 @@ std::string withoutTrailingSpaces(std::string text) {
 // The header and a level's row leave out the seconds column, which only the
 // terminal shows: it varies from run to run, the rest is the outcome.
 std::string headerCells() {
-    return formatted("%5s  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3s %6s %6s", "level", "name", "mode", "belts",
-                     "solution", "none", "each-missing", "careless", "off", "moved", "glitch");
+    return formatted("%-8s  %-9s %5s  %-24s %-24s %-14s %-9s %3s %6s %6s", "level", "name", "belts", "solution",
+                     "none", "each-missing", "careless", "off", "moved", "glitch");
 }
 
 std::string rowCells(const LevelCase& c, const LevelReport& r) {
     const std::string belts = engine::format("{0}/{1}", c.solution.size(), r.belts);
     const std::string moved = formatted("%.1fcm", double(r.mostMoved().findings.moved) * 100);
-    return formatted("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d", c.entry, c.name.c_str(),
-                     c.inCar ? "in-car" : "out-car", belts.c_str(), describe(r.solution).c_str(),
+    return formatted("%-8s  %-9s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d", c.key().c_str(), c.name.c_str(),
+                     belts.c_str(), describe(r.solution).c_str(),
                      describe(r.none).c_str(), missingColumn(r).c_str(), describe(r.careless).substr(0, 9).c_str(),
                      r.offPlace(), moved.c_str(), r.glitches());
 }
@@ -541,7 +541,7 @@ void appendTrace(const std::filesystem::path& from, std::FILE* to) {
 
 }  // namespace
 
-int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, const std::string& tracePath) {
+int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& golden, const std::string& tracePath) {
     std::string error;
     engine::Log::setConsoleEnabled(false);
     const std::vector<LevelCase> cases = LevelCase::readList(levels, error);

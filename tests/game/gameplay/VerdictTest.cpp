@@ -41,7 +41,7 @@ protected:
                                           {"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [2, 0.2, 3]}}]}]},
             )" + crate + R"(
         ]})");
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Run", "Run"}));
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Run"}, {"Run"}));
         LevelService::Instance()->Init();
         LevelService::Instance()->LoadLevel(false);
         if (v.aboard) {  // the crate rides in the vehicle
