@@ -44,8 +44,6 @@ constexpr double kRunSeconds = 7.3;
 // screen step of a drag off the screen (a fast swipe).
 constexpr float kDragStep = 0.12f;
 constexpr float kOffScreenStep = 400;
-// A belt end let go outside a buckle glides back in 0.25 s.
-constexpr double kReturnSeconds = 0.3;
 
 // After a stop signal the frames left do nothing, so that a soak stops
 // within a frame; the soak looks at the signal before it judges the run.
@@ -207,6 +205,18 @@ bool LevelRun::plugged(const Plug& plug) const {
     return belt && buckle && belt->CurBucklesTrigger() == buckle && buckle->_isUsed;
 }
 
+std::vector<LevelRun::Buckle> LevelRun::buckles() const {
+    std::vector<Buckle> all;
+    for (const BucklesTrigger* b : root_->gameObject()->getComponentsInChildren<BucklesTrigger>()) {
+        all.push_back({pathBelow(root_.get(), b->transform()), b->transform()->position(), b->_isUsed});
+    }
+    return all;
+}
+
+void LevelRun::waitAfterLastDrop(double seconds) {
+    runFrames(std::max(0.0, lastDrop_ + seconds - engine::Time::fixedTime()));
+}
+
 void LevelRun::gesture(const engine::Vec3& pressAt, const std::vector<engine::Vec3>& moves,
                        bool releaseWithLastMove) {
     queuePointer(engine::PointerEvent::Type::Press, pressAt);
@@ -218,6 +228,7 @@ void LevelRun::gesture(const engine::Vec3& pressAt, const std::vector<engine::Ve
     }
     queuePointer(engine::PointerEvent::Type::Release, moves.empty() ? pressAt : moves.back());
     frame();
+    lastDrop_ = engine::Time::fixedTime();
     runFrames(kAfterPlugSeconds);
 }
 
@@ -233,8 +244,14 @@ bool LevelRun::plug(const Plug& plug, std::string& problem, Drag how) {
     if (how == Drag::Flick) {
         for (const float t : {0.5f, 1.0f}) moves.push_back(camera->worldToScreenPoint(glm::mix(start, target, t)));
     } else {
-        moves = dragMoves(how == Drag::Lifted ? BeltDragPath::Of(*root_->gameObject(), *ends.belt, *ends.buckle)
-                                               : std::vector<engine::Vec3>{start, target});
+        const engine::GameObject& level = *root_->gameObject();
+        switch (how) {
+            case Drag::Lifted: moves = dragMoves(BeltDragPath::Of(level, *ends.belt, *ends.buckle)); break;
+            case Drag::Over: moves = dragMoves(BeltDragPath::Over(level, *ends.belt, *ends.buckle)); break;
+            case Drag::Looped: moves = dragMoves(BeltDragPath::Looped(level, *ends.belt, *ends.buckle, 2)); break;
+            case Drag::Straight:
+            case Drag::Flick: moves = dragMoves({start, target}); break;
+        }
     }
     gesture(ends.pressAt, moves, how == Drag::Flick);
     if (!ends.buckle->_isUsed) {
