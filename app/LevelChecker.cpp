@@ -105,13 +105,14 @@ std::string stylePlayName(size_t play) {
 
 // Why a play that must win does not pass, by its first failure: E it could
 // not be played, L lost, J something launched at Go, I a rope inside a body
-// at Go, M a piece off its place; '.' it passes.
+// at Go, M a piece off its place, G a glitch; '.' it passes.
 char failureMark(const RunResult& r) {
     if (!r.problem.empty()) return 'E';
     if (!r.won) return 'L';
     if (!r.findings.launched.empty()) return 'J';
     if (r.findings.ropeInside > 0) return 'I';
     if (!r.findings.displaced.empty()) return 'M';
+    if (r.glitched() || !r.findings.glitches.empty()) return 'G';
     return '.';
 }
 
@@ -126,9 +127,15 @@ struct LevelReport {
     double seconds = 0;
     std::string error;
 
+    // The plays whose glitches break the level; the style plays and the
+    // other buckles' only report theirs.
+    std::vector<const RunResult*> keptPlays() const {
+        std::vector<const RunResult*> kept{&solution, &none, &careless};
+        for (const RunResult& r : missing) kept.push_back(&r);
+        return kept;
+    }
     std::vector<const RunResult*> plays() const {
-        std::vector<const RunResult*> all{&solution, &none, &careless};
-        for (const RunResult& r : missing) all.push_back(&r);
+        std::vector<const RunResult*> all = keptPlays();
         for (const RunResult& r : styles) all.push_back(&r);
         if (otherPlaced) all.push_back(&other);
         return all;
@@ -166,7 +173,7 @@ struct LevelReport {
     size_t offPlace() const { return solution.won ? solution.findings.offPlace.size() : 0; }
     int glitches() const {
         int count = 0;
-        for (const RunResult* r : plays()) count += int(r->findings.glitches.size()) + (r->glitched() ? 1 : 0);
+        for (const RunResult* r : keptPlays()) count += int(r->findings.glitches.size()) + (r->glitched() ? 1 : 0);
         return count;
     }
     // The farthest any body moved before Go in any play, and in which.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Format.h"
@@ -293,7 +294,9 @@ void RunTrace::watch(engine::GameObject* level) {
         if (!dummy && !rb->gameObject()->compareTag("Objects")) continue;  // the vehicle, belt ends
         std::vector<engine::Handle<engine::Collider>> colliders = collidersOf(*rb->transform());
         TraceShapes shapes = shapesOf(*rb->transform(), colliders);
-        bodies_.push_back({rb, pathBelow(level->transform(), rb->transform()), dummy, std::move(colliders),
+        std::string name = pathBelow(level->transform(), rb->transform());
+        std::string piece = dummy ? name.substr(0, name.rfind('/')) : name;  // a ragdoll's bodies are its dummy's children
+        bodies_.push_back({rb, std::move(name), std::move(piece), dummy, std::move(colliders),
                            LoadSpace::boundsOf(*rb->transform()), std::move(shapes)});
     }
     const std::vector<BeltDrag*> ends = level->getComponentsInChildren<BeltDrag>();
@@ -343,14 +346,26 @@ void RunTrace::deliverPhysicsEvents() {
                                {float(engine::Screen::width()), float(engine::Screen::height())})
             : std::nullopt;
     step_.bodies.clear();
+    // A piece is aboard by its centre, as the verdict takes it: a dummy's
+    // limbs by the middle of all its limbs.
+    std::map<std::string, std::pair<engine::Vec3, int>> centres;
+    for (const Body& b : bodies_) {
+        if (const engine::Rigidbody* rb = b.rigidbody.get(); rb && !b.bounds.empty) {
+            auto& [sum, count] = centres[b.piece];
+            sum += LoadSpace::centreOf(*rb->transform(), b.bounds);
+            ++count;
+        }
+    }
     const engine::PhysicsWorld& world = engine::PhysicsWorld::get();
     for (const Body& b : bodies_) {
         const engine::Rigidbody* rb = b.rigidbody.get();
         if (!rb) continue;
         const engine::Vec3 pos = rb->position();
-        step_.bodies.push_back({b.name, b.dummy, pos, loadSpace_.toVehicle(pos), touchesGround(b),
-                                loadSpace_.holds(*rb->transform(), b.bounds), world.heldByBelt(*rb), rb->rotation(),
-                                b.shapes});
+        const auto centre = centres.find(b.piece);
+        const bool aboard =
+            centre == centres.end() || loadSpace_.contains(centre->second.first / float(centre->second.second));
+        step_.bodies.push_back({b.name, b.dummy, pos, loadSpace_.toVehicle(pos), touchesGround(b), aboard,
+                                world.heldByBelt(*rb), rb->rotation(), b.shapes});
     }
     step_.ropes.resize(ropes_.size());
     for (size_t i = 0; i < ropes_.size(); ++i) {

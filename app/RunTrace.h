@@ -56,7 +56,7 @@ struct TraceBody {
     engine::Vec3 pos{0};
     engine::Vec3 local{0};  // in the vehicle's frame
     bool ground = false;    // touches the level's ground
-    bool aboard = true;     // within the vehicle's load space (LoadSpace)
+    bool aboard = true;     // its piece (a dummy for a limb) is within the vehicle's load space (LoadSpace)
     bool held = false;      // a frozen belt holds it (its cable is fixed on it)
     engine::Quat rot{1, 0, 0, 0};  // world rotation
     TraceShapes shapes;  // its solid pieces; they move rigidly with it, so they are taken once
@@ -114,6 +114,7 @@ private:
     struct Body {
         engine::Handle<engine::Rigidbody> rigidbody;
         std::string name;
+        std::string piece;  // what is aboard or not as a whole: the body, or the dummy it is a limb of
         bool dummy = false;
         std::vector<engine::Handle<engine::Collider>> colliders;
         LoadSpace::Bounds bounds;
