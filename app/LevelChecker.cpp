@@ -493,8 +493,11 @@ std::string rowNotes(const LevelCase& c, const LevelReport& r) {
         note("other buckles", r.other);
         if (r.other.won) text += formatted("       other buckles: still won with %d belts in other buckles\n", r.otherPlaced);
     }
-    // Launches and ropes inside in the plays above that need no win.
-    const std::pair<std::string, const RunResult*> rest[] = {{"solution", &r.solution}, {"none", &r.none}, {"careless", &r.careless}};
+    // Launches and ropes inside in the other plays.
+    std::vector<std::pair<std::string, const RunResult*>> rest{{"solution", &r.solution}, {"none", &r.none}};
+    for (size_t i = 0; i < r.missing.size(); ++i) rest.emplace_back("without " + c.solution[i].belt, &r.missing[i]);
+    rest.emplace_back("careless", &r.careless);
+    if (r.otherPlaced) rest.emplace_back("other buckles", &r.other);
     for (const auto& [what, run] : rest) {
         for (const std::string& l : run->findings.launched) text += formatted("       %s: launched %s\n", what.c_str(), l.c_str());
         if (run->findings.ropeInside > 0) {
