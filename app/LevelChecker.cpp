@@ -124,6 +124,7 @@ struct LevelReport {
     std::vector<RunResult> styles;  // kStylePlays: per style, Go at each moment
     RunResult other;  // each solution belt in some other free buckle
     int otherPlaced = 0;  // how many belts found another buckle (0: the play says nothing)
+    std::vector<std::string> stuck;  // the buckles whose plugged solution end cannot be taken out
     double seconds = 0;
     std::string error;
 
@@ -199,6 +200,7 @@ struct LevelReport {
                 {"styles", st},
                 {"other", runResultToJson(other)},
                 {"otherPlaced", otherPlaced},
+                {"stuck", stuck},
                 {"seconds", seconds},
                 {"error", error}};
     }
@@ -212,6 +214,7 @@ struct LevelReport {
         for (const json& st : j.at("styles")) r.styles.push_back(runResultFromJson(st));
         r.other = runResultFromJson(j.at("other"));
         r.otherPlaced = j.at("otherPlaced").get<int>();
+        r.stuck = j.at("stuck").get<std::vector<std::string>>();
         r.seconds = j.at("seconds").get<double>();
         r.error = j.at("error").get<std::string>();
         return r;
@@ -294,7 +297,7 @@ bool plugElsewhere(LevelRun& run, const Plug& plug) {
     for (const LevelRun::Buckle& b : otherBuckles(run, plug)) {
         if (b.used) continue;
         std::string refused;
-        if (run.plug({plug.belt, b.path}, refused, LevelRun::Drag::Over)) return true;
+        if (run.plug({plug.belt, b.path}, refused, LevelRun::Drag::High)) return true;
         run.waitAfterLastDrop(LevelRun::kReturnSeconds);
     }
     return false;
@@ -305,7 +308,7 @@ bool layInStyle(LevelRun& run, const std::vector<Plug>& solution, Style style, s
     for (const Plug& p : solution) {
         switch (style) {
             case Style::Lifted:
-                if (!run.plug(p, problem, LevelRun::Drag::Over)) return false;
+                if (!run.plug(p, problem, LevelRun::Drag::High)) return false;
                 break;
             case Style::Straight:
                 if (!run.plug(p, problem, LevelRun::Drag::Straight)) return false;
@@ -319,7 +322,7 @@ bool layInStyle(LevelRun& run, const std::vector<Plug>& solution, Style style, s
                 if (!plugElsewhere(run, p) && !others.empty() && !run.dropOnUsed(p.belt, others.front().path, problem)) {
                     return false;
                 }
-                if (!run.plug(p, problem, LevelRun::Drag::Over)) return false;
+                if (!run.plug(p, problem, LevelRun::Drag::High)) return false;
                 break;
             }
         }
@@ -354,6 +357,15 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace) {
             [&](LevelRun& run, std::string& problem) { return layInStyle(run, level.solution, style, problem); },
             nullptr, kGoAfterDrop[i % std::size(kGoAfterDrop)]));
     }
+    // Every plugged end can be taken out again: pressed and dragged off, it
+    // leaves its buckle. Played to Go only.
+    play(level, trace, "take out", [&](LevelRun& run, std::string& problem) {
+        if (!plugAll(run, level.solution, problem)) return false;
+        for (const Plug& p : level.solution) {
+            if (!run.takeOut(p)) report.stuck.push_back(p.buckle);
+        }
+        return false;
+    });
     report.other = play(level, trace, "other buckles", [&](LevelRun& run, std::string&) {
         for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p);
         return true;
@@ -411,9 +423,9 @@ std::string withoutTrailingSpaces(std::string text) {
 // The header and a level's row leave out the seconds column, which only the
 // terminal shows: it varies from run to run, the rest is the outcome.
 std::string headerCells() {
-    return formatted("%5s  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3s %6s %6s  %-11s %6s %6s %-6s", "level", "name",
-                     "mode", "belts", "solution", "none", "each-missing", "careless", "off", "moved", "glitch",
-                     "styles", "inside", "launch", "other");
+    return formatted("%5s  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3s %6s %6s  %-11s %6s %6s %-6s %5s", "level",
+                     "name", "mode", "belts", "solution", "none", "each-missing", "careless", "off", "moved", "glitch",
+                     "styles", "inside", "launch", "other", "stuck");
 }
 
 std::string rowCells(const LevelCase& c, const LevelReport& r) {
@@ -425,11 +437,11 @@ std::string rowCells(const LevelCase& c, const LevelReport& r) {
         styles += failureMark(r.styles[i]);
     }
     const char* other = !r.otherPlaced ? "-" : !r.other.problem.empty() ? "ERROR" : r.other.won ? "WON" : "lost";
-    return formatted("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d  %-11s %6d %6d %-6s", c.entry,
+    return formatted("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d  %-11s %6d %6d %-6s %5zu", c.entry,
                      c.name.c_str(), c.inCar ? "in-car" : "out-car", belts.c_str(), describe(r.solution).c_str(),
                      describe(r.none).c_str(), missingColumn(r).c_str(), describe(r.careless).substr(0, 9).c_str(),
                      r.offPlace(), moved.c_str(), r.glitches(), styles.c_str(), r.ropeInsidePlays(), r.launchPlays(),
-                     other);
+                     other, r.stuck.size());
 }
 
 // The lines under a level's row that say what went wrong or is worth a look.
@@ -489,6 +501,7 @@ std::string rowNotes(const LevelCase& c, const LevelReport& r) {
             text += formatted("       %s: %s\n", stylePlayName(i).c_str(), f.c_str());
         }
     }
+    for (const std::string& buckle : r.stuck) text += formatted("       %s: its plugged end cannot be taken out\n", buckle.c_str());
     if (r.otherPlaced) {
         note("other buckles", r.other);
         if (r.other.won) text += formatted("       other buckles: still won with %d belts in other buckles\n", r.otherPlaced);
@@ -803,7 +816,7 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
         return StopSignals::exitCode(stopSignal);
     }
     int broken = 0, stillWon = 0, carelessLost = 0, glitched = 0, offPlace = 0, moved = 0;
-    int styleFailing = 0, ropeInside = 0, launched = 0, otherWon = 0;
+    int styleFailing = 0, ropeInside = 0, launched = 0, otherWon = 0, stuck = 0;
     int failingStyle[std::size(kStyles)] = {};
     for (const auto& r : reports) {
         broken += r->broken();
@@ -821,6 +834,7 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
         ropeInside += r->ropeInsidePlays() > 0;
         launched += r->launchPlays() > 0;
         otherWon += r->wonInOtherBuckles();
+        stuck += !r->stuck.empty();
     }
     fs::remove_all(dataFolder, ignored);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -828,10 +842,10 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
         "checked %zu levels: %d broken, %d still won with a solution belt missing, %d lost with the solution after "
         "careless input, %d with a glitch, %d with a piece off its place in a solution win, %d with a body moved "
         "before Go, %d failing a drag style (%s %d, %s %d, %s %d, %s %d), %d with a rope inside a body at Go, %d "
-        "with a launch at Go, %d won with the belts in other buckles",
+        "with a launch at Go, %d won with the belts in other buckles, %d with a plugged end that cannot be taken out",
         cases.size(), broken, stillWon, carelessLost, glitched, offPlace, moved, styleFailing, kStyleNames[0],
         failingStyle[0], kStyleNames[1], failingStyle[1], kStyleNames[2], failingStyle[2], kStyleNames[3],
-        failingStyle[3], ropeInside, launched, otherWon);
+        failingStyle[3], ropeInside, launched, otherWon, stuck);
     std::printf("%s; %.1f s on %ld cores\n", summary.c_str(), seconds, cores);
     outcomes += summary + "\n";
     const bool goldenKept = golden.path.empty() || keepGolden(golden, outcomes);

@@ -247,7 +247,9 @@ bool LevelRun::plug(const Plug& plug, std::string& problem, Drag how) {
         const engine::GameObject& level = *root_->gameObject();
         switch (how) {
             case Drag::Lifted: moves = dragMoves(BeltDragPath::Of(level, *ends.belt, *ends.buckle)); break;
-            case Drag::Over: moves = dragMoves(BeltDragPath::Over(level, *ends.belt, *ends.buckle)); break;
+            case Drag::High:
+                moves = dragMoves(BeltDragPath::Over(level, *ends.belt, *ends.buckle, BeltDragPath::kHighLiftClearance));
+                break;
             case Drag::Looped: moves = dragMoves(BeltDragPath::Looped(level, *ends.belt, *ends.buckle, 2)); break;
             case Drag::Straight:
             case Drag::Flick: moves = dragMoves({start, target}); break;
@@ -284,6 +286,18 @@ bool LevelRun::releaseOffScreen(const std::string& belt, std::string& problem) {
     gesture(ends.pressAt, moves, false);
     runFrames(kReturnSeconds);
     return true;
+}
+
+bool LevelRun::takeOut(const Plug& plug) {
+    engine::GameObject* beltObject = engine::findChildByPath(root_->gameObject(), plug.belt);
+    if (!beltObject) return false;
+    const engine::Camera* camera = engine::Camera::main();
+    const engine::Vec3 pressAt = camera->worldToScreenPoint(beltObject->transform()->position());
+    std::vector<engine::Vec3> moves;
+    for (int s = 1; s <= 5; ++s) moves.push_back(pressAt + engine::Vec3(0, float(s) * 60, 0));  // upwards on the screen
+    gesture(pressAt, moves, false);
+    runFrames(kReturnSeconds);
+    return !plugged(plug);
 }
 
 RunResult LevelRun::go() {

@@ -67,7 +67,7 @@ public:
     // How a belt end is carried to a buckle.
     enum class Drag {
         Lifted,    // up over the cargo, across, and down, as a careful player does (a seat belt goes straight)
-        Over,      // up over the load (the cargo, or a car's dummies), across, and down
+        High,      // up high over the load (the cargo, or a car's dummies), across, and down
         Straight,  // the straight way, through whatever lies between
         Looped,    // twice round the load between, then onto the buckle
         Flick,     // the straight way in 0.05 s, let go in the frame it arrives
@@ -81,6 +81,9 @@ public:
     bool dropOnUsed(const std::string& belt, const std::string& buckle, std::string& problem);
     // Drags the belt end far off the screen and lets go there.
     bool releaseOffScreen(const std::string& belt, std::string& problem);
+    // Presses the plugged belt end where it shows (its centre on the
+    // screen, as a finger does), lifts it away and lets go; true when it left the buckle.
+    bool takeOut(const Plug& plug);
     // Whether a press can reach the belt end where it is now.
     bool pressable(const std::string& belt) const;
     // Whether the belt end is plugged into the plug's buckle.

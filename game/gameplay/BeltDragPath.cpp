@@ -33,8 +33,8 @@ engine::Vec3 targetOf(const BeltDrag& end, const BucklesTrigger& buckle) {
     return target;
 }
 
-std::vector<engine::Vec3> lifted(const engine::Vec3& start, const engine::Vec3& target, float top) {
-    const float lift = std::max({start.y, target.y, top}) + BeltDragPath::kLiftClearance;
+std::vector<engine::Vec3> lifted(const engine::Vec3& start, const engine::Vec3& target, float top, float clearance) {
+    const float lift = std::max({start.y, target.y, top}) + clearance;
     return {start, {start.x, lift, start.z}, {target.x, lift, start.z}, target};
 }
 
@@ -47,13 +47,13 @@ std::vector<engine::Vec3> BeltDragPath::Of(const engine::GameObject& level, cons
 }
 
 std::vector<engine::Vec3> BeltDragPath::Over(const engine::GameObject& level, const BeltDrag& end,
-                                             const BucklesTrigger& buckle) {
+                                             const BucklesTrigger& buckle, float clearance) {
     // As the load shows: a drum's round collider or a crate's slats count as the player sees them.
     float top = -1e9f;
     for (engine::Rigidbody* body : loadOf(level)) {
         OwnMeshes::forEachVertex(*body->transform(), [&](const engine::Vec3& p) { top = std::max(top, p.y); });
     }
-    return lifted(end.transform()->position(), targetOf(end, buckle), top);
+    return lifted(end.transform()->position(), targetOf(end, buckle), top, clearance);
 }
 
 std::vector<engine::Vec3> BeltDragPath::Looped(const engine::GameObject& level, const BeltDrag& end,

@@ -17,18 +17,20 @@ class BucklesTrigger;
 
 class BeltDragPath {
 public:
-    // How far above the highest cargo a strap is carried across, in metres.
+    // How far above the highest cargo a strap is carried across, in metres,
+    // and how high a player may lift it who lifts it as far as it goes.
     static constexpr float kLiftClearance = 0.6f;
+    static constexpr float kHighLiftClearance = 1.5f;
 
     // From the end's position to the buckle's, through `level`'s cargo's
     // clearance when the level is a truck's.
     static std::vector<engine::Vec3> Of(const engine::GameObject& level, const BeltDrag& end,
                                         const BucklesTrigger& buckle);
 
-    // Lifted clear over the level's load (its cargo, or the dummies of a
-    // car), carried across and lowered onto the buckle.
+    // Lifted `clearance` over the level's load (its cargo, or the dummies of
+    // a car), carried across and lowered onto the buckle.
     static std::vector<engine::Vec3> Over(const engine::GameObject& level, const BeltDrag& end,
-                                          const BucklesTrigger& buckle);
+                                          const BucklesTrigger& buckle, float clearance = kLiftClearance);
     // Round the load between the end and the buckle `turns` times (over it
     // first, then down its far side and back under it), then onto the buckle.
     static std::vector<engine::Vec3> Looped(const engine::GameObject& level, const BeltDrag& end,

@@ -52,6 +52,7 @@ TEST_F(LevelCheckerTest, ShippedLevelsOfBothModesPassInLevelOrder) {
     EXPECT_TRUE(printed("lost 6.")) << "the loose crate falls during the brake\n" << table;
     EXPECT_TRUE(printed("Dummy1")) << "the unbelted dummy is named\n" << table;
     EXPECT_TRUE(printed("checked 2 levels: 0 broken")) << table;
+    EXPECT_TRUE(printed(" styles      inside launch other  stuck")) << "the drag styles' columns\n" << table;
 }
 
 TEST_F(LevelCheckerTest, ALevelWonWithoutBeltsIsBroken) {
@@ -105,7 +106,7 @@ TEST_F(LevelCheckerTest, GoldenTableHoldsTheOutcomesWithoutTimesAndCatchesAChang
                            "solution after careless input, 0 with a glitch, 0 with a piece off its place in a "
                            "solution win, 0 with a body moved before Go, 0 failing a drag style (lifted 0, straight "
                            "0, looped 0, wrong-first 0), 0 with a rope inside a body at Go, 0 with a launch at Go, 0 "
-                           "won with the belts in other buckles\n"),
+                           "won with the belts in other buckles, 0 with a plugged end that cannot be taken out\n"),
               std::string::npos)
         << written;
     EXPECT_EQ(written.find(" cores"), std::string::npos) << "no timing in the summary either\n" << written;

@@ -10,6 +10,7 @@
 #include "app/LevelRun.h"
 #include "app/RunTrace.h"
 #include "engine/assets/ObjectPath.h"
+#include "engine/assets/Resources.h"
 #include "engine/platform/Storage.h"
 #include "engine/physics/Rope.h"
 #include "game/gameplay/LevelService.h"
@@ -23,10 +24,16 @@ using cinch::TraceShape;
 class RunTraceTest : public testing::Test {
 protected:
     void SetUp() override {
+        engine::Resources::unloadAll();
+        engine::Resources::setRoot(CINCH_SOURCE_DIR "/assets");
         engine::Paths::setDataFolder(data.string());
         cinch::setUpGame(true, DesktopHostSettings{});
     }
-    void TearDown() override { cinch::tearDownGame(); }
+    void TearDown() override {
+        cinch::tearDownGame();
+        engine::Resources::unloadAll();
+        engine::Resources::setRoot("");
+    }
 
     // Places entry `entry` of the shipped list with a trace watching; the
     // last step seen is in `last`.
