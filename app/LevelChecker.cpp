@@ -604,6 +604,7 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
     engine::Paths::setDataFolder(dataFolder);
     setUpGame(true, DesktopHostSettings{});
     engine::Log::setFileSink({});
+    LevelRun::keepAssets(true);  // the level's plays share the pictures decoded once
     RunTrace trace;
     TraceFile file;
     std::string error;

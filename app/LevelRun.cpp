@@ -102,9 +102,15 @@ private:
     }
 };
 
+namespace {
+bool assetsKept = false;
+}
+
+void LevelRun::keepAssets(bool keep) { assetsKept = keep; }
+
 bool LevelRun::openGameScene(std::string& problem) {
     engine::Runtime::get().reset();
-    forgetGameProcessState();
+    forgetGameProcessState(assetsKept);
     engine::Runtime::get().scenes().loadScene(kGameScene);
     frame();
     if (!engine::findWithTag("CarPos")) {

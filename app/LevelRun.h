@@ -54,6 +54,9 @@ public:
     // scene loaded; false (with the reason in `problem`) when the scene has
     // no CarPos anchor to place levels under.
     static bool openGameScene(std::string& problem);
+    // Whether openGameScene() keeps the assets loaded so far (for a process
+    // that plays many runs of unchanging assets); off by default.
+    static void keepAssets(bool keep);
 
     // Places the level in the open game scene the way the game does, and
     // lets it settle; false (with the reason in `problem`) when it cannot
