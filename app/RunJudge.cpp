@@ -1,6 +1,7 @@
 #include "app/RunJudge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace cinch {
@@ -11,6 +12,8 @@ constexpr float kBelowGround = -0.05f;
 // At rest: moved less than this in the vehicle's frame over the last steps.
 constexpr size_t kRestSteps = 10;
 constexpr float kRestDistance = 0.005f;
+// A rope's links are measured every this many metres along them.
+constexpr float kLinkSample = 0.02f;
 
 std::string metres(const std::string& name, float distance) {
     char text[32];
@@ -102,8 +105,18 @@ void RunJudge::measureRopesAtGo(RunFindings& f) const {
     if (atGo_.vehicleShapes) {
         solids.push_back({&atGo_.vehicle, atGo_.vehiclePos, glm::inverse(atGo_.vehicleRot), atGo_.vehicleShapes.get()});
     }
+    // The rope's centre line: its points and the straight links between them.
+    std::vector<engine::Vec3> line;
     for (const TraceRope& rope : atGo_.ropes) {
-        for (const engine::Vec3& p : rope.points) {
+        line.clear();
+        for (size_t i = 0; i < rope.points.size(); ++i) {
+            line.push_back(rope.points[i]);
+            if (i + 1 == rope.points.size()) break;
+            const engine::Vec3 a = rope.points[i], b = rope.points[i + 1];
+            const int samples = int(std::ceil(glm::length(b - a) / kLinkSample));
+            for (int k = 1; k < samples; ++k) line.push_back(glm::mix(a, b, float(k) / float(samples)));
+        }
+        for (const engine::Vec3& p : line) {
             for (const Solid& s : solids) {
                 const engine::Vec3 local = s.toLocal * (p - s.pos);
                 for (const TraceShape& shape : *s.shapes) {

@@ -1,8 +1,9 @@
 #pragma once
 // Judges one play of a level by its trace, not only by its verdict: what
 // moved before Go, where every piece and every dummy ended against where it
-// was at Go (in the vehicle's frame), how deep a rope lay inside a body at
-// Go (measured from the trace's shapes, not asked of the engine), what was
+// was at Go (in the vehicle's frame), how deep a rope (its points and the
+// links between them) lay inside a body at Go (measured from the trace's
+// shapes, not asked of the engine), what was
 // launched at Go, and the glitches a player would see: a body at rest
 // in mid-air (neither aboard nor on the ground), a body below the ground, a
 // body moved before Go. Listens to the trace while it lives.
@@ -21,7 +22,8 @@ struct RunFindings {
     // piece shifts a little under its strap, a belted dummy leans into its belt.
     static constexpr float kCargoPlace = 0.25f;
     static constexpr float kDummyPlace = 0.35f;
-    // At Go no rope point may lie deeper than this inside a body.
+    // At Go no point of a rope's centre line (its points and the straight
+    // links between them) may lie deeper than this inside a body.
     static constexpr float kRopeInside = 0.01f;
     // In the first half second after Go no piece (a dummy by its centre)
     // rises more than this above where it was, or moves more than this
@@ -36,7 +38,7 @@ struct RunFindings {
     std::vector<std::string> offPlace;
     // The same for every piece, strapped or not.
     std::vector<std::string> displaced;
-    // The deepest any rope point lay inside a body at Go, and where:
+    // The deepest any point of a rope's centre line lay inside a body at Go, and where:
     // "Lorry/Strap2 in Lorry/Crate1 0.12 m" (empty when none is deeper than kRopeInside).
     float ropeInside = 0;
     std::string ropeInsideAt;

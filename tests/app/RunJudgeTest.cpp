@@ -72,6 +72,9 @@ TEST_F(RunJudgeTest, TheDeepestRopePointInsideABodyAtGoIsMeasuredFromTheShapes) 
     EXPECT_NEAR(through.ropeInside, 0.4f, 1e-4f);
     EXPECT_EQ(through.ropeInsideAt, "Lorry/Strap1 in Lorry/Crate1 0.40 m");
 
+    RunFindings link = run(go, go, {{-1, 2.7f, 0}, {1, 2.7f, 0}});
+    EXPECT_NEAR(link.ropeInside, 0.3f, 1e-4f) << "a link through the crate between two points outside it";
+
     RunFindings deck = run(go, go, {{-0.9f, 1.95f, 1.5f}, {0, 1.99f, 1.5f}});
     EXPECT_NEAR(deck.ropeInside, 0.05f, 1e-4f) << "the vehicle's pieces count too";
     EXPECT_EQ(deck.ropeInsideAt, "Lorry/Strap1 in Lorry 0.05 m");
