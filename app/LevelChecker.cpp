@@ -366,9 +366,10 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace) {
         }
         return false;
     });
+    // Each solution belt in some other free buckle: played on only when one found one.
     report.other = play(level, trace, "other buckles", [&](LevelRun& run, std::string&) {
         for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p);
-        return true;
+        return report.otherPlaced > 0;
     });
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;

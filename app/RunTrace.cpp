@@ -65,15 +65,16 @@ TraceShapes shapesOf(const engine::Transform& root, const std::vector<engine::Ha
         const engine::Transform* frame = c->frame();
         for (const engine::ColliderShape& piece : pieces) {
             TraceShape shape;
-            const engine::Vec3 axis(piece.axis == 0, piece.axis == 1, piece.axis == 2);
             shape.center = toRoot * (frame->position() + frame->rotation() * piece.local.position - root.position());
-            shape.rot = glm::normalize(toRoot * frame->rotation() * piece.local.rotation *
-                                       engine::rotationBetween(engine::Vec3(0, 1, 0), axis));
+            // A round piece turned so that its own y runs along its axis.
+            const engine::Vec3 axis(piece.axis == 0, piece.axis == 1, piece.axis == 2);
+            const engine::Quat turn = toRoot * frame->rotation() * piece.local.rotation;
+            shape.rot = glm::normalize(turn * engine::rotationBetween(engine::Vec3(0, 1, 0), axis));
             switch (piece.kind) {
                 case engine::ColliderShape::Kind::Box:
                     shape.type = TraceShape::Type::Box;
                     shape.half = {piece.halfExtents.x, piece.halfExtents.y, piece.halfExtents.z};
-                    shape.rot = glm::normalize(toRoot * frame->rotation() * piece.local.rotation);
+                    shape.rot = glm::normalize(turn);
                     break;
                 case engine::ColliderShape::Kind::Sphere:
                     shape.type = TraceShape::Type::Sphere;
