@@ -5,10 +5,15 @@
 // every strapped piece and every dummy near where it was at Go, that the
 // level is lost with no belt buckled, that careless input before the solution
 // moves nothing before Go, and reports where a level is still won with one
-// solution belt left out. Each play is judged by its trace (app/RunTrace). Levels run in child processes spread
-// over every core; the table comes out in level order, the truck levels
-// first, each row keyed by its mode and level ("truck:4"), so a new level of
-// one mode changes no row of the other.
+// solution belt left out. It also lays the solution in four drag styles
+// (lifted, straight, looped, wrong buckle first), each with Go at two
+// moments, and with the belts in other buckles, and reports what fails
+// there (lost, launched, a rope inside a body at Go, a piece off its
+// place): reported, not broken. Each play is judged by its trace
+// (app/RunTrace). Levels run in child processes spread over every core; the
+// table comes out in level order, the truck levels first, each row keyed by
+// its mode and level ("truck:4"), so a new level of one mode changes no row
+// of the other.
 //
 // `--golden FILE` compares the outcomes with a committed table: the same
 // table without the seconds each level took (which vary from run to run).

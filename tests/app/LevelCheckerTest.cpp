@@ -52,6 +52,7 @@ TEST_F(LevelCheckerTest, ShippedLevelsOfBothModesPassInLevelOrder) {
     EXPECT_TRUE(printed("lost 6.")) << "the loose crate falls during the brake\n" << table;
     EXPECT_TRUE(printed("Dummy1")) << "the unbelted dummy is named\n" << table;
     EXPECT_TRUE(printed("checked 2 levels: 0 broken")) << table;
+    EXPECT_TRUE(printed(" styles      inside launch other  stuck")) << "the drag styles' columns\n" << table;
 }
 
 TEST_F(LevelCheckerTest, ALevelWonWithoutBeltsIsBroken) {
@@ -115,9 +116,12 @@ TEST_F(LevelCheckerTest, GoldenTableHoldsTheOutcomesWithoutTimesAndCatchesAChang
     EXPECT_NE(written.find("truck:1   CarOut01    1/1  won"), std::string::npos) << written;
     EXPECT_NE(written.find("checked 2 levels: 0 broken, 0 still won with a solution belt missing, 0 lost with the "
                            "solution after careless input, 0 with a glitch, 0 with a piece off its place in a "
-                           "solution win, 0 with a body moved before Go\n"),
+                           "solution win, 0 with a body moved before Go, "),
               std::string::npos)
         << written;
+    // What the drag styles show is the physics' business; the summary says it.
+    EXPECT_NE(written.find(" failing a drag style (lifted "), std::string::npos) << written;
+    EXPECT_NE(written.find(" with a plugged end that cannot be taken out\n"), std::string::npos) << written;
     EXPECT_EQ(written.find(" cores"), std::string::npos) << "no timing in the summary either\n" << written;
 
     EXPECT_EQ(check({}, {golden}), 0) << "a second run has the same outcomes, whatever it took\n" << table;
