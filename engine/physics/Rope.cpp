@@ -104,9 +104,7 @@ void Rope::lay() {
 void Rope::restoreShape(const std::vector<Vec3>& shape) {
     if (shape.size() < 2 || shape.size() != chain_.positions().size()) return;
     chain_.positions() = shape;
-    chain_.previous() = shape;
-    chain_.setSegmentLength(laidLength_ / float(shape.size() - 1));
-    takingUp_ = false;
+    payOut();
     lastStart_ = shape.front();
     lastEnd_ = shape.back();
     computePoints();
@@ -158,6 +156,13 @@ void Rope::takeUpSlack() {
     if (chain_.empty()) lay();
     takingUp_ = true;
     takenUpFor_ = 0;
+}
+
+void Rope::payOut() {
+    if (chain_.empty()) return;
+    chain_.previous() = chain_.positions();
+    chain_.setSegmentLength(laidLength_ / float(chain_.positions().size() - 1));
+    takingUp_ = false;
 }
 
 void Rope::takeUp(float dt, const Vec3& start, const Vec3& end) {

@@ -40,8 +40,10 @@ public:
     void restoreShape(const std::vector<Vec3>& shape);
     // Shortens the rope, step by step while it is simulated, until it lies
     // taut along what it crosses (within kTakeUpSeconds), as a ratchet strap
-    // or a seat-belt retractor takes up its slack; restoreShape pays it out.
+    // or a seat-belt retractor takes up its slack; payOut (or restoreShape)
+    // gives it its full length again, at rest where it lies.
     void takeUpSlack();
+    void payOut();
     static constexpr float kTakeUpSeconds = 0.2f;
     // Whether the rope is still taking up its slack.
     bool takingUpSlack() const { return takingUp_; }

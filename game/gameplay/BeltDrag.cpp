@@ -45,12 +45,10 @@ void BeltDrag::onPointerDown() {
         if (engine::Rope* rope = RiloRope()) _restShape = rope->shape();
     }
     transform()->setLocalEulerAngles({0, 0, 0});
-    // Taken out of a buckle, the rope pays out its slack again and lies as
-    // it lay at home: wherever the end goes now, its rope comes after it
-    // from there, as if dragged from home.
+    // Taken out of a buckle, the rope pays out the slack it took up.
     BucklesTrigger* buckle = _curBucklesTrigger.get();
     if (buckle && buckle->_isUsed) {
-        if (engine::Rope* rope = RiloRope()) rope->restoreShape(_restShape);
+        if (engine::Rope* rope = RiloRope()) rope->payOut();
     }
     if (buckle) buckle->SetIsUsed(false);
     if (_riloRopeCollider) engine::destroy(_riloRopeCollider.get());

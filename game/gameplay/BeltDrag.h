@@ -4,10 +4,10 @@
 // the rope itself (sliding round the cargo, never through it); it learns from
 // the buckles which one it is over (let go, the buckles look once more where
 // it is), and on release snaps into that buckle or glides back to where it
-// started. Back there, and when it is taken out of a buckle, its rope lies
-// again as it lay before the end was first taken, so nothing of a fumble (a
-// rope wound round the cargo, a rope laid to another buckle) outlasts it.
-// Plugged in, its rope takes up its slack, and shortly after (at the latest
+// started. Back there its rope lies again as it lay before the end was
+// first taken, so nothing of a fumble (a rope wound round the cargo)
+// outlasts it. Plugged in, its rope takes up its slack (paid out again when
+// the end is taken out), and shortly after (at the latest
 // when the run starts) it gets a solid collider that holds what lies under
 // it once the rope simulation stops. The
 // end itself is on the layer "BeltEnd", which meets only buckles: held,

@@ -75,7 +75,7 @@ TEST_F(RopeTest, DrapesOverABoxWithoutSinkingIntoIt) {
 // A 3 m rope over a block hangs in loops; taking up its slack draws it in
 // until it lies taut over the block, within the take-up time, and laid back
 // as it was it has its full length again.
-TEST_F(RopeTest, TakingUpSlackDrawsTheRopeTautOverWhatItCrossesAndRestoringPaysItOut) {
+TEST_F(RopeTest, TakingUpSlackDrawsTheRopeTautOverWhatItCrossesAndPayingOutGivesItBack) {
     box("Block", {0, 0.5f, 0}, {0.6f, 0.6f, 1});  // top at 0.8
     steps(100);
     const std::vector<Vec3> hanging = rope->shape();
@@ -97,6 +97,15 @@ TEST_F(RopeTest, TakingUpSlackDrawsTheRopeTautOverWhatItCrossesAndRestoringPaysI
     lying = 0;
     for (size_t i = 0; i + 1 < rope->points().size(); ++i) lying += glm::length(rope->points()[i + 1] - rope->points()[i]);
     EXPECT_GT(lying, 2.9f) << "paid out, it hangs again";
+
+    // Taken up again and paid out where it lies: it sags back to its full length.
+    rope->takeUpSlack();
+    steps(int(std::ceil(engine::Rope::kTakeUpSeconds / 0.02f)) + 1);
+    rope->payOut();
+    steps(50);
+    lying = 0;
+    for (size_t i = 0; i + 1 < rope->points().size(); ++i) lying += glm::length(rope->points()[i + 1] - rope->points()[i]);
+    EXPECT_GT(lying, 2.9f) << "paid out where it lay";
 }
 
 TEST_F(RopeTest, FollowsAFastDraggedEndWithoutTunnellingOrExploding) {
