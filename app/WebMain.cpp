@@ -5,6 +5,7 @@
 // without destructors when main hands over, so everything the frames use
 // lives on the heap for the life of the page.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,9 @@ struct BrowserGame {
     std::unique_ptr<cinch::WindowedGame> windowed;
     double lastMilliseconds = 0;
     bool firstFrameShown = false;
+    // Between webglcontextlost and webglcontextrestored no frame runs: the
+    // run waits, unseen, where it was.
+    bool contextLost = false;
 };
 
 BrowserGame* game = nullptr;
@@ -68,6 +72,31 @@ EM_JS(int, cinch_page_software_renderer, (), {
     return 1;
 });
 
+// The context's extensions are not enabled again by themselves once it is back.
+EM_JS(void, cinch_page_enable_extensions, (), {
+    GL.currentContext.initExtensionsDone = false;
+    GL.initExtensions(GL.currentContext);
+});
+
+// Returning true prevents the browser's default, which would refuse to
+// give the context back.
+EM_BOOL contextLost(int, const void*, void*) {
+    engine::Log::warning("[render] the WebGL context was lost; the game waits for it to come back");
+    game->contextLost = true;
+    game->renderer->contextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL contextRestored(int, const void*, void*) {
+    engine::Log::info("[render] the WebGL context is back; drawing again");
+    cinch_page_enable_extensions();
+    game->renderer->contextRestored();
+    game->contextLost = false;
+    // The time the context was away is no frame time.
+    game->lastMilliseconds = 0;
+    return EM_TRUE;
+}
+
 void reportScript(const std::optional<std::string>& failure) {
     cinch_page_script_ended(failure ? failure->c_str() : nullptr);
 }
@@ -80,6 +109,7 @@ void stop() {
 }
 
 void frame() {
+    if (game->contextLost) return;
     const double now = emscripten_get_now();
     // A script plays on the fixed clock, as headless, so it plays the same
     // way at any frame rate; a player's frames follow the wall clock.
@@ -176,6 +206,9 @@ int main(int argc, char** argv) {
     cinch::attachRenderer(*game->renderer);
     if (script) game->player.emplace(std::move(*script), game->renderer.get(), "/tmp");
     game->windowed = std::make_unique<cinch::WindowedGame>(*game->window, game->player ? &*game->player : nullptr);
+
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, contextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, contextRestored);
 
     engine::Runtime::get().scenes().loadScene(0);
     emscripten_set_main_loop(frame, 0, true);

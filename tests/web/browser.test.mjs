@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   serve, launch, openGame, waitForTitle, waitForShown, locate, levelEvents, expectation, comparableLog,
-  unexpectedGameErrors, sourceRoot,
+  unexpectedGameErrors, sourceRoot, canvasPicture, pictureDifference,
 } from './harness.mjs';
 
 const buildDir = process.env.CINCH_WEB_BUILD || path.join(sourceRoot, 'build-web');
@@ -209,6 +209,38 @@ test('a mouse drag wins out-car level 1 on a desktop browser window', async () =
   await waitForShown(page, 'HomePanel', 30_000);
   await buckleFirstStrap(page, pointers.mouse);
   await tap(page, 'Btn_Go', pointers.mouse);
+  assert.deepEqual(await won(page), ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
+                                     'LevelSuccess LevelID-CarOutSide1']);
+  assertClean(game);
+  await game.context.close();
+});
+
+test('a lost WebGL context comes back mid-level: the run goes on where it was and is won', async () => {
+  const game = await openGame(browser, {width: 360, height: 640, scale: 1, touch: true});
+  const {page} = game;
+  await page.goto(server.url + 'index.html');
+  await waitForShown(page, 'HomePanel', 30_000);
+  await buckleFirstStrap(page);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const before = await canvasPicture(page);
+  assert.ok(before.some((grey) => grey > 60), 'the level is drawn');
+
+  // As a phone's browser takes the context away and hands it back.
+  await page.evaluate(() => {
+    window.loseContext = GLctx.getExtension('WEBGL_lose_context');
+    loseContext.loseContext();
+  });
+  await page.waitForFunction(() => GLctx.isContextLost(), {timeout: 5_000});
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await page.evaluate(() => loseContext.restoreContext());
+  await page.waitForFunction(() => !GLctx.isContextLost(), {timeout: 5_000});
+  assert.ok(game.gameLog.includes('[info] [render] the WebGL context is back; drawing again'), game.gameLog.join('\n'));
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+
+  // The same picture: the buckled strap, the level, the widgets and their labels.
+  const after = await canvasPicture(page);
+  assert.ok(pictureDifference(before, after) < 6, `the frame after the restore differs by ${pictureDifference(before, after)}`);
+  await tap(page, 'Btn_Go');
   assert.deepEqual(await won(page), ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
                                      'LevelSuccess LevelID-CarOutSide1']);
   assertClean(game);
