@@ -246,3 +246,91 @@ test('a lost WebGL context comes back mid-level: the run goes on where it was an
   assertClean(game);
   await game.context.close();
 });
+
+// Where the game's controls are, against what the page draws over the
+// canvas and the screen's safe-area insets (emulated as phones report them).
+async function screenLayout(page) {
+  return page.evaluate(() => {
+    const pointer = Module.ccall('cinch_widget_boxes', 'number', [], []);
+    const boxes = JSON.parse(UTF8ToString(pointer));
+    Module._free(pointer);
+    const canvas = document.getElementById('canvas').getBoundingClientRect();
+    const rect = (r) => ({left: r.left, top: r.top, right: r.right, bottom: r.bottom});
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position: fixed; padding: env(safe-area-inset-top) env(safe-area-inset-right) ' +
+                          'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.append(probe);
+    const style = getComputedStyle(probe);
+    const insets = {top: parseFloat(style.paddingTop), right: parseFloat(style.paddingRight),
+                    bottom: parseFloat(style.paddingBottom), left: parseFloat(style.paddingLeft)};
+    probe.remove();
+    return {
+      widgets: boxes.map((box) => ({name: box.name, kind: box.kind,
+                                    left: canvas.left + box.left * canvas.width, right: canvas.left + box.right * canvas.width,
+                                    top: canvas.top + box.top * canvas.height, bottom: canvas.top + box.bottom * canvas.height})),
+      placeholders: [...document.querySelectorAll('.ad-banner, .ad-native')].map((box) => ({
+        ...rect(box.getBoundingClientRect()), text: rect(box.querySelector('span').getBoundingClientRect()),
+        close: rect(box.querySelector('.ad-close-mark').getBoundingClientRect())})),
+      safe: {left: insets.left, top: insets.top, right: innerWidth - insets.right, bottom: innerHeight - insets.bottom},
+      rotatePrompt: getComputedStyle(document.getElementById('rotate')).display !== 'none',
+    };
+  });
+}
+
+const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+const inside = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
+const size = (box) => `${(box.right - box.left).toFixed(1)}x${(box.bottom - box.top).toFixed(1)}`;
+const FINGER = 44;
+
+for (const shape of [
+  {name: 'a 390x844 phone with a notch', width: 390, height: 844, scale: 3, insets: {top: 47, bottom: 34}},
+  {name: 'a 360x800 phone', width: 360, height: 800, scale: 2, insets: {}},
+  {name: 'an 820x1180 tablet', width: 820, height: 1180, scale: 2, insets: {top: 24, bottom: 20}},
+  {name: 'an 844x390 phone held sideways', width: 844, height: 390, scale: 3, insets: {left: 47, right: 47, bottom: 21},
+   sideways: true},
+  {name: 'a 900x640 desktop window', width: 900, height: 640, scale: 1, insets: {}, mouse: true},
+]) {
+  test(`on ${shape.name} every control is clear of the banner's slot and the safe-area insets`, async () => {
+    const game = await openGame(browser, {width: shape.width, height: shape.height, scale: shape.scale, touch: !shape.mouse});
+    const {page} = game;
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 0, bottom: 0, left: 0, right: 0, ...shape.insets}});
+    await page.goto(server.url + 'index.html');
+    await waitForShown(page, 'HomePanel', 30_000);
+    await page.waitForSelector('.ad-banner, .ad-native', {timeout: 10_000});
+    // The level's hint shows until a strap is buckled; then Go, Retry and Skip.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const layouts = [await screenLayout(page)];
+    if (!shape.sideways) {
+      await buckleFirstStrap(page, shape.mouse ? pointers.mouse : pointers.touch);
+      layouts.push(await screenLayout(page));
+    }
+    const names = layouts.flatMap((layout) => layout.widgets.map((widget) => widget.name));
+    for (const name of ['Tip', 'Btn_Sound', ...(shape.sideways ? [] : ['Btn_Go', 'Btn_Retry', 'Btn_Next'])]) {
+      assert.ok(names.includes(name), `${name} is on the screen: ${names.join(', ')}`);
+    }
+    for (const layout of layouts) {
+      assert.equal(layout.rotatePrompt, Boolean(shape.sideways), 'a phone held sideways is asked to turn');
+      assert.ok(layout.placeholders.length > 0);
+      for (const ad of layout.placeholders) {
+        assert.ok(inside(ad, layout.safe), `the ad ${JSON.stringify(ad)} is inside the safe area`);
+        assert.ok(inside(ad.text, ad), 'the ad\'s text stays in its box');
+        assert.ok(ad.close.right - ad.close.left >= FINGER && ad.close.bottom - ad.close.top >= FINGER,
+                  `the close mark is ${size(ad.close)} CSS px`);
+        for (const widget of layout.widgets) {
+          assert.ok(!overlaps(widget, ad), `${widget.name} (${JSON.stringify(widget)}) is under an ad (${JSON.stringify(ad)})`);
+        }
+      }
+      for (const widget of layout.widgets) {
+        assert.ok(inside(widget, layout.safe), `${widget.name} (${JSON.stringify(widget)}) is inside the safe area`);
+        // A sideways phone's column is too narrow for fingers: it asks to be turned instead.
+        if (widget.kind === 'button' && !shape.sideways) {
+          assert.ok(widget.right - widget.left >= FINGER && widget.bottom - widget.top >= FINGER,
+                    `${widget.name} is ${size(widget)} CSS px`);
+        }
+      }
+    }
+    assertClean(game);
+    await game.context.close();
+  });
+}
