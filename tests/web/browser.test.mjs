@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   serve, launch, openGame, waitForTitle, waitForShown, locate, levelEvents, expectation, comparableLog,
-  unexpectedGameErrors, sourceRoot, canvasPicture, pictureDifference,
+  unexpectedGameErrors, sourceRoot, canvasPicture, pagePicture, pictureDifference,
 } from './harness.mjs';
 
 const buildDir = process.env.CINCH_WEB_BUILD || path.join(sourceRoot, 'build-web');
@@ -171,8 +171,9 @@ test('a touch drag wins out-car level 1 on a WebGL2 context; after a reload the 
   assert.ok(await page.evaluate(() => typeof GLctx !== 'undefined' && GLctx instanceof WebGL2RenderingContext),
             'the game draws through a WebGL2 context');
   assert.ok(game.gameLog.some((line) => line.includes('[render] GL OpenGL ES 3.0 (WebGL 2.0')), game.gameLog.join('\n'));
-  // Capped at 2: the canvas has two pixels per CSS pixel.
-  assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [720, 1280]);
+  // The device's two pixels per CSS pixel, or fewer once SwiftShader's frames were too slow for them.
+  const [width, height] = await page.evaluate(() => [canvas.width, canvas.height]);
+  assert.ok([2, 1.5, 1].includes(width / 360) && width / 360 === height / 640, `a ${width}x${height} canvas`);
 
   await buckleFirstStrap(page);
   await tap(page, 'Btn_Go');
@@ -285,7 +286,7 @@ const FINGER = 44;
 for (const shape of [
   {name: 'a 390x844 phone with a notch', width: 390, height: 844, scale: 3, insets: {top: 47, bottom: 34}},
   {name: 'a 360x800 phone', width: 360, height: 800, scale: 2, insets: {}},
-  {name: 'an 820x1180 tablet', width: 820, height: 1180, scale: 2, insets: {top: 24, bottom: 20}},
+  {name: 'an 820x1180 tablet', width: 820, height: 1180, scale: 2, insets: {top: 24, bottom: 20}, sides: true},
   {name: 'an 844x390 phone held sideways', width: 844, height: 390, scale: 3, insets: {left: 47, right: 47, bottom: 21},
    sideways: true},
   {name: 'a 900x640 desktop window', width: 900, height: 640, scale: 1, insets: {}, mouse: true},
@@ -330,7 +331,37 @@ for (const shape of [
         }
       }
     }
+    if (shape.sides) {
+      // Beside the column: the scene's sky and ground, not the page's dark background.
+      const column = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().left);
+      const side = await pagePicture(page, {x: 0, y: 0, width: column, height: shape.height});
+      const mean = side.reduce((sum, grey) => sum + grey, 0) / side.length;
+      assert.ok(mean > 80, `the side beside the column is dark (mean grey ${mean})`);
+    }
     assertClean(game);
     await game.context.close();
   });
 }
+
+test('a 3x phone is drawn at 3 pixels per CSS pixel; while frames take longer than 17 ms it steps down', async () => {
+  const game = await openGame(browser, {width: 390, height: 844, scale: 3, touch: true});
+  const {page} = game;
+  await page.goto(server.url + 'index.html');
+  await page.waitForFunction(() => window.Module?.cinchPage?.firstFrameMilliseconds > 0, {timeout: 30_000});
+  // A step is taken only after a second of frames has been measured.
+  assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [1170, 2532]);
+  // SwiftShader draws a 1170x2532 frame on the CPU: far slower than 17 ms.
+  await page.waitForFunction(() => canvas.width < 1170, {timeout: 30_000});
+  assert.ok(game.gameLog.includes('[info] [render] frames take longer than 17 ms at pixel ratio 3: drawing at 2.5'),
+            game.gameLog.join('\n'));
+  const [width, height] = await page.evaluate(() => [canvas.width, canvas.height]);
+  assert.ok([2.5, 2, 1.5, 1].includes(width / 390) && width / 390 === height / 844, `a ${width}x${height} canvas`);
+  // The game plays on at the new size: a finger still lands where it aims.
+  await waitForShown(page, 'HomePanel', 30_000);
+  await buckleFirstStrap(page);
+  await tap(page, 'Btn_Go');
+  assert.deepEqual(await won(page), ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
+                                     'LevelSuccess LevelID-CarOutSide1']);
+  assertClean(game);
+  await game.context.close();
+});
