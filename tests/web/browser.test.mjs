@@ -94,6 +94,15 @@ function won(page) {
     (event) => event.method === 'SendEvent' && event.arguments[0] === 'LevelSuccess'), 60_000);
 }
 
+const FIRST_LEVEL_WON = ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
+                         'LevelSuccess LevelID-CarOutSide1'];
+
+async function winFirstLevel(page, pointer = pointers.touch) {
+  await buckleFirstStrap(page, pointer);
+  await tap(page, 'Btn_Go', pointer);
+  assert.deepEqual(await won(page), FIRST_LEVEL_WON);
+}
+
 test('the first-session script gives the level events and log lines of first-session.expected', async () => {
   const game = await openGame(browser);
   await game.page.goto(server.url + 'index.html?script=scripts/first-session.txt');
@@ -175,10 +184,7 @@ test('a touch drag wins out-car level 1 on a WebGL2 context; after a reload the 
   const [width, height] = await page.evaluate(() => [canvas.width, canvas.height]);
   assert.ok([2, 1.5, 1].includes(width / 360) && width / 360 === height / 640, `a ${width}x${height} canvas`);
 
-  await buckleFirstStrap(page);
-  await tap(page, 'Btn_Go');
-  assert.deepEqual(await won(page), ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
-                                     'LevelSuccess LevelID-CarOutSide1']);
+  await winFirstLevel(page);
   await waitForShown(page, 'WinPanel', 10_000);
 
   // The player leaves the tab: the game saves and the page copies the data
@@ -208,10 +214,7 @@ test('a mouse drag wins out-car level 1 on a desktop browser window', async () =
   const {page} = game;
   await page.goto(server.url + 'index.html');
   await waitForShown(page, 'HomePanel', 30_000);
-  await buckleFirstStrap(page, pointers.mouse);
-  await tap(page, 'Btn_Go', pointers.mouse);
-  assert.deepEqual(await won(page), ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
-                                     'LevelSuccess LevelID-CarOutSide1']);
+  await winFirstLevel(page, pointers.mouse);
   assertClean(game);
   await game.context.close();
 });
@@ -242,8 +245,7 @@ test('a lost WebGL context comes back mid-level: the run goes on where it was an
   const after = await canvasPicture(page);
   assert.ok(pictureDifference(before, after) < 6, `the frame after the restore differs by ${pictureDifference(before, after)}`);
   await tap(page, 'Btn_Go');
-  assert.deepEqual(await won(page), ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
-                                     'LevelSuccess LevelID-CarOutSide1']);
+  assert.deepEqual(await won(page), FIRST_LEVEL_WON);
   assertClean(game);
   await game.context.close();
 });
@@ -358,10 +360,7 @@ test('a 3x phone is drawn at 3 pixels per CSS pixel; while frames take longer th
   assert.ok([2.5, 2, 1.5, 1].includes(width / 390) && width / 390 === height / 844, `a ${width}x${height} canvas`);
   // The game plays on at the new size: a finger still lands where it aims.
   await waitForShown(page, 'HomePanel', 30_000);
-  await buckleFirstStrap(page);
-  await tap(page, 'Btn_Go');
-  assert.deepEqual(await won(page), ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
-                                     'LevelSuccess LevelID-CarOutSide1']);
+  await winFirstLevel(page);
   assertClean(game);
   await game.context.close();
 });
