@@ -465,7 +465,13 @@ bool startChild(const LevelCase& level, size_t index, const std::string& dataFol
     if (pid == 0) {
         StopSignals::restoreDefaultsInChild(parent);
         ::close(fds[0]);
-        childMain(level, fds[1], dataFolder, tracing);
+        // Nothing may unwind into the parent's code copied here: its scratch
+        // folder would be removed under the other children.
+        try {
+            childMain(level, fds[1], dataFolder, tracing);
+        } catch (...) {
+        }
+        ::_exit(1);
     }
     ::close(fds[1]);
     running.push_back({pid, fds[0], index, std::chrono::steady_clock::now(), {}});
