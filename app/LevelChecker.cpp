@@ -542,8 +542,8 @@ std::vector<EndedChild> readChildren(std::vector<Child>& running) {
             if (n > 0) c.output.append(buffer, size_t(n));
             continue;
         }
-        LevelReport report = collect(c);
-        ended.push_back({c.index, std::move(report), c.traceWritten});
+        // Left to right: collect() learns whether the trace was written.
+        ended.push_back({c.index, collect(c), c.traceWritten});
         running.erase(running.begin() + long(i));
     }
     return ended;
@@ -551,12 +551,11 @@ std::vector<EndedChild> readChildren(std::vector<Child>& running) {
 
 // Appends the child's trace of a level to the whole check's trace file;
 // false when it could not be read or written whole (the reason in `error`).
+// A child that ended before its trace began (a crash: the level's row says
+// so) has none to append.
 bool appendTrace(const std::filesystem::path& from, std::FILE* to, std::string& error) {
     std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) {
-        error = engine::format("the trace of a level is missing from {0} ({1})", from.string(), std::strerror(errno));
-        return false;
-    }
+    if (!in) return true;
     char buffer[1 << 16];
     bool written = true;
     while (const size_t n = std::fread(buffer, 1, sizeof buffer, in)) {
