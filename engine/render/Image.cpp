@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -59,19 +60,21 @@ uint32_t bigEndian32(const std::string& bytes, size_t at) {
            uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
 }
 
-// The PNG without its empty IDAT chunks: they hold no image data, and stb
-// copies from a null buffer for one. A damaged chunk list is left as it is
-// for the decoder to refuse.
-std::string withoutEmptyDataChunks(const std::string& png) {
-    std::string kept(png, 0, kPngSignature.size());
-    size_t at = kPngSignature.size();
-    while (png.size() - at >= 12) {
-        const uint32_t length = bigEndian32(png, at);
-        if (length > png.size() - at - 12) break;
-        if (length != 0 || png.compare(at + 4, 4, "IDAT") != 0) kept.append(png, at, 12 + size_t(length));
+// The chunks of a PNG as the decoder should see them, up to IEND; nothing
+// when one runs past the end of the file (stb would first ask for the memory
+// it claims: 2 GB for a file of 300 bytes). Empty IDAT chunks are left out:
+// they hold no image data, and stb copies from a null buffer for one.
+std::optional<std::string> checkedChunks(const std::string& file) {
+    std::string kept(file, 0, kPngSignature.size());
+    for (size_t at = kPngSignature.size(); at < file.size();) {
+        if (file.size() - at < 12) return std::nullopt;
+        const uint32_t length = bigEndian32(file, at);
+        if (length > file.size() - at - 12) return std::nullopt;
+        const std::string_view type(file.data() + at + 4, 4);
+        if (length != 0 || type != "IDAT") kept.append(file, at, 12 + size_t(length));
+        if (type == "IEND") break;
         at += 12 + size_t(length);
     }
-    kept.append(png, at);
     return kept;
 }
 
@@ -114,9 +117,13 @@ Image Image::readFile(const std::string& path) {
         Log::error("[render] cannot read image " + path + ": not a PNG file");
         return {};
     }
-    const std::string png = withoutEmptyDataChunks(bytes);
+    const std::optional<std::string> png = checkedChunks(bytes);
+    if (!png) {
+        Log::error("[render] cannot read image " + path + ": a chunk runs past the end of the file");
+        return {};
+    }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), int(png.size()), &width,
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png->data()), int(png->size()), &width,
                                             &height, &channels, 4);
     if (!pixels) {
         Log::error("[render] cannot read image " + path + ": " + stbi_failure_reason());

@@ -48,6 +48,17 @@ TEST(ImageTest, APngWithAnEmptyDataChunkIsRead) {
     EXPECT_EQ(image.pixel(0, 0), glm::u8vec4(255, 0, 0, 255));
 }
 
+// stb reserved what a chunk claims before reading it: 2 GB for this file of
+// 240 bytes (the fuzzer's find).
+TEST(ImageTest, AChunkRunningPastTheEndOfTheFileIsRefusedBeforeDecoding) {
+    const std::string file =
+        (std::filesystem::path(CINCH_SOURCE_DIR) / "tests/regression/inputs/sprite/chunk-claims-a-gigabyte").string();
+    engine::LogCapture log;
+    EXPECT_TRUE(Image::readFile(file).empty());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                             "[render] cannot read image " + file + ": a chunk runs past the end of the file"));
+}
+
 // stb ignored the errors of its writes: a full disk left a cut file, reported written.
 TEST(ImageTest, AWriteToAFullDiskFailsNamingTheFile) {
     ASSERT_TRUE(std::filesystem::is_character_file("/dev/full"));
