@@ -163,19 +163,35 @@ TEST(ToolFilesTest, ATemporaryFolderThatIsAFileOrMissingIsOneLine) {
     }
 }
 
+// How many processes the user has now: the limit counts them too.
+int processesOf(uid_t user) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("Uid:")) count += std::stoul(line.substr(4)) == user;
+        }
+    }
+    return count;
+}
+
 // Under `ulimit -u` every level the checker could not fork for was reported
 // "broken: no child process". Now it checks fewer at once, and only when no
 // child at all can start is it the tool's error, said once. The limit binds
 // only a user without root's rights, so the checker runs as nobody.
 TEST(ToolFilesTest, TheCheckerUnderAProcessLimit) {
-    if (::geteuid() != 0) GTEST_SKIP() << "runs the checker as another user";
+    if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv") || !fs::exists("/usr/bin/prlimit")) {
+        GTEST_SKIP() << "runs the checker as another user, with setpriv and prlimit";
+    }
     TempFolder tmp;
     fs::permissions(tmp.path(), fs::perms::all);
     const std::vector<std::string> flags{"--headless", "--check-levels", "--levels", "1-6"};
+    constexpr uid_t kNobody = 65534;
     auto asNobodyWith = [&](int processes) {
         return run(flags, {{"TMPDIR", tmp.string()}},
-                   {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/prlimit",
-                    "--nproc=" + std::to_string(processes)});
+                   {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody),
+                    "--clear-groups", "/usr/bin/prlimit",
+                    "--nproc=" + std::to_string(processesOf(kNobody) + processes)});
     };
     const Ran few = asNobodyWith(4);
     EXPECT_EQ(few.exitCode, 0) << few.output;
