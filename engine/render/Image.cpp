@@ -126,7 +126,10 @@ Image Image::readFile(const std::string& path) {
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png->data()), int(png->size()), &width,
                                             &height, &channels, 4);
     if (!pixels) {
-        Log::error("[render] cannot read image " + path + ": " + stbi_failure_reason());
+        // Some of stb's refusals leave no reason (the fuzzer's find: a null
+        // string appended here ended the game).
+        const char* reason = stbi_failure_reason();
+        Log::error("[render] cannot read image " + path + ": " + (reason ? reason : "damaged PNG"));
         return {};
     }
     Image image(width, height);
