@@ -126,10 +126,9 @@ Image Image::readFile(const std::string& path) {
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png->data()), int(png->size()), &width,
                                             &height, &channels, 4);
     if (!pixels) {
-        // Some of stb's refusals leave no reason (the fuzzer's find: a null
-        // string appended here ended the game).
+        // stb gives no reason for some failures (an allocation that failed).
         const char* reason = stbi_failure_reason();
-        Log::error("[render] cannot read image " + path + ": " + (reason ? reason : "damaged PNG"));
+        Log::error("[render] cannot read image " + path + ": " + (reason ? reason : "no reason given"));
         return {};
     }
     Image image(width, height);

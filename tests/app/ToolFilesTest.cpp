@@ -72,7 +72,7 @@ TEST(ToolFilesTest, AScratchFolderPlantedForTheCheckerIsNotUsedAndItsOwnGoes) {
         fs::create_symlink(victim, child / "trace.jsonl");
     }
     const std::set<std::string> planted = namesIn(tmp.path());
-    const Ran ran = run({"--headless", "--check-levels", "--levels", "1", "--trace",
+    const Ran ran = run({"--headless", "--check-levels", "--levels", "truck:1", "--trace",
                          (elsewhere.path() / "trace.jsonl").string()},
                         {{"TMPDIR", tmp.string()}});
     EXPECT_EQ(ran.exitCode, 0) << ran.output;
@@ -100,11 +100,11 @@ TEST(ToolFilesTest, AWriteThatFailsIsOneLineNamingTheFileAndAFailedRun) {
     } cases[] = {
         {{"--headless", "--frames", "300", "--trace", "/dev/full"}, "/dev/full" + full},
         {{"--headless", "--frames", "600", "--trace", trace}, trace + ": cannot be written (File too large)", true},
-        {{"--headless", "--check-levels", "--levels", "1", "--trace", "/dev/full"}, "/dev/full" + full},
+        {{"--headless", "--check-levels", "--levels", "truck:1", "--trace", "/dev/full"}, "/dev/full" + full},
         // The child's own trace, in the scratch folder, is cut first.
-        {{"--headless", "--check-levels", "--levels", "1", "--trace", trace},
+        {{"--headless", "--check-levels", "--levels", "truck:1", "--trace", trace},
          trace + ": cannot be written (a level's trace could not be kept in ", true},
-        {{"--headless", "--level-sheet", "/dev/full", "--levels", "1"}, "/dev/full" + full},
+        {{"--headless", "--level-sheet", "/dev/full", "--levels", "truck:1"}, "/dev/full" + full},
         {{"--headless", "--script", (folder.path() / "shot.txt").string(), "--screenshot-dir",
           (folder.path() / "shots").string()},
          (folder.path() / "shots/home.png").string() + full},
@@ -133,7 +133,7 @@ TEST(ToolFilesTest, TheLevelSheetLeavesThePlayersFolderAlone) {
     folder.write("data/cinch.log", "the player's log\n");
     const std::set<std::string> before = namesIn(folder.path() / "data");
     const Ran ran = run({"--headless", "--data-dir", (folder.path() / "data").string(), "--level-sheet",
-                         (folder.path() / "sheet.png").string(), "--levels", "1"},
+                         (folder.path() / "sheet.png").string(), "--levels", "truck:1"},
                         {{"TMPDIR", tmp.string()}});
     EXPECT_EQ(ran.exitCode, 0) << ran.output;
     EXPECT_TRUE(fs::file_size(folder.path() / "sheet.png") > 0);
@@ -149,7 +149,7 @@ TEST(ToolFilesTest, ATemporaryFolderThatIsAFileOrMissingIsOneLine) {
     const std::string data = (folder.path() / "data").string();
     for (const std::string& tmp : {(folder.path() / "file").string(), (folder.path() / "missing").string()}) {
         for (const std::vector<std::string>& tool :
-             {std::vector<std::string>{"--check-levels", "--levels", "1"}, std::vector<std::string>{"--soak", "1"},
+             {std::vector<std::string>{"--check-levels", "--levels", "truck:1"}, std::vector<std::string>{"--soak", "1"},
               std::vector<std::string>{"--level-sheet", (folder.path() / "sheet.png").string()}}) {
             std::vector<std::string> flags{"--headless", "--data-dir", data};
             flags.insert(flags.end(), tool.begin(), tool.end());
@@ -185,7 +185,7 @@ TEST(ToolFilesTest, TheCheckerUnderAProcessLimit) {
     }
     TempFolder tmp;
     fs::permissions(tmp.path(), fs::perms::all);
-    const std::vector<std::string> flags{"--headless", "--check-levels", "--levels", "1-6"};
+    const std::vector<std::string> flags{"--headless", "--check-levels", "--levels", "truck:1-6"};
     constexpr uid_t kNobody = 65534;
     auto asNobodyWith = [&](int processes) {
         return run(flags, {{"TMPDIR", tmp.string()}},
