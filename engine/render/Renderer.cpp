@@ -115,6 +115,6 @@ void Renderer::render() {
     }
 }
 
-bool Renderer::saveScreenshot(const std::string& path) { return readFrame().writePng(path); }
+bool Renderer::saveScreenshot(const std::string& path, std::string& error) { return readFrame().writePng(path, error); }
 
 }  // namespace engine

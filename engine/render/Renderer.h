@@ -60,7 +60,8 @@ public:
     glm::ivec2 frameSize() const { return frameSize_; }
     // The last rendered frame, rows from the top.
     Image readFrame() { return target_->readPixels(); }
-    bool saveScreenshot(const std::string& path);
+    // False when it cannot be written, `error` naming the file and why.
+    bool saveScreenshot(const std::string& path, std::string& error);
 
     // Draw calls issued by the last frame's 3D part (meshes and ropes).
     size_t lastDrawCount() const { return draws_.size(); }

@@ -178,7 +178,8 @@ TEST_F(PaintTest, WidgetsLoadFromATemplateWithASpriteFromAPng) {
         green.data()[i * 4 + 1] = 255;
         green.data()[i * 4 + 3] = 255;
     }
-    ASSERT_TRUE(green.writePng((folder / "Sprites/Green.png").string()));
+    std::string error;
+    ASSERT_TRUE(green.writePng((folder / "Sprites/Green.png").string(), error)) << error;
     std::ofstream(folder / "Prefabs/Hud.json") << R"({"name": "Hud",
         "components": [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920], "sortOrder": 2}}],
         "children": [{"name": "Bulb", "components": [
