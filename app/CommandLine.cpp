@@ -104,6 +104,16 @@ struct Flag {
     const char* (*misfit)(const CommandLine& options) = nullptr;
 };
 
+std::string turnOn(bool& out) {
+    out = true;
+    return "";
+}
+
+std::string takeText(const char* value, std::string& out) {
+    out = value;
+    return "";
+}
+
 std::string takeSwitch(const char* value, std::optional<bool>& out) {
     out = parseSwitch(value);
     return out ? "" : "on or off";
@@ -113,15 +123,9 @@ constexpr const char* kHelp = "--help";
 
 constexpr Flag kFlags[] = {
     {"--headless", nullptr, "run without a window, GPU or sound device, on a fixed 0.02 s clock", Takes::Nothing,
-     [](CommandLine& o, const char*) -> std::string {
-         o.headless = true;
-         return "";
-     }},
+     [](CommandLine& o, const char*) { return turnOn(o.headless); }},
     {"--data-dir", "DIR", "keep the save file, preferences and logs in DIR", Takes::Path,
-     [](CommandLine& o, const char* v) -> std::string {
-         o.dataDir = v;
-         return "";
-     }},
+     [](CommandLine& o, const char* v) { return takeText(v, o.dataDir); }},
     {"--frames", "N", "quit cleanly after N frames", Takes::Value,
      [](CommandLine& o, const char* v) -> std::string {
          long n = 0;
@@ -132,10 +136,7 @@ constexpr Flag kFlags[] = {
          return "";
      }},
     {"--check-levels", nullptr, "play every level with its solution and without belts, print the table", Takes::Nothing,
-     [](CommandLine& o, const char*) -> std::string {
-         o.checkLevels = true;
-         return "";
-     }},
+     [](CommandLine& o, const char*) { return turnOn(o.checkLevels); }},
     {"--levels", "LIST", "the levels --check-levels plays or --level-sheet shows, e.g. truck:3,car:7-9 or car",
      Takes::Value,
      [](CommandLine& o, const char* v) -> std::string {
@@ -146,10 +147,7 @@ constexpr Flag kFlags[] = {
          return !o.checkLevels && o.levelSheet.empty() ? "--levels goes with --check-levels or --level-sheet" : nullptr;
      }},
     {"--golden", "FILE", "with --check-levels: fail when the outcomes differ from the table in FILE", Takes::Value,
-     [](CommandLine& o, const char* v) -> std::string {
-         o.golden = v;
-         return "";
-     },
+     [](CommandLine& o, const char* v) { return takeText(v, o.golden); },
      // An empty FILE is no table, as if the flag were not given.
      [](const CommandLine& o) -> const char* {
          if (o.golden.empty()) return nullptr;
@@ -158,10 +156,7 @@ constexpr Flag kFlags[] = {
          return nullptr;
      }},
     {"--update-golden", nullptr, "with --golden: write this run's outcomes to FILE instead", Takes::Nothing,
-     [](CommandLine& o, const char*) -> std::string {
-         o.updateGolden = true;
-         return "";
-     },
+     [](CommandLine& o, const char*) { return turnOn(o.updateGolden); },
      [](const CommandLine& o) -> const char* {
          return o.golden.empty() ? "--update-golden goes with --golden FILE" : nullptr;
      }},
@@ -175,10 +170,7 @@ constexpr Flag kFlags[] = {
      }},
     {"--level-sheet", "FILE", "render every level's home view into one contact sheet (PNG), print the framing",
      Takes::Value,
-     [](CommandLine& o, const char* v) -> std::string {
-         o.levelSheet = v;
-         return "";
-     }},
+     [](CommandLine& o, const char* v) { return takeText(v, o.levelSheet); }},
     {"--level", "MODE:N", "start at level N of a mode, truck:N or car:N (car levels without the truck-5 lock)",
      Takes::Value,
      [](CommandLine& o, const char* v) -> std::string {
@@ -191,10 +183,7 @@ constexpr Flag kFlags[] = {
                     : nullptr;
      }},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit", Takes::Path,
-     [](CommandLine& o, const char* v) -> std::string {
-         o.script = v;
-         return "";
-     },
+     [](CommandLine& o, const char* v) { return takeText(v, o.script); },
      [](const CommandLine& o) -> const char* {
          return o.checkLevels || o.soakLevels
                     ? "--script plays a session of the game, not with --check-levels or --soak"
@@ -202,10 +191,7 @@ constexpr Flag kFlags[] = {
      }},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (the window's frames; headless, 1080x1920)",
      Takes::Path,
-     [](CommandLine& o, const char* v) -> std::string {
-         o.screenshotDir = v;
-         return "";
-     },
+     [](CommandLine& o, const char* v) { return takeText(v, o.screenshotDir); },
      [](const CommandLine& o) -> const char* {
          return o.script.empty() ? "--screenshot-dir goes with --script" : nullptr;
      }},
@@ -223,10 +209,7 @@ constexpr Flag kFlags[] = {
      }},
     {"--trace", "FILE", "write every physics step of a placed level to FILE as JSON Lines (docs/scripting.md)",
      Takes::Path,
-     [](CommandLine& o, const char* v) -> std::string {
-         o.trace = v;
-         return "";
-     },
+     [](CommandLine& o, const char* v) { return takeText(v, o.trace); },
      [](const CommandLine& o) -> const char* { return o.soakLevels ? "--trace does not go with --soak" : nullptr; }},
     {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)", Takes::Value,
      [](CommandLine& o, const char* v) -> std::string {
