@@ -92,8 +92,8 @@ std::vector<Listed> listedFlags() {
 TEST(CommandLineTest, HelpListsEveryFlagTheParserTakesWithTheValueItTakes) {
     // A value each of help's placeholders stands for.
     const std::map<std::string, std::string> samples = {
-        {"DIR", "folder"}, {"FILE", "file"},     {"N", "3"},         {"[N]", "3"},         {"LIST", "car"},
-        {"MODE:N", "car:1"}, {"WxH", "540x960"}, {"NAME|N", "VIVO"}, {"on|off", "on"},     {"S", "2"},
+        {"DIR", "folder"},   {"FILE", "file"},   {"N", "3"},          {"[N]", "3"},       {"LIST", "car"},
+        {"MODE:N", "car:1"}, {"WxH", "540x960"}, {"NAME|N", "VIVO"},  {"on|off", "on"},   {"S", "2"},
     };
     const std::vector<Listed> listed = listedFlags();
     ASSERT_GT(listed.size(), 10u);
