@@ -243,20 +243,17 @@ bool writeAll(int fd, const std::string& text) {
 // Runs `steps` in a copy of this process (a forked child) and takes back the
 // report as the copy left it; this process stays where it was, ready to play
 // on from here. The game steps deterministically, so a copy goes on exactly
-// as a play started afresh would, without the steps before it.
-void inCopy(LevelReport& report, const std::function<void()>& steps) {
+// as a play started afresh would, without the steps before it. False when no
+// copy could be made (a process limit): nothing was run.
+bool inCopy(LevelReport& report, const std::function<void()>& steps) {
     int fds[2];
-    if (::pipe(fds) != 0) {
-        report.error = engine::format("no pipe for a play ({0})", std::strerror(errno));
-        return;
-    }
+    if (::pipe(fds) != 0) return false;
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) {
-        report.error = engine::format("no process for a play ({0})", std::strerror(errno));
         ::close(fds[0]);
         ::close(fds[1]);
-        return;
+        return false;
     }
     if (pid == 0) {
         ::close(fds[0]);
@@ -285,13 +282,15 @@ void inCopy(LevelReport& report, const std::function<void()>& steps) {
         report.error = WIFSIGNALED(status) ? engine::format("a play crashed (signal {0})", WTERMSIG(status))
                                            : "a play ended without a report";
     }
+    return true;
 }
 
 // The plays of one level, each judged by its trace: the level loaded and
 // settled, a play's input given, Go. A play that begins as another did
 // starts from a copy of the level as that one left it (inCopy) rather than
 // from loading again, unless the trace is written: it names every step by
-// its play, so then each play is played whole.
+// its play, so then each play is played whole, and so it is from where no
+// copy can be made.
 class LevelPlays {
 public:
     LevelPlays(const LevelCase& level, RunTrace& trace, LevelReport& report, bool copies)
@@ -318,41 +317,45 @@ public:
     template <class Input>
     void playAtMoments(const std::vector<std::string>& names, Input&& input, const std::vector<Slot>& into,
                        const std::vector<double>& goAfterDrop) {
-        if (!copies_) {
-            for (size_t i = 0; i < names.size(); ++i) {
-                trace_.setPlay(names[i]);
-                RunJudge judge(trace_);
-                LevelRun run(level_);
-                RunResult& result = into[i](report_);
-                if (!run.load(result.problem)) continue;
-                report_.belts = run.beltCount();
-                laidThenGo(run, judge, input, result, goAfterDrop[i]);
-            }
-            return;
-        }
-        if (!loaded_) {
+        const size_t n = names.size();
+        if (copies_ && !loaded_) {
             for (const Slot& slot : into) slot(report_).problem = loadProblem_;
             return;
         }
-        inCopy(report_, [&] {
+        const bool copied = copies_ && inCopy(report_, [&] {
             std::string problem;
             if (!input(*run_, problem)) {
                 for (const Slot& slot : into) slot(report_).problem = problem;
                 return;
             }
-            for (size_t i = 0; i + 1 < names.size(); ++i) {
-                inCopy(report_, [&] { goAfter(*run_, *judge_, into[i](report_), goAfterDrop[i]); });
+            size_t i = 0;
+            while (i + 1 < n && inCopy(report_, [&] { goAfter(*run_, *judge_, into[i](report_), goAfterDrop[i]); })) {
+                ++i;
             }
-            goAfter(*run_, *judge_, into.back()(report_), goAfterDrop.back());
+            goAfter(*run_, *judge_, into[i](report_), goAfterDrop[i]);
+            while (++i < n) playWhole(names[i], input, into[i], goAfterDrop[i]);
         });
+        if (copied) return;
+        if (copies_) {
+            copies_ = false;
+            judge_.reset();
+        }
+        for (size_t i = 0; i < n; ++i) playWhole(names[i], input, into[i], goAfterDrop[i]);
     }
 
 private:
+    // The level loaded afresh, `input`, Go.
     template <class Input>
-    static void laidThenGo(LevelRun& run, RunJudge& judge, Input& input, RunResult& into, double goAfterDrop) {
-        if (!input(run, into.problem)) return;
-        goAfter(run, judge, into, goAfterDrop);
+    void playWhole(const std::string& name, Input& input, const Slot& into, double goAfterDrop) {
+        trace_.setPlay(name);
+        RunJudge judge(trace_);
+        LevelRun run(level_);
+        RunResult& result = into(report_);
+        if (!run.load(result.problem)) return;
+        report_.belts = run.beltCount();
+        if (input(run, result.problem)) goAfter(run, judge, result, goAfterDrop);
     }
+
     static void goAfter(LevelRun& run, RunJudge& judge, RunResult& into, double goAfterDrop) {
         run.waitAfterLastDrop(goAfterDrop);
         into = run.go();
@@ -362,7 +365,7 @@ private:
     const LevelCase& level_;
     RunTrace& trace_;
     LevelReport& report_;
-    const bool copies_;
+    bool copies_;
     // With copies: the level loaded and settled once, and its judge.
     std::optional<RunJudge> judge_;
     std::optional<LevelRun> run_;
