@@ -39,7 +39,12 @@ namespace {
 using nlohmann::json;
 
 // A level's check takes a few seconds; a child still busy after this hangs.
+// Under the sanitizers the same physics runs ten to twenty times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kChildSeconds = 900;
+#else
 constexpr int kChildSeconds = 120;
+#endif
 // A child's exit code when its trace could not be written: the tool's
 // trouble (a full scratch folder), not the level's.
 constexpr int kTraceNotWritten = 3;
