@@ -999,8 +999,8 @@ void PhysicsWorld::gatherRopeObstacles(const Rope& rope, const Vec3& boundsMin, 
     const Transform* frame = rope.frame();
     for (auto& body : bodies_) {
         if (body->trigger || !body->body || !body->body->getBroadphaseHandle()) continue;
-        const bool carriesRope = body->rigidbody && frame->isChildOf(body->rigidbody->transform());
         if (!TagsAndLayers::layersMeet(ropeLayer, body->body->getUserIndex())) continue;
+        const bool carriesRope = body->rigidbody && frame->isChildOf(body->rigidbody->transform());
         const btBroadphaseProxy* proxy = body->body->getBroadphaseHandle();
         if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
         forEachPiece(*body, [&](const btCollisionShape* shape, const btTransform& world, Collider* collider) {
