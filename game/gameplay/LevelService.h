@@ -5,7 +5,6 @@
 // and write them.
 #include <vector>
 
-#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "game/framework/SingletonBase.h"
 #include "game/gameplay/LevelConfig_DataConfig.h"
@@ -13,6 +12,9 @@
 class CarController;
 class CarInsideController;
 class LevelController;
+namespace engine {
+class Template;
+}
 
 class LevelService : public SingletonBase<LevelService> {
 public:
