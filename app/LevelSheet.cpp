@@ -56,7 +56,7 @@ glm::ivec2 cellOf(const LevelCase& level, int index, int outCarCount) {
 
 }  // namespace
 
-int runLevelSheet(const std::string& path, const std::vector<int>& levels, glm::ivec2 screen) {
+int runLevelSheet(const std::string& path, const std::vector<ModeLevel>& levels, glm::ivec2 screen) {
     std::string error;
     const std::vector<LevelCase> cases = LevelCase::readList(levels, error);
     std::unique_ptr<engine::Window> window;
@@ -106,7 +106,7 @@ int runLevelSheet(const std::string& path, const std::vector<int>& levels, glm::
                     problem = "no vehicle on the canvas";
                 }
             }
-            std::printf("%5d  %-9s %s%s%s\n", level.entry, level.name.c_str(), where.c_str(),
+            std::printf("%-8s  %-9s %s%s%s\n", level.key().c_str(), level.name.c_str(), where.c_str(),
                         where.empty() || problem.empty() ? "" : "  <- ", problem.c_str());
             if (!problem.empty()) code = 2;
             LevelRun::unload();

@@ -24,9 +24,13 @@ TEST(BadInputTest, IsRefusedWithOneLineAndExitCode2) {
         std::string says;
     } cases[] = {
         // The range loop counted in int and overflowed past the last entry.
-        {{"--check-levels", "--levels", "2147483647"}, "no entry 2147483647"},
-        {{"--check-levels", "--levels", "2147483640-2147483647"}, "no entry 2147483640"},
-        {{"--check-levels", "--levels", "3,99999999999"}, "--levels wants level numbers"},
+        {{"--check-levels", "--levels", "truck:2147483647"}, "no truck:2147483647: the truck list has 20 levels"},
+        {{"--check-levels", "--levels", "car:2147483640-2147483647"}, "no car:2147483640"},
+        {{"--check-levels", "--levels", "truck:3,car:99999999999"}, "--levels wants levels of a mode"},
+        {{"--check-levels", "--levels", "3"}, "--levels wants levels of a mode such as truck:3,car:7-9"},
+        {{"--headless", "--level", "truck:0"}, "--level wants truck:N or car:N"},
+        {{"--headless", "--level", "car"}, "--level wants truck:N or car:N"},
+        {{"--headless", "--frames", "1", "--level", "truck:21"}, "--level truck:21: the truck list has 20 levels"},
         {{"--headless", "--frames", "18446744073709551616"}, "--frames wants a whole number"},
         {{"--headless", "--script", (folder.path() / "nan.txt").string()}, "nan.txt:2: wait wants a number"},
         {{"--headless", "--script", (folder.path() / "huge.txt").string()}, "huge.txt:1: wait wants a number"},

@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ClosedOutputTest,
 
 TEST(ClosedOutput, TheCheckerReadByHeadOneEndsAsItWouldAndLeavesNoScratchFolder) {
     TempFolder data, scratch;
-    PipedProcess checker(game({"--headless", "--check-levels", "--levels", "1", "--data-dir", data.string()}),
+    PipedProcess checker(game({"--headless", "--check-levels", "--levels", "truck:1", "--data-dir", data.string()}),
                          {{"TMPDIR", scratch.string()}});
     ASSERT_TRUE(checker.readLine()) << "no table header";
     checker.closeReader();
