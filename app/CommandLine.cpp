@@ -114,10 +114,10 @@ void CommandLine::printHelp() {
         if (f.argument) left += std::string(" ") + f.argument;
         std::printf("  %-22s %s\n", left.c_str(), f.help);
     }
-    std::printf("\nexit codes: 1 a script check or a level failed, 2 a bad flag, 3 no display, 4 another copy of\n"
-                "the game is running with the data folder (or its lock cannot be opened), 5 (headless) progress\n"
-                "could not be saved, 6 out of memory, 7 the game's assets cannot be loaded or its level list is\n"
-                "broken, 128 + N stopped by signal N (after saving)\n");
+    std::printf("\nexit codes: 1 a script check, a level or a tool failed (a file it could not write), 2 a bad flag,\n"
+                "3 no display, 4 another copy of the game is running with the data folder (or its lock cannot be\n"
+                "opened), 5 (headless) progress could not be saved, 6 out of memory, 7 the game's assets cannot be\n"
+                "loaded or its level list is broken, 128 + N stopped by signal N (after saving)\n");
 }
 
 int CommandLine::parse(int argc, char** argv) {

@@ -64,6 +64,13 @@ bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
     return true;
 }
 
+// A trace cut short (a full disk) is said in one line and fails the run.
+bool traceWritten(const std::unique_ptr<TraceOutput>& out) {
+    if (!out || out->file.close()) return true;
+    std::fprintf(stderr, "cinch: %s\n", out->file.error().c_str());
+    return false;
+}
+
 // --level: the mode and that mode's level in the save, before the start
 // screen asks for them. The save keeps them, as after playing there.
 void startAt(const std::optional<ModeLevel>& level) {
@@ -216,6 +223,7 @@ int GameApp::runHeadless(Script script) {
                      engine::Paths::dataFolder().c_str());
         return ProgressNotSaved;
     }
+    if (!traceWritten(trace)) return 1;
     return exitCode(stopSignal, player);
 }
 
@@ -255,7 +263,7 @@ int GameApp::runWindowed(Script script) {
         const int stopSignal = WindowLoop(game).run(options_.frames);
         noteStop(stopSignal);
         tearDownGame();
-        code = exitCode(stopSignal, player);
+        code = traceWritten(trace) ? exitCode(stopSignal, player) : 1;
     }
     return code;
 }

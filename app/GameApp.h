@@ -8,7 +8,8 @@
 namespace cinch {
 
 // Sets up the engine for a windowed or headless run and drives the frames.
-// Exit codes besides 0: 1 a script check failed, 2 a bad flag, 3 no display,
+// Exit codes besides 0: 1 a script check failed or a file (a trace, a
+// screenshot) could not be written, 2 a bad flag, 3 no display,
 // 4 another copy of the game holds the data folder (or its lock cannot be
 // opened), 5 (headless) progress could not be saved, 6 out of memory (no
 // further save), 7 the game's assets cannot be loaded or its level list is

@@ -24,6 +24,7 @@
 #include "app/LevelRun.h"
 #include "app/RunJudge.h"
 #include "app/RunTrace.h"
+#include "app/ScratchFolder.h"
 #include "app/StopSignals.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,9 @@ using nlohmann::json;
 
 // A level's check takes a few seconds; a child still busy after this hangs.
 constexpr int kChildSeconds = 120;
+// A child's exit code when its trace could not be written: the tool's
+// trouble (a full scratch folder), not the level's.
+constexpr int kTraceNotWritten = 3;
 
 // ---- what is checked -------------------------------------------------------
 
@@ -609,9 +613,9 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
     RunTrace trace;
     TraceFile file;
     std::string error;
-    if (tracing) file.open(traceFileIn(dataFolder), trace, error);
+    bool traceWritten = !tracing || file.open(traceFileIn(dataFolder), trace, error);
     const std::string text = checkLevel(level, trace).toJson().dump();
-    file.close();  // _exit() below flushes nothing
+    traceWritten = file.close() && traceWritten;  // _exit() below flushes nothing
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -620,7 +624,7 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
     }
     ::close(fd);
     // No teardown: nothing of this process is kept, and the parent waits.
-    ::_exit(0);
+    ::_exit(traceWritten ? 0 : kTraceNotWritten);
 }
 
 struct Child {
@@ -630,6 +634,7 @@ struct Child {
     std::chrono::steady_clock::time_point started;
     std::string output;
     bool stopped = false;  // killed for taking too long
+    bool traceWritten = true;
 };
 
 // Starts the check of `level` in a child process; false when no process
@@ -653,7 +658,13 @@ bool startChild(const LevelCase& level, size_t index, const std::string& dataFol
     if (pid == 0) {
         StopSignals::restoreDefaultsInChild(parent);
         ::close(fds[0]);
-        childMain(level, fds[1], dataFolder, tracing);
+        // Nothing may unwind into the parent's code copied here: its scratch
+        // folder would be removed under the other children.
+        try {
+            childMain(level, fds[1], dataFolder, tracing);
+        } catch (...) {
+        }
+        ::_exit(1);
     }
     ::close(fds[1]);
     running.push_back({pid, fds[0], index, std::chrono::steady_clock::now(), {}});
@@ -683,6 +694,7 @@ LevelReport collect(Child& child) {
     int status = 0;
     while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    child.traceWritten = !(WIFEXITED(status) && WEXITSTATUS(status) == kTraceNotWritten);
     LevelReport report;
     if (child.stopped) {
         report.error = engine::format("stopped after {0} s: the check hangs", kChildSeconds);
@@ -697,11 +709,17 @@ LevelReport collect(Child& child) {
     }
 }
 
+struct EndedChild {
+    size_t index;
+    LevelReport report;
+    bool traceWritten;
+};
+
 // Reads what the ready children wrote; returns the reports of those that ended.
-std::vector<std::pair<size_t, LevelReport>> readChildren(std::vector<Child>& running) {
+std::vector<EndedChild> readChildren(std::vector<Child>& running) {
     std::vector<pollfd> polls;
     for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
-    std::vector<std::pair<size_t, LevelReport>> ended;
+    std::vector<EndedChild> ended;
     if (::poll(polls.data(), polls.size(), 500) < 0) return ended;
     const auto now = std::chrono::steady_clock::now();
     for (size_t i = running.size(); i-- > 0;) {
@@ -717,19 +735,35 @@ std::vector<std::pair<size_t, LevelReport>> readChildren(std::vector<Child>& run
             if (n > 0) c.output.append(buffer, size_t(n));
             continue;
         }
-        ended.emplace_back(c.index, collect(c));
+        // Left to right: collect() learns whether the trace was written.
+        ended.push_back({c.index, collect(c), c.traceWritten});
         running.erase(running.begin() + long(i));
     }
     return ended;
 }
 
-// Appends the child's trace of a level to the whole check's trace file.
-void appendTrace(const std::filesystem::path& from, std::FILE* to) {
+// Appends the child's trace of a level to the whole check's trace file;
+// false when it could not be read or written whole (the reason in `error`).
+// A child that ended before its trace began (a crash: the level's row says
+// so) has none to append.
+bool appendTrace(const std::filesystem::path& from, std::FILE* to, std::string& error) {
     std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return;
+    if (!in) return true;
     char buffer[1 << 16];
-    while (const size_t n = std::fread(buffer, 1, sizeof buffer, in)) std::fwrite(buffer, 1, n, to);
+    bool written = true;
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, in)) {
+        if (std::fwrite(buffer, 1, n, to) != n) {
+            error = std::strerror(errno);
+            written = false;
+            break;
+        }
+    }
+    if (written && std::ferror(in)) {
+        error = engine::format("the trace of a level could not be read from {0}", from.string());
+        written = false;
+    }
     std::fclose(in);
+    return written;
 }
 
 }  // namespace
@@ -750,22 +784,30 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
             return 2;
         }
     }
+    // The children's saves, logs and traces, away from the player's; each
+    // child has a folder in it.
+    const ScratchFolder scratch("cinch-check");
+    if (!scratch.made()) {
+        std::fprintf(stderr, "cinch: %s\n", scratch.error().c_str());
+        return 1;
+    }
+    auto folderOf = [&](size_t index) { return scratch.path() + "/" + std::to_string(index); };
     std::FILE* trace = nullptr;
     if (!tracePath.empty() && !(trace = std::fopen(tracePath.c_str(), "wb"))) {
         std::fprintf(stderr, "cinch: %s: cannot be written (%s)\n", tracePath.c_str(), std::strerror(errno));
         return 2;
     }
-    namespace fs = std::filesystem;
-    // The children's saves, logs and traces, away from the player's.
-    const fs::path dataFolder = fs::temp_directory_path() / engine::format("cinch-check-{0}", ::getpid());
-    fs::create_directories(dataFolder);
-    auto folderOf = [&](size_t index) { return (dataFolder / std::to_string(index)).string(); };
+    // The first failure of the tool itself (no child process, a trace not
+    // written) stops the check; it is said once, never as a level's fault.
+    std::string toolError;
 
     const long cores = usableCores();
     const bool terminal = ::isatty(STDOUT_FILENO);
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::optional<LevelReport>> reports(cases.size());
     std::vector<Child> running;
+    // Fewer at once when the process limit allows no more.
+    size_t parallel = size_t(cores);
     size_t next = 0, printed = 0, done = 0;
 
     std::printf("%s %5s\n", headerCells().c_str(), "sec");
@@ -774,16 +816,16 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
     int stopSignal = 0;
     while (done < cases.size()) {
         if ((stopSignal = StopSignals::received())) break;
-        while (long(running.size()) < cores && next < cases.size()) {
+        while (running.size() < parallel && next < cases.size()) {
             std::string failure;
             if (!startChild(cases[next], next, folderOf(next), trace != nullptr, running, failure)) {
-                LevelReport report;
-                report.error = failure;
-                reports[next] = report;
-                ++done;
+                parallel = running.size();
+                if (running.empty()) toolError = "the level check cannot go on: " + failure;
+                break;
             }
             ++next;
         }
+        if (!toolError.empty()) break;
         if (terminal) {
             std::printf("\r  checking: %zu of %zu levels done, %zu running", done, cases.size(), running.size());
             std::fflush(stdout);
@@ -792,8 +834,12 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
         if (terminal) std::printf("\r%-60s\r", "");
         // A Ctrl-C reaches the children too: what they left is no report.
         if ((stopSignal = StopSignals::received())) break;
-        for (auto& [index, report] : ended) {
-            reports[index] = std::move(report);
+        for (EndedChild& child : ended) {
+            reports[child.index] = std::move(child.report);
+            if (!child.traceWritten && toolError.empty()) {
+                toolError = engine::format("{0}: cannot be written (a level's trace could not be kept in {1})",
+                                           tracePath, scratch.path());
+            }
             ++done;
         }
         // Rows in level order, each as soon as the ones before it are in.
@@ -803,16 +849,25 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
             const std::string cells = rowCells(level, report), notes = rowNotes(level, report);
             std::printf("%s %5.1f\n%s", cells.c_str(), report.seconds, notes.c_str());
             outcomes += withoutTrailingSpaces(cells) + "\n" + notes;
-            if (trace) appendTrace(traceFileIn(folderOf(printed)), trace);
+            if (trace && toolError.empty() && !appendTrace(traceFileIn(folderOf(printed)), trace, error)) {
+                toolError = engine::format("{0}: cannot be written ({1})", tracePath, error);
+            }
         }
         std::fflush(stdout);
     }
-    if (trace) std::fclose(trace);
-
-    std::error_code ignored;
+    if (trace) {
+        const bool failed = std::ferror(trace) != 0;
+        if ((std::fclose(trace) != 0 || failed) && toolError.empty()) {
+            toolError = engine::format("{0}: cannot be written ({1})", tracePath, std::strerror(errno));
+        }
+    }
+    if (!toolError.empty()) {
+        stopChildren(running);
+        std::fprintf(stderr, "cinch: %s\n", toolError.c_str());
+        return 1;
+    }
     if (stopSignal) {
         stopChildren(running);
-        fs::remove_all(dataFolder, ignored);
         std::printf("stopped by %s: %zu of %zu levels checked\n", StopSignals::name(stopSignal), printed,
                     cases.size());
         return StopSignals::exitCode(stopSignal);
@@ -838,7 +893,6 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
         otherWon += r->wonInOtherBuckles();
         stuck += !r->stuck.empty();
     }
-    fs::remove_all(dataFolder, ignored);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string summary = formatted(
         "checked %zu levels: %d broken, %d still won with a solution belt missing, %d lost with the solution after "

@@ -394,21 +394,29 @@ bool TraceFile::open(const std::string& path, RunTrace& trace, std::string& erro
         error = engine::format("{0}: cannot be written ({1})", path, std::strerror(errno));
         return false;
     }
+    path_ = path;
     trace.setScreenBoxes(true);
     trace.addListener([this](const TraceStep& step) { write(step); });
     return true;
 }
 
 void TraceFile::write(const TraceStep& step) {
-    if (!file_) return;
-    const std::string line = step.toJson();
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fputc('\n', file_);
+    if (!file_ || !error_.empty()) return;
+    const std::string line = step.toJson() + "\n";
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) noteFailure();
 }
 
-void TraceFile::close() {
-    if (file_) std::fclose(file_);
+void TraceFile::noteFailure() {
+    if (error_.empty()) error_ = engine::format("{0}: cannot be written ({1})", path_, std::strerror(errno));
+}
+
+bool TraceFile::close() {
+    if (file_) {
+        if (std::ferror(file_)) noteFailure();
+        if (std::fclose(file_) != 0) noteFailure();
+    }
     file_ = nullptr;
+    return error_.empty();
 }
 
 }  // namespace cinch

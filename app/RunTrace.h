@@ -150,7 +150,11 @@ public:
     // else the following steps of `trace` are written to it.
     bool open(const std::string& path, RunTrace& trace, std::string& error);
     void write(const TraceStep& step);
-    void close();
+    // Ends the file. False when any of it could not be written (a full disk
+    // takes the lines a buffer at a time): error() then names the file and
+    // says why, and what is there is cut short.
+    bool close();
+    const std::string& error() const { return error_; }
     TraceFile() = default;
     ~TraceFile() { close(); }
     // The trace's listener holds on to this file.
@@ -158,7 +162,11 @@ public:
     TraceFile& operator=(const TraceFile&) = delete;
 
 private:
+    void noteFailure();
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string error_;
 };
 
 }  // namespace cinch

@@ -12,7 +12,5 @@ build=${BUILD_DIR:-build}
 sheet=${SHEET:-docs/screenshots/levels.png}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target cinch >/dev/null
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
 mkdir -p "$(dirname "$sheet")"
-SDL_AUDIODRIVER=dummy "$build/cinch" --headless --data-dir "$data" --level-sheet "$sheet" "$@"
+SDL_AUDIODRIVER=dummy "$build/cinch" --headless --level-sheet "$sheet" "$@"

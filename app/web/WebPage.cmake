@@ -10,7 +10,7 @@ add_executable(cinch WebMain.cpp)
 target_link_libraries(cinch PRIVATE cinch_app)
 set_target_properties(cinch PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(exported _main _malloc _free _cinch_proxy_invoke _cinch_proxy_release _cinch_send_message
-    _cinch_page_visible _cinch_locate _cinch_object_exists _cinch_parse_channel)
+    _cinch_page_visible _cinch_locate _cinch_widget_boxes _cinch_object_exists _cinch_parse_channel)
 list(JOIN exported "," exported)
 target_link_options(cinch PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -42,7 +42,7 @@ add_custom_command(OUTPUT ${font_out}
   DEPENDS ${font_text_sources} ${CMAKE_SOURCE_DIR}/tools/web/font-subset
   COMMENT "Cutting the UI font to the characters the game ships")
 
-set(page_files index.html page.js host.js)
+set(page_files index.html page.js host.js surround.js)
 set(page_out)
 foreach(file ${page_files})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
