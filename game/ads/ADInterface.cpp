@@ -15,7 +15,7 @@
 #include "game/ads/AdEventPump.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/BuildSetting.h"
-#include "game/analytics/NumberText.h"
+#include "game/framework/NumberText.h"
 
 ADInterface::ADInterface() {
     acceptMessage("FinishAdvertisement", [this](const std::string&) { FinishAdvertisement(); });

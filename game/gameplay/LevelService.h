@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "game/framework/SingletonBase.h"
 #include "game/gameplay/LevelConfig_DataConfig.h"
@@ -14,6 +13,9 @@
 class CarController;
 class CarInsideController;
 class LevelController;
+namespace engine {
+class Template;
+}
 
 class LevelService : public SingletonBase<LevelService> {
 public:

@@ -9,7 +9,7 @@
 #include "engine/platform/RegularFile.h"
 #include "engine/platform/Storage.h"
 #include "game/ads/AdChannelsType.h"
-#include "game/ads/ConfigValueError.h"
+#include "game/framework/ConfigValueError.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/platform/HostObject.h"
 #include "engine/platform/HostObjectImplementation.h"
 #include "engine/platform/HostRegistry.h"
-#include "game/analytics/NumberText.h"
+#include "game/framework/NumberText.h"
 
 namespace {
 

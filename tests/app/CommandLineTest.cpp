@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -120,11 +120,15 @@ TEST(CommandLineTest, HelpListsEveryFlagTheParserTakesWithTheValueItTakes) {
     }
     // Nothing else: the flags help's texts name are listed, and near spellings
     // of a listed flag are refused. -h is --help's one short spelling.
-    const std::regex named("--[a-z-]+");
     for (const Listed& flag : listed) {
         const std::string& text = flag.help;
-        for (std::sregex_iterator m(text.begin(), text.end(), named), end; m != end; ++m) {
-            EXPECT_TRUE(names.count(m->str())) << flag.name << "'s help names " << m->str();
+        for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+            size_t end = at + 2;
+            while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+            if (end == at + 2) continue;
+            const std::string named = text.substr(at, end - at);
+            EXPECT_TRUE(names.count(named)) << flag.name << "'s help names " << named;
+            at = end - 2;
         }
         const std::string nearly[] = {flag.name + "s", flag.name.substr(0, flag.name.size() - 1), flag.name.substr(1),
                                       flag.name + "="};

@@ -19,6 +19,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/WidgetPainter.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::ui::test {
 namespace {
@@ -168,9 +169,8 @@ TEST_F(PaintTest, ANeedleTurnedByMinus90DegreesPointsRight) {
 }
 
 TEST_F(PaintTest, WidgetsLoadFromATemplateWithASpriteFromAPng) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cinch-ui-assets-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    const std::filesystem::path folder = pattern;
+    const TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::filesystem::create_directories(folder / "Sprites");
     std::filesystem::create_directories(folder / "Prefabs");
     engine::Image green(4, 4);
@@ -212,7 +212,6 @@ TEST_F(PaintTest, WidgetsLoadFromATemplateWithASpriteFromAPng) {
     EXPECT_TRUE(near(image.pixel(540 - 60, 60), {0, 255, 0, 255}));
     EXPECT_GT(count(image, 540 - 40, 40, 540 - 10, 85, {0, 0, 0, 255}), 20);
     EXPECT_EQ(count(image, 540 - 105, 15, 540 - 70, 105, {0, 0, 0, 255}), 0);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PaintTest, AMissingSpriteIsNamedAndTheImageDrawsItsColour) {

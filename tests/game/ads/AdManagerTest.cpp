@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ads/ConfigValueError.h"
 #include "game/ads/PlatformSetting.h"
+#include "game/framework/ConfigValueError.h"
 #include "tests/game/ads/AdTestFixture.h"
 
 namespace {
