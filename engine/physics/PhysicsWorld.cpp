@@ -996,14 +996,17 @@ void PhysicsWorld::gatherRopeObstacles(const Rope& rope, const Vec3& boundsMin, 
     const GameObject* own = rope.gameObject();
     const std::vector<Vec3>& points = rope.points();
     const int ropeLayer = own->layer();
+    const Transform* frame = rope.frame();
     for (auto& body : bodies_) {
         if (body->trigger || !body->body || !body->body->getBroadphaseHandle()) continue;
         if (!TagsAndLayers::layersMeet(ropeLayer, body->body->getUserIndex())) continue;
+        const bool carriesRope = body->rigidbody && frame->isChildOf(body->rigidbody->transform());
         const btBroadphaseProxy* proxy = body->body->getBroadphaseHandle();
         if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
         forEachPiece(*body, [&](const btCollisionShape* shape, const btTransform& world, Collider* collider) {
             if (!collider || collider->gameObject() == own) return;
             RopeObstacle piece{shape, world, {}, {}};
+            piece.carriesRope = carriesRope;
             shape->getAabb(world, piece.aabbMin, piece.aabbMax);
             if (!TestAabbAgainstAabb2(lo, hi, piece.aabbMin, piece.aabbMax)) return;
             // A piece that holds a pinned end (the buckle tongue, the anchor

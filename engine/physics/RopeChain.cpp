@@ -239,6 +239,23 @@ Vec3 alongWay(const std::vector<Vec3>& way, const std::vector<float>& lengths, f
     return span > 0 ? lerp(way[i - 1], way[i], (wanted - lengths[i - 1]) / span) : way[i];
 }
 
+// Whether the piece from a to b lies along a surface of what carries the
+// rope, every sample 1 cm apart within `reach` of it.
+bool liesOnCarrier(std::span<const RopeObstacle> obstacles, const Vec3& a, const Vec3& b, float reach) {
+    constexpr float kSampleStep = 0.01f;
+    const int samples = std::max(1, int(std::ceil(glm::length(b - a) / kSampleStep)));
+    for (int i = 0; i <= samples; ++i) {
+        const Vec3 p = lerp(a, b, float(i) / float(samples));
+        const bool onCarrier = std::any_of(obstacles.begin(), obstacles.end(), [&](const RopeObstacle& o) {
+            float distance;
+            Vec3 normal;
+            return o.carriesRope && distanceToObstacle(o, p, distance, normal) && distance <= reach;
+        });
+        if (!onCarrier) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to, float clearance,
@@ -387,8 +404,9 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
                    clearPiece(obstacles, line[from], line[to], room);
         });
         for (size_t i = 0; i + 1 < corners.size(); ++i) {
-            if (glm::length(line[corners[i + 1]] - line[corners[i]]) > 1e-5f) {
-                pieces.push_back({line[corners[i]], line[corners[i + 1]]});
+            const Vec3 &a = line[corners[i]], &b = line[corners[i + 1]];
+            if (glm::length(b - a) > 1e-5f && !liesOnCarrier(obstacles, a, b, radius + kBeltLyingGap)) {
+                pieces.push_back({a, b});
             }
         }
     }

@@ -27,6 +27,9 @@ struct RopeObstacle {
     // rail a ratchet is bolted to): the link to that pinned point may touch
     // it, the rest of the rope keeps clear of it.
     bool holdsStart = false, holdsEnd = false;
+    // The piece belongs to the body that carries the rope (the deck of the
+    // truck the strap is fixed to): what lies flat on it holds nothing.
+    bool carriesRope = false;
 };
 
 // Distance from a point to the surface of a convex piece (negative inside),
@@ -55,6 +58,8 @@ std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance
 constexpr float kBeltPieceTolerance = 0.005f;
 // How much room a belt's capsules leave, at the least, beyond the rope's radius.
 constexpr float kBeltPieceGap = 0.003f;
+// A belt's piece lies on a surface while no farther from it than this beyond the rope's radius.
+constexpr float kBeltLyingGap = 0.05f;
 
 // The straight pieces a belt collides as, end to end, in the space of the
 // points: the centre line, where a chord between two particles would cut a
@@ -62,6 +67,9 @@ constexpr float kBeltPieceGap = 0.003f;
 // pushed clear of the obstacle, then merged like straightPieces, a merged
 // piece never coming closer to an obstacle than the rope's radius plus
 // kBeltPieceGap. So a frozen belt never starts inside what it holds.
+// A piece lying flat on what carries the rope (a strap left on the deck) is
+// left out: a load pushed over it would squash a real strap, never ride up
+// it as over a rigid step.
 std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, float radius, float skin,
                                               std::span<const RopeObstacle> obstacles);
 

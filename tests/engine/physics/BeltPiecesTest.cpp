@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -103,6 +105,33 @@ TEST(BeltPiecesGapTest, NoPieceLiesInsideWhatItCouldNotClear) {
     }
     EXPECT_EQ(pieces.front().first, points.front()) << "the belt is there where it is clear";
     EXPECT_EQ(pieces.back().second, points.back());
+}
+
+// A strap over a crate whose two ends lie 0.5 m along the floor: where the
+// floor is what carries the strap (the truck's deck), the pieces flat on it
+// are left out, since a crate sliding over them at the start would ride up
+// them as up a rigid step; the pieces over the crate stay. On a floor that
+// does not carry the strap every piece stays.
+TEST(BeltPiecesLyingTest, PiecesFlatOnWhatCarriesTheBeltAreLeftOut) {
+    CrateOnFloor scene(0.3f);
+    // Lying on the floor (its top at y 0.1), up the crate's face, over its top (y 0.7) and down again.
+    const std::vector<Vec3> points{{0, 0.13f, -1.0f}, {0, 0.13f, -0.5f}, {0, 0.13f, -0.34f}, {0, 0.74f, -0.34f},
+                                   {0, 0.74f, 0.34f}, {0, 0.13f, 0.34f}, {0, 0.13f, 0.5f},   {0, 0.13f, 1.0f}};
+    const auto highest = [](const std::pair<Vec3, Vec3>& piece) { return std::max(piece.first.y, piece.second.y); };
+    const auto all = engine::beltPieces(points, 0.025f, 0.015f, scene.obstacles);
+    ASSERT_FALSE(all.empty());
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const auto& p) { return highest(p) < 0.2f; }))
+        << "on a floor that does not carry it the strap keeps its pieces there";
+
+    scene.obstacles[0].carriesRope = true;
+    const auto pieces = engine::beltPieces(points, 0.025f, 0.015f, scene.obstacles);
+    ASSERT_FALSE(pieces.empty());
+    for (const auto& piece : pieces) {
+        EXPECT_GE(highest(piece), 0.2f) << "a piece flat on the deck at z " << piece.first.z << " to " << piece.second.z;
+    }
+    EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [](const auto& p) {
+        return p.first.y > 0.7f && p.second.y > 0.7f;
+    })) << "the strap still lies over the crate";
 }
 
 // A rope draped over the block whose two ends are then carried 0.5 m
