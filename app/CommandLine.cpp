@@ -104,8 +104,9 @@ void CommandLine::printHelp() {
         std::printf("  %-22s %s\n", left.c_str(), f.help);
     }
     std::printf("\nexit codes: 1 a script check or a level failed, 2 a bad flag, 3 no display, 4 another copy of\n"
-                "the game is running with the data folder, 5 (headless) progress could not be saved, 128 + N\n"
-                "stopped by signal N (after saving)\n");
+                "the game is running with the data folder (or its lock cannot be opened), 5 (headless) progress\n"
+                "could not be saved, 6 out of memory, 7 the game's assets cannot be loaded, 128 + N stopped by\n"
+                "signal N (after saving)\n");
 }
 
 int CommandLine::parse(int argc, char** argv) {

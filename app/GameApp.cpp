@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "app/GameSetup.h"
 #include "app/LevelChecker.h"
@@ -27,6 +29,16 @@
 
 namespace cinch {
 namespace {
+
+// The new handler: out of memory, nothing can be done well any more (not
+// even a log line that allocates), so the run ends at once, with one line and
+// no further save: the save on the disk stays the last one written whole.
+// Bullet's allocator comes here too.
+void stopOutOfMemory() {
+    static constexpr char kLine[] = "cinch: out of memory; the game stops here (the last save written is kept)\n";
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    ::_exit(GameApp::OutOfMemory);
+}
 
 // Into the log file too, before the game's quit notifications save.
 void noteStop(int signal) {
@@ -55,6 +67,7 @@ bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
 
 int GameApp::run() {
     StopSignals::install();
+    std::set_new_handler(stopOutOfMemory);
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
     // The checker's children and the soak inherit it.
     engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
@@ -89,7 +102,11 @@ int GameApp::run() {
 bool GameApp::takeDataFolder() {
     const std::string& folder = engine::Paths::dataFolder();
     std::string problem;
-    switch (engine::DataFolderLock::acquire(folder, problem)) {
+    // What the game replaces whole there: a killed write leaves a temporary beside one.
+    const std::vector<std::string> ownFiles = {
+        PlayerData::FileName, engine::Preferences::FileName, engine::Device::IdentityFileName,
+        std::string(engine::SecretStore::FolderName) + "/" + engine::SecretStore::FileName};
+    switch (engine::DataFolderLock::acquire(folder, problem, ownFiles)) {
         case engine::DataFolderLock::Result::Held:
             if (!problem.empty()) {
                 engine::Log::warning(engine::format("The data folder {0}: {1}; a second copy of the game would not be "
@@ -99,6 +116,10 @@ bool GameApp::takeDataFolder() {
         case engine::DataFolderLock::Result::InUse:
             std::fprintf(stderr, "cinch: the game is already running with the data folder %s\n", folder.c_str());
             return false;
+        case engine::DataFolderLock::Result::NoLock:
+            std::fprintf(stderr, "cinch: the data folder %s cannot be locked (%s); the game does not start, since "
+                         "a second copy could save over its progress\n", folder.c_str(), problem.c_str());
+            return false;
         case engine::DataFolderLock::Result::Unusable:
             folderUnusable_ = true;
             engine::Log::error(engine::format("The data folder {0} cannot be written ({1}); progress will not be kept",
@@ -106,6 +127,14 @@ bool GameApp::takeDataFolder() {
             return true;
     }
     return true;
+}
+
+bool GameApp::startGame(bool headless) {
+    const std::string missing = setUpGame(headless, options_.host);
+    if (missing.empty()) return true;
+    std::fprintf(stderr, "cinch: the game cannot start: %s\n", missing.c_str());
+    tearDownGame();
+    return false;
 }
 
 int GameApp::exitCode(int stopSignal, const std::optional<ScriptPlayer>& player) {
@@ -126,7 +155,7 @@ int GameApp::runHeadless(Script script) {
             return 3;
         }
     }
-    setUpGame(true, options_.host);
+    if (!startGame(true)) return AssetsMissing;
     std::unique_ptr<TraceOutput> trace;
     if (!openTrace(options_.trace, trace)) {
         tearDownGame();
@@ -176,7 +205,7 @@ int GameApp::runWindowed(Script script) {
     }
     const auto pixels = window->drawableSize();
     engine::Screen::setSize(pixels.x, pixels.y);
-    setUpGame(false, options_.host);
+    if (!startGame(false)) return AssetsMissing;
     std::unique_ptr<TraceOutput> trace;
     if (!openTrace(options_.trace, trace)) {
         tearDownGame();

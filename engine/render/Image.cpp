@@ -52,7 +52,9 @@ Image Image::readFile(const std::string& path) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (!pixels) {
-        Log::error("[render] cannot read image " + path + ": " + stbi_failure_reason());
+        // stb gives no reason for some failures (an allocation that failed).
+        const char* reason = stbi_failure_reason();
+        Log::error("[render] cannot read image " + path + ": " + (reason ? reason : "no reason given"));
         return {};
     }
     Image image(width, height);

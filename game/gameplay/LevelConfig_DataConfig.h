@@ -8,5 +8,7 @@
 
 class LevelConfig_DataConfig : public engine::Asset {
 public:
+    static constexpr const char* ResourcePath = "Data/AssetConfig/LevelConfig";
+
     std::vector<LevelConfig_DefaultConfig> LevelConfig_DefaultConfigList;
 };
