@@ -44,7 +44,7 @@ cinch_web_target(PkgConfig::LIBSECRET)
 # exceptions, which are smaller than emscripten's JavaScript ones.
 # -O2 rather than -O3: as fast here, and a smaller download; not -Oz, which
 # makes a level's frame over twice as slow. The link's wasm-opt runs at -Oz:
-# 3 % off the download at the same speed (docs/web.md).
+# 3 % off the raw size, the cap that binds, at the same speed (docs/web.md).
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 add_compile_options(-fwasm-exceptions)
