@@ -85,9 +85,10 @@
   // The test page plays from the server as it is.
   function keepOffline() {
     if (test || !('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('sw.js').catch((error) => {
-      console.warn('cinch: no offline copy: the service worker was not registered: ' + error.message);
-    });
+    Module.cinchPage.offlineCopy = navigator.serviceWorker.register('sw.js')
+      .then(() => navigator.serviceWorker.ready, (error) => {
+        console.warn('cinch: no offline copy: the service worker was not registered: ' + error.message);
+      });
   }
 
   const args = [];  // main's arguments: the Module keeps this very array
@@ -120,6 +121,8 @@
       // Milliseconds from the start of the page's navigation to the game's
       // first rendered frame.
       firstFrameMilliseconds: null,
+      // Settles once the build is kept for offline play (or could not be).
+      offlineCopy: null,
       firstFrame() {
         this.firstFrameMilliseconds = performance.now();
         document.body.classList.add('running');

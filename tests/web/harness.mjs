@@ -243,6 +243,9 @@ async function drag(page, pointer, points, seconds) {
 // across and dropped on the ratchet (260 of 1920 rows up).
 export async function buckleFirstStrap(page, pointer = pointers.touch) {
   const hook = await waitForShown(page, 'Strap1/Hook', 20_000);
+  // The drag runs on the wall clock: not while the page copies the build
+  // for offline play, which on a loaded machine slows SwiftShader's frames.
+  await page.evaluate(() => Promise.resolve(Module.cinchPage.offlineCopy).then(() => null));
   const ratchet = await locate(page, 'Ratchet1');
   assert.ok(ratchet, 'the level shows its ratchet');
   const lift = (260 / 1920) * hook.height;
