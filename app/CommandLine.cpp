@@ -23,11 +23,12 @@ constexpr Flag kFlags[] = {
     {"--data-dir", "DIR", "keep the save file, preferences and logs in DIR"},
     {"--frames", "N", "quit cleanly after N frames"},
     {"--check-levels", nullptr, "play every level with its solution and without belts, print the table"},
-    {"--levels", "LIST", "the levels --check-levels plays or --level-sheet shows, e.g. 3,7-9 (entries of the level list)"},
+    {"--levels", "LIST", "the levels --check-levels plays or --level-sheet shows, e.g. truck:3,car:7-9 or car"},
     {"--golden", "FILE", "with --check-levels: fail when the outcomes differ from the table in FILE"},
     {"--update-golden", nullptr, "with --golden: write this run's outcomes to FILE instead"},
     {"--soak", "[N]", "play N levels (default 1000) in one process, print memory every 100, fail if it grows"},
     {"--level-sheet", "FILE", "render every level's home view into one contact sheet (PNG), print the framing"},
+    {"--level", "MODE:N", "start at level N of a mode, truck:N or car:N (car levels without the truck-5 lock)"},
     {"--script", "FILE", "play a script of pointer and key input (see docs/scripting.md), then quit"},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (the window's frames; headless, 1080x1920)"},
     {"--screen", "WxH", "canvas size of a headless run in pixels (default 1080x1920), e.g. 1080x2340, 1536x2048"},
@@ -58,22 +59,32 @@ bool parseWhole(std::string_view text, long least, long most, long& out) {
     return true;
 }
 
-// "3,7-9" as {3, 7, 8, 9}; false for anything else. A range spans at most
-// 10,000 levels.
-bool parseLevelList(std::string_view text, std::vector<int>& out) {
+// "truck:3,car:7-9" as truck:3, car:7, car:8, car:9; a mode alone ("car")
+// is every level of it, number 0. False for anything else. A range spans at
+// most 10,000 levels.
+bool parseLevelList(std::string_view text, std::vector<ModeLevel>& out) {
     constexpr long kMostLevel = std::numeric_limits<int>::max();
     while (!text.empty()) {
         const size_t comma = text.find(',');
         const std::string_view item = text.substr(0, comma);
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-        const size_t dash = item.find('-');
+        const size_t colon = item.find(':');
+        const std::string_view mode = item.substr(0, colon);
+        if (mode != ModeLevel::modeName(false) && mode != ModeLevel::modeName(true)) return false;
+        const bool inCar = mode == ModeLevel::modeName(true);
+        if (colon == std::string_view::npos) {
+            out.push_back({inCar, 0});
+            continue;
+        }
+        const std::string_view range = item.substr(colon + 1);
+        const size_t dash = range.find('-');
         long first = 0;
-        if (!parseWhole(item.substr(0, dash), 1, kMostLevel, first)) return false;
+        if (!parseWhole(range.substr(0, dash), 1, kMostLevel, first)) return false;
         long last = first;
-        if (dash != std::string_view::npos && !parseWhole(item.substr(dash + 1), first, kMostLevel, last)) return false;
+        if (dash != std::string_view::npos && !parseWhole(range.substr(dash + 1), first, kMostLevel, last)) return false;
         if (last - first > 10000) return false;
         // Counted in long: an int counter would overflow past the last level.
-        for (long level = first; level <= last; ++level) out.push_back(int(level));
+        for (long level = first; level <= last; ++level) out.push_back({inCar, int(level)});
     }
     return !out.empty();
 }
@@ -103,10 +114,10 @@ void CommandLine::printHelp() {
         if (f.argument) left += std::string(" ") + f.argument;
         std::printf("  %-22s %s\n", left.c_str(), f.help);
     }
-    std::printf("\nexit codes: 1 a script check or a level failed, 2 a bad flag, 3 no display, 4 another copy of\n"
-                "the game is running with the data folder (or its lock cannot be opened), 5 (headless) progress\n"
-                "could not be saved, 6 out of memory, 7 the game's assets cannot be loaded, 128 + N stopped by\n"
-                "signal N (after saving)\n");
+    std::printf("\nexit codes: 1 a script check, a level or a tool failed (a file it could not write), 2 a bad flag,\n"
+                "3 no display, 4 another copy of the game is running with the data folder (or its lock cannot be\n"
+                "opened), 5 (headless) progress could not be saved, 6 out of memory, 7 the game's assets cannot be\n"
+                "loaded or its level list is broken, 128 + N stopped by signal N (after saving)\n");
 }
 
 int CommandLine::parse(int argc, char** argv) {
@@ -155,7 +166,15 @@ int CommandLine::parse(int argc, char** argv) {
             if (!v) return 2;
             levels.clear();
             if (!parseLevelList(v, levels)) {
-                std::fprintf(stderr, "cinch: --levels wants level numbers and ranges such as 3,7-9, not '%s'\n", v);
+                std::fprintf(stderr, "cinch: --levels wants levels of a mode such as truck:3,car:7-9 or car, not '%s'\n", v);
+                return 2;
+            }
+        } else if (arg == "--level") {
+            const char* v = value();
+            if (!v) return 2;
+            startLevel = ModeLevel::parse(v);
+            if (!startLevel) {
+                std::fprintf(stderr, "cinch: --level wants truck:N or car:N with N from 1, not '%s'\n", v);
                 return 2;
             }
         } else if (arg == "--golden") {
@@ -251,6 +270,10 @@ int CommandLine::parse(int argc, char** argv) {
     }
     if (!script.empty() && (checkLevels || soakLevels)) {
         std::fprintf(stderr, "cinch: --script plays a session of the game, not with --check-levels or --soak\n");
+        return 2;
+    }
+    if (startLevel && (checkLevels || soakLevels || !levelSheet.empty())) {
+        std::fprintf(stderr, "cinch: --level starts the game at a level; --check-levels and --level-sheet take --levels\n");
         return 2;
     }
     if (!trace.empty() && soakLevels) {

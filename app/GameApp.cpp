@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/data/PlayerData.h"
+#include "game/gameplay/LevelService.h"
 
 namespace cinch {
 namespace {
@@ -63,7 +64,41 @@ bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
     return true;
 }
 
+// A trace cut short (a full disk) is said in one line and fails the run.
+bool traceWritten(const std::unique_ptr<TraceOutput>& out) {
+    if (!out || out->file.close()) return true;
+    std::fprintf(stderr, "cinch: %s\n", out->file.error().c_str());
+    return false;
+}
+
+// --level: the mode and that mode's level in the save, before the start
+// screen asks for them. The save keeps them, as after playing there.
+void startAt(const std::optional<ModeLevel>& level) {
+    if (!level) return;
+    PlayerData* player = PlayerData::Instance();
+    player->SetIsInCar(level->inCar);
+    level->inCar ? player->SetInCarCurLevel(level->number) : player->SetOutCarCurLevel(level->number);
+}
+
 }  // namespace
+
+// A --level past the end of its mode's list is a bad flag, refused before
+// anything starts. A list that cannot be read or is broken is left to the
+// start's own check of the assets (startGame).
+int GameApp::checkStartLevel() const {
+    const auto& level = options_.startLevel;
+    if (!level) return 0;
+    registerAssetTypes();
+    engine::Log::setConsoleEnabled(false);
+    const auto list = LevelService::LevelListAsset();
+    engine::Log::setConsoleEnabled(true);
+    if (!list) return 0;
+    const size_t count = list->LevelList(level->inCar).size();
+    if (size_t(level->number) <= count) return 0;
+    std::fprintf(stderr, "cinch: --level %s: the %s list has %zu levels\n", level->text().c_str(),
+                 ModeLevel::modeName(level->inCar), count);
+    return 2;
+}
 
 int GameApp::run() {
     StopSignals::install();
@@ -76,6 +111,7 @@ int GameApp::run() {
         return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
     }
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
+    if (const int code = checkStartLevel()) return code;
     Script script;
     if (!options_.script.empty()) {
         std::string error;
@@ -156,6 +192,7 @@ int GameApp::runHeadless(Script script) {
         }
     }
     if (!startGame(true)) return AssetsMissing;
+    startAt(options_.startLevel);
     std::unique_ptr<TraceOutput> trace;
     if (!openTrace(options_.trace, trace)) {
         tearDownGame();
@@ -186,6 +223,7 @@ int GameApp::runHeadless(Script script) {
                      engine::Paths::dataFolder().c_str());
         return ProgressNotSaved;
     }
+    if (!traceWritten(trace)) return 1;
     return exitCode(stopSignal, player);
 }
 
@@ -206,6 +244,7 @@ int GameApp::runWindowed(Script script) {
     const auto pixels = window->drawableSize();
     engine::Screen::setSize(pixels.x, pixels.y);
     if (!startGame(false)) return AssetsMissing;
+    startAt(options_.startLevel);
     std::unique_ptr<TraceOutput> trace;
     if (!openTrace(options_.trace, trace)) {
         tearDownGame();
@@ -224,7 +263,7 @@ int GameApp::runWindowed(Script script) {
         const int stopSignal = WindowLoop(game).run(options_.frames);
         noteStop(stopSignal);
         tearDownGame();
-        code = exitCode(stopSignal, player);
+        code = traceWritten(trace) ? exitCode(stopSignal, player) : 1;
     }
     return code;
 }

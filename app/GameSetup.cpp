@@ -27,6 +27,7 @@
 #include "game/host/DesktopHostView.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/LevelConfig_DataConfig.h"
+#include "game/gameplay/LevelService.h"
 #include "game/ui/PanelTypes.h"
 
 namespace cinch {
@@ -70,8 +71,8 @@ std::string loadFailure(const std::string& file) {
     return file + ": " + (why.empty() ? "it could not be loaded (see the lines above)" : why);
 }
 
-// The project settings, the scenes and the level list: without any of them
-// the game would show an empty scene for ever.
+// The project settings, the scenes and the level list with every level it
+// names: without any of them the game would show an empty scene for ever.
 std::string missingStartAsset(bool settingsLoaded) {
     if (!settingsLoaded) return loadFailure(engine::AssetSystem::SettingsFile);
     const auto& scenes = engine::Runtime::get().scenes().buildOrder();
@@ -82,7 +83,9 @@ std::string missingStartAsset(bool settingsLoaded) {
     if (!engine::Resources::load<LevelConfig_DataConfig>(LevelConfig_DataConfig::ResourcePath)) {
         return loadFailure(std::string(LevelConfig_DataConfig::ResourcePath) + ".json");
     }
-    return "";
+    // A level named twice, missing or not loading would only show when it
+    // comes up, as an empty road.
+    return LevelService::ListProblem();
 }
 
 bool setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView) {
@@ -94,14 +97,8 @@ bool setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView)
     });
     engine::Device::setPlatform(platform);
 
-    const bool settingsLoaded = engine::AssetSystem::initialise();
-    engine::ui::registerUiComponents();
-    engine::registerPhysicsComponents();
-    engine::registerRenderComponents();
+    const bool settingsLoaded = registerAssetTypes();
     connectPhysicsAndRendering();
-    registerFrameworkTypes();
-    registerGameplayTypes();
-    registerPanelTypes();
 
     engine::Runtime& runtime = engine::Runtime::get();
     systems() = std::make_unique<Systems>();
@@ -117,6 +114,17 @@ bool setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView)
 }
 
 }  // namespace
+
+bool registerAssetTypes() {
+    const bool settingsLoaded = engine::AssetSystem::initialise();
+    engine::ui::registerUiComponents();
+    engine::registerPhysicsComponents();
+    engine::registerRenderComponents();
+    registerFrameworkTypes();
+    registerGameplayTypes();
+    registerPanelTypes();
+    return settingsLoaded;
+}
 
 std::string setUpGame(bool headless, const DesktopHostSettings& host) {
     // Headless runs have no sound device; SDL's dummy driver plays silently.

@@ -18,6 +18,11 @@ namespace cinch {
 constexpr const char* LogFileName = "cinch.log";
 constexpr long LogFileLimit = 1 << 20;
 
+// The asset side: the project settings and every type the game's files name
+// (components, records, data assets); false when the settings did not load.
+// setUpGame does it; tools that only read the game's files call it alone.
+// Calling it again changes nothing.
+bool registerAssetTypes();
 // `host`: what the desktop host pushes as host settings, over its settings file.
 // Returns what the game cannot start without and why ("ProjectSettings.json:
 // no such asset under /x"), empty when its settings, scenes and level list

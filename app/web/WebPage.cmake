@@ -20,7 +20,7 @@ add_executable(cinch WebMain.cpp)
 target_link_libraries(cinch PRIVATE cinch_app)
 set_target_properties(cinch PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${dist})
 set(exported _main _malloc _free _cinch_proxy_invoke _cinch_proxy_release _cinch_send_message
-    _cinch_page_visible _cinch_locate _cinch_object_exists _cinch_parse_channel)
+    _cinch_page_visible _cinch_locate _cinch_widget_boxes _cinch_object_exists _cinch_parse_channel)
 list(JOIN exported "," exported)
 target_link_options(cinch PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -56,7 +56,7 @@ function(cinch_page_copy source out outputs)
   set(${outputs} ${${outputs}} ${out} PARENT_SCOPE)
 endfunction()
 
-set(dist_files page.js host.js manifest.webmanifest)
+set(dist_files page.js host.js surround.js manifest.webmanifest)
 set(dist_out)
 foreach(file ${dist_files})
   cinch_page_copy(${page_sources}/${file} ${dist}/${file} dist_out)

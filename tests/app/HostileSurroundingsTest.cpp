@@ -26,6 +26,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ClosedOutputTest,
 
 TEST(ClosedOutput, TheCheckerReadByHeadOneEndsAsItWouldAndLeavesNoScratchFolder) {
     TempFolder data, scratch;
-    PipedProcess checker(game({"--headless", "--check-levels", "--levels", "1", "--data-dir", data.string()}),
+    PipedProcess checker(game({"--headless", "--check-levels", "--levels", "truck:1", "--data-dir", data.string()}),
                          {{"TMPDIR", scratch.string()}});
     ASSERT_TRUE(checker.readLine()) << "no table header";
     checker.closeReader();
@@ -402,6 +403,13 @@ struct AssetCase {
 class MissingAssetsTest : public testing::TestWithParam<AssetCase> {};
 
 TEST_P(MissingAssetsTest, AreFatalAtStartInOneLineNamingWhatAndWhy) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime tests memory through a pipe: out of file
+    // descriptors it takes every object for a bad one and stops the game.
+    if (std::string_view(GetParam().name) == "TooFewFileDescriptors") {
+        GTEST_SKIP() << "the sanitizers need file descriptors of their own";
+    }
+#endif
     TempFolder scratch;
     std::map<std::string, std::string> environment;
     const std::vector<std::string> command = GetParam().make(scratch, environment);

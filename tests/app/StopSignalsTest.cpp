@@ -54,7 +54,7 @@ const char* startedLine(Mode mode) {
         case Mode::Soak:
             return "soak: ";
         case Mode::Checker:
-            return "out-car";  // the first row: the other levels' children are at work
+            return "truck:1 ";  // the first row: the other levels' children are at work
     }
     return "";
 }

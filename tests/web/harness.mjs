@@ -264,3 +264,42 @@ export function won(page) {
   return events(page, () => (window.cinchEvents || []).some(
     (event) => event.method === 'SendEvent' && event.arguments[0] === 'LevelSuccess'), 60_000);
 }
+
+export const FIRST_LEVEL_WON = ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
+                                'LevelSuccess LevelID-CarOutSide1'];
+
+export async function winFirstLevel(page, pointer = pointers.touch) {
+  await buckleFirstStrap(page, pointer);
+  await tap(page, 'Btn_Go', pointer);
+  assert.deepEqual(await won(page), FIRST_LEVEL_WON);
+}
+
+// A part of the page as the player sees it (a screenshot), shrunk to 27x48
+// grey levels (0-255), rows from the top.
+export async function pagePicture(page, clip) {
+  const png = await page.screenshot({clip, encoding: 'base64'});
+  return page.evaluate(async (data) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+    const small = new OffscreenCanvas(27, 48).getContext('2d');
+    small.drawImage(bitmap, 0, 0, 27, 48);
+    const rgba = small.getImageData(0, 0, 27, 48).data;
+    const grey = [];
+    for (let i = 0; i < rgba.length; i += 4) grey.push(Math.round((rgba[i] + rgba[i + 1] + rgba[i + 2]) / 3));
+    return grey;
+  }, png);
+}
+
+// The game's canvas, as pagePicture shows it.
+export async function canvasPicture(page) {
+  const clip = await page.evaluate(() => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    return {x: box.left, y: box.top, width: box.width, height: box.height};
+  });
+  return pagePicture(page, clip);
+}
+
+// The mean absolute difference of two pictures of canvasPicture's.
+export function pictureDifference(a, b) {
+  return a.reduce((sum, value, i) => sum + Math.abs(value - b[i]), 0) / a.length;
+}

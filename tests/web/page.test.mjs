@@ -75,7 +75,7 @@ function savedFolder(page) {
 
 test('dist/ holds only the page, within 4 MB and 1.8 MB gzipped', () => {
   assert.deepEqual(filesUnder(dist), ['cinch.data', 'cinch.js', 'cinch.wasm', 'fonts/cinch-ui.otf', 'host.js',
-                                      'icon.png', 'index.html', 'manifest.webmanifest', 'page.js', 'sw.js']);
+                                      'icon.png', 'index.html', 'manifest.webmanifest', 'page.js', 'surround.js', 'sw.js']);
   let raw = 0, gzipped = 0;
   for (const file of filesUnder(dist)) {
     const bytes = readFileSync(path.join(dist, file));
