@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -37,7 +39,12 @@ namespace {
 using nlohmann::json;
 
 // A level's check takes a few seconds; a child still busy after this hangs.
+// Under the sanitizers the same physics runs ten to twenty times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kChildSeconds = 900;
+#else
 constexpr int kChildSeconds = 120;
+#endif
 // A child's exit code when its trace could not be written: the tool's
 // trouble (a full scratch folder), not the level's.
 constexpr int kTraceNotWritten = 3;
@@ -227,23 +234,149 @@ struct LevelReport {
 
 // ---- one level -------------------------------------------------------------
 
-// One play, judged by its trace: the level loaded afresh, `input` given, Go.
-// With `goAfterDrop` Go waits until that long after the last drop.
-template <class Input>
-RunResult play(const LevelCase& level, RunTrace& trace, const std::string& name, Input&& input,
-               int* beltCount = nullptr, double goAfterDrop = 0) {
-    RunResult result;
-    trace.setPlay(name);
-    RunJudge judge(trace);
-    LevelRun run(level);
-    if (!run.load(result.problem)) return result;
-    if (beltCount) *beltCount = run.beltCount();
-    if (!input(run, result.problem)) return result;
-    run.waitAfterLastDrop(goAfterDrop);
-    result = run.go();
-    result.findings = judge.findings();
-    return result;
+bool writeAll(int fd, const std::string& text) {
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += size_t(n);
+    }
+    return true;
 }
+
+// Runs `steps` in a copy of this process (a forked child) and takes back the
+// report as the copy left it; this process stays where it was, ready to play
+// on from here. The game steps deterministically, so a copy goes on exactly
+// as a play started afresh would, without the steps before it. False when no
+// copy could be made (a process limit): nothing was run.
+bool inCopy(LevelReport& report, const std::function<void()>& steps) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a level's process killed for hanging takes its plays along
+        try {
+            steps();
+            writeAll(fds[1], report.toJson().dump());
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) text.append(buffer, size_t(n));
+        if (n < 0 && errno != EINTR) break;
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    try {
+        report = LevelReport::fromJson(json::parse(text));
+    } catch (const std::exception&) {
+        report.error = WIFSIGNALED(status) ? engine::format("a play crashed (signal {0})", WTERMSIG(status))
+                                           : "a play ended without a report";
+    }
+    return true;
+}
+
+// The plays of one level, each judged by its trace: the level loaded and
+// settled, a play's input given, Go. A play that begins as another did
+// starts from a copy of the level as that one left it (inCopy) rather than
+// from loading again, unless the trace is written: it names every step by
+// its play, so then each play is played whole, and so it is from where no
+// copy can be made.
+class LevelPlays {
+public:
+    LevelPlays(const LevelCase& level, RunTrace& trace, LevelReport& report, bool copies)
+        : level_(level), trace_(trace), report_(report), copies_(copies) {
+        if (!copies_) return;
+        judge_.emplace(trace_);
+        run_.emplace(level_);
+        loaded_ = run_->load(loadProblem_);
+        if (loaded_) report_.belts = run_->beltCount();
+    }
+
+    // Where in the report a play's result goes; looked up afresh, as the
+    // report is replaced by each copy's.
+    using Slot = std::function<RunResult&(LevelReport&)>;
+
+    // `input`, then Go `goAfterDrop` after the last drop.
+    template <class Input>
+    void play(const std::string& name, Input&& input, const Slot& into, double goAfterDrop = 0) {
+        playAtMoments({name}, input, {into}, {goAfterDrop});
+    }
+
+    // `input` once, then Go at each moment after the last drop, each a play
+    // of its own name.
+    template <class Input>
+    void playAtMoments(const std::vector<std::string>& names, Input&& input, const std::vector<Slot>& into,
+                       const std::vector<double>& goAfterDrop) {
+        const size_t n = names.size();
+        if (copies_ && !loaded_) {
+            for (const Slot& slot : into) slot(report_).problem = loadProblem_;
+            return;
+        }
+        const bool copied = copies_ && inCopy(report_, [&] {
+            std::string problem;
+            if (!input(*run_, problem)) {
+                for (const Slot& slot : into) slot(report_).problem = problem;
+                return;
+            }
+            size_t i = 0;
+            while (i + 1 < n && inCopy(report_, [&] { goAfter(*run_, *judge_, into[i](report_), goAfterDrop[i]); })) {
+                ++i;
+            }
+            goAfter(*run_, *judge_, into[i](report_), goAfterDrop[i]);
+            while (++i < n) playWhole(names[i], input, into[i], goAfterDrop[i]);
+        });
+        if (copied) return;
+        if (copies_) {
+            copies_ = false;
+            judge_.reset();
+        }
+        for (size_t i = 0; i < n; ++i) playWhole(names[i], input, into[i], goAfterDrop[i]);
+    }
+
+private:
+    // The level loaded afresh, `input`, Go.
+    template <class Input>
+    void playWhole(const std::string& name, Input& input, const Slot& into, double goAfterDrop) {
+        trace_.setPlay(name);
+        RunJudge judge(trace_);
+        LevelRun run(level_);
+        RunResult& result = into(report_);
+        if (!run.load(result.problem)) return;
+        report_.belts = run.beltCount();
+        if (input(run, result.problem)) goAfter(run, judge, result, goAfterDrop);
+    }
+
+    static void goAfter(LevelRun& run, RunJudge& judge, RunResult& into, double goAfterDrop) {
+        run.waitAfterLastDrop(goAfterDrop);
+        into = run.go();
+        into.findings = judge.findings();
+    }
+
+    const LevelCase& level_;
+    RunTrace& trace_;
+    LevelReport& report_;
+    bool copies_;
+    // With copies: the level loaded and settled once, and its judge.
+    std::optional<RunJudge> judge_;
+    std::optional<LevelRun> run_;
+    bool loaded_ = false;
+    std::string loadProblem_;
+};
 
 bool plugAll(LevelRun& run, const std::vector<Plug>& plugs, std::string& problem,
              LevelRun::Drag how = LevelRun::Drag::Lifted) {
@@ -334,7 +467,7 @@ bool layInStyle(LevelRun& run, const std::vector<Plug>& solution, Style style, s
     return true;
 }
 
-LevelReport checkLevel(const LevelCase& level, RunTrace& trace) {
+LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
     const auto started = std::chrono::steady_clock::now();
     LevelReport report;
     if (!level.error.empty()) {
@@ -344,37 +477,51 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace) {
     const auto with = [](const std::vector<Plug>& plugs) {
         return [&plugs](LevelRun& run, std::string& problem) { return plugAll(run, plugs, problem); };
     };
-    report.solution = play(level, trace, "solution", with(level.solution), &report.belts);
-    report.none = play(level, trace, "none", [](LevelRun&, std::string&) { return true; });
+    LevelPlays plays(level, trace, report, !tracing);
+    using Slot = LevelPlays::Slot;
+    plays.play("solution", with(level.solution), [](LevelReport& r) -> RunResult& { return r.solution; });
+    plays.play("none", [](LevelRun&, std::string&) { return true; }, [](LevelReport& r) -> RunResult& { return r.none; });
+    report.missing.resize(level.solution.size());
     for (size_t skip = 0; skip < level.solution.size(); ++skip) {
         std::vector<Plug> plugs = level.solution;
         plugs.erase(plugs.begin() + long(skip));
-        report.missing.push_back(play(level, trace, "without " + level.solution[skip].belt, with(plugs)));
+        plays.play("without " + level.solution[skip].belt, with(plugs),
+                   [skip](LevelReport& r) -> RunResult& { return r.missing[skip]; });
     }
-    report.careless = play(level, trace, "careless", [&](LevelRun& run, std::string& problem) {
+    plays.play("careless", [&](LevelRun& run, std::string& problem) {
         return carelessInput(run, level.solution, problem);
-    });
-    for (size_t i = 0; i < kStylePlays; ++i) {
-        const Style style = kStyles[i / std::size(kGoAfterDrop)];
-        report.styles.push_back(play(
-            level, trace, stylePlayName(i),
-            [&](LevelRun& run, std::string& problem) { return layInStyle(run, level.solution, style, problem); },
-            nullptr, kGoAfterDrop[i % std::size(kGoAfterDrop)]));
+    }, [](LevelReport& r) -> RunResult& { return r.careless; });
+    report.styles.resize(kStylePlays);
+    for (size_t style = 0; style < std::size(kStyles); ++style) {
+        std::vector<std::string> names;
+        std::vector<Slot> into;
+        for (size_t t = 0; t < std::size(kGoAfterDrop); ++t) {
+            const size_t i = style * std::size(kGoAfterDrop) + t;
+            names.push_back(stylePlayName(i));
+            into.push_back([i](LevelReport& r) -> RunResult& { return r.styles[i]; });
+        }
+        plays.playAtMoments(
+            names,
+            [&](LevelRun& run, std::string& problem) { return layInStyle(run, level.solution, kStyles[style], problem); },
+            into, {std::begin(kGoAfterDrop), std::end(kGoAfterDrop)});
     }
     // Every plugged end can be taken out again: pressed and dragged off, it
     // leaves its buckle. Played to Go only.
-    play(level, trace, "take out", [&](LevelRun& run, std::string& problem) {
+    plays.play("take out", [&](LevelRun& run, std::string& problem) {
         if (!plugAll(run, level.solution, problem)) return false;
         for (const Plug& p : level.solution) {
             if (!run.takeOut(p)) report.stuck.push_back(p.buckle);
         }
         return false;
+    }, [](LevelReport&) -> RunResult& {
+        static RunResult unread;  // what it shows is in `stuck`
+        return unread;
     });
     // Each solution belt in some other free buckle: played on only when one found one.
-    report.other = play(level, trace, "other buckles", [&](LevelRun& run, std::string&) {
+    plays.play("other buckles", [&](LevelRun& run, std::string&) {
         for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p);
         return report.otherPlaced > 0;
-    });
+    }, [](LevelReport& r) -> RunResult& { return r.other; });
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
 }
@@ -607,6 +754,9 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
 [[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder, bool tracing) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(dataFolder);
+    // No sound device: the plays run in copies of this process (inCopy),
+    // which SDL's audio thread would not be in, its lock perhaps held.
+    setenv("SDL_AUDIODRIVER", "none", 1);
     setUpGame(true, DesktopHostSettings{});
     engine::Log::setFileSink({});
     LevelRun::keepAssets(true);  // the level's plays share the pictures decoded once
@@ -614,14 +764,9 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
     TraceFile file;
     std::string error;
     bool traceWritten = !tracing || file.open(traceFileIn(dataFolder), trace, error);
-    const std::string text = checkLevel(level, trace).toJson().dump();
+    const std::string text = checkLevel(level, trace, tracing).toJson().dump();
     traceWritten = file.close() && traceWritten;  // _exit() below flushes nothing
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) break;
-        written += size_t(n);
-    }
+    writeAll(fd, text);
     ::close(fd);
     // No teardown: nothing of this process is kept, and the parent waits.
     ::_exit(traceWritten ? 0 : kTraceNotWritten);

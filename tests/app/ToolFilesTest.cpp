@@ -178,7 +178,9 @@ int processesOf(uid_t user) {
 // Under `ulimit -u` every level the checker could not fork for was reported
 // "broken: no child process". Now it checks fewer at once, and only when no
 // child at all can start is it the tool's error, said once. The limit binds
-// only a user without root's rights, so the checker runs as nobody.
+// only a user without root's rights, so the checker runs as a user id no
+// other test runs as (other tests run as nobody at the same time, and their
+// processes would count against this one's limit).
 TEST(ToolFilesTest, TheCheckerUnderAProcessLimit) {
     if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv") || !fs::exists("/usr/bin/prlimit")) {
         GTEST_SKIP() << "runs the checker as another user, with setpriv and prlimit";
@@ -186,19 +188,19 @@ TEST(ToolFilesTest, TheCheckerUnderAProcessLimit) {
     TempFolder tmp;
     fs::permissions(tmp.path(), fs::perms::all);
     const std::vector<std::string> flags{"--headless", "--check-levels", "--levels", "truck:1-6"};
-    constexpr uid_t kNobody = 65534;
-    auto asNobodyWith = [&](int processes) {
+    constexpr uid_t kUser = 64999;
+    auto asUserWith = [&](int processes) {
         return run(flags, {{"TMPDIR", tmp.string()}},
-                   {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody),
+                   {"/usr/bin/setpriv", "--reuid=" + std::to_string(kUser), "--regid=" + std::to_string(kUser),
                     "--clear-groups", "/usr/bin/prlimit",
-                    "--nproc=" + std::to_string(processesOf(kNobody) + processes)});
+                    "--nproc=" + std::to_string(processesOf(kUser) + processes)});
     };
-    const Ran few = asNobodyWith(4);
+    const Ran few = asUserWith(4);
     EXPECT_EQ(few.exitCode, 0) << few.output;
     EXPECT_EQ(countOf(few.output, "no child process"), 0u) << few.output;
     EXPECT_NE(few.output.find("checked 6 levels: 0 broken"), std::string::npos) << few.output;
 
-    const Ran none = asNobodyWith(1);
+    const Ran none = asUserWith(1);
     EXPECT_EQ(none.exitCode, 1) << none.output;
     EXPECT_EQ(countOf(none.output, "cinch: the level check cannot go on: no child process"), 1u) << none.output;
     EXPECT_EQ(countOf(none.output, "broken"), 0u) << none.output;
