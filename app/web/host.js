@@ -8,7 +8,8 @@
 // native and banner kinds show a labelled placeholder with a close mark;
 // toasts and notices show over the game. Analytics calls go as JSON lines to
 // analytics.jsonl in the data folder, to the console and to
-// window.cinchEvents. Settings come from the URL query:
+// window.cinchEvents. The player's page has the phone's defaults; the test
+// page (test.js) takes settings from its query:
 //   ?channel=XIAOMI|4  &ads=true|false  &adsGranted=true|false  &adSeconds=5
 // Everything the host does to the game (callbacks, messages) happens inside
 // the game's frame (advance), as the desktop host's does.
@@ -23,7 +24,7 @@
   const CLOSED_BY = {NativeAD_L_End: 'NativeAD_L', NativeAD_M_End: 'NativeAD_M', NativeAD_S_End: 'NativeAD_S',
                      BannerEndAD: 'BannerStartAD', NativeEndAD: 'NativeStartAD'};
 
-  const query = new URLSearchParams(location.search);
+  const query = window.cinchTest ? window.cinchTest.query : new URLSearchParams();
   function boolSetting(name) {
     const text = query.get(name);
     if (text === null) return undefined;

@@ -28,11 +28,11 @@ async function downloads(browser, url) {
   const game = await openGame(browser);
   const fetched = new Set();
   game.page.on('response', (response) => fetched.add(new URL(response.url()).pathname.slice(1)));
-  await game.page.goto(url + 'index.html');
+  await game.page.goto(url + 'dist/');
   await game.page.waitForFunction(() => Module.cinchPage.firstFrameMilliseconds !== null, {timeout: 60_000});
   await game.context.close();
   const files = {};
-  for (const file of [...fetched].sort()) files[file] = await gzipped(file || 'index.html');
+  for (const file of [...fetched].sort()) files[file] = await gzipped(file.endsWith('/') ? file + 'index.html' : file);
   return {files, wasmGzipped: files['cinch.wasm'], totalGzipped: Object.values(files).reduce((a, b) => a + b, 0)};
 }
 
@@ -40,7 +40,7 @@ async function firstFrame(browser, url) {
   const times = [];
   for (let i = 0; i < 5; ++i) {
     const game = await openGame(browser);
-    await game.page.goto(url + 'index.html');
+    await game.page.goto(url + 'dist/');
     await game.page.waitForFunction(() => Module.cinchPage.firstFrameMilliseconds !== null, {timeout: 60_000});
     times.push(await game.page.evaluate(() => Module.cinchPage.firstFrameMilliseconds));
     await game.context.close();
@@ -53,7 +53,7 @@ async function frameRate(browser, url) {
   const rates = [];
   for (let i = 0; i < repeats; ++i) {
     const game = await openGame(browser, {width: 540, height: 960, scale: 1});
-    await game.page.goto(url + 'index.html');
+    await game.page.goto(url + 'dist/');
     await waitForShown(game.page, 'HomePanel', 60_000);
     await sleep(1000);
     rates.push(await game.page.evaluate(() => new Promise((done) => {

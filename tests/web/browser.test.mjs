@@ -1,4 +1,5 @@
-// The browser build in headless Chromium on SwiftShader (tests/web/run).
+// The browser build in headless Chromium on SwiftShader (tests/web/run): the
+// player's page (dist/) and the test page (test.html) for scripted sessions.
 // Scripted sessions play on the game's fixed clock, so they give the same
 // events as headless native runs; the touch tests drive the canvas with real
 // touch events on the wall clock, as a player would.
@@ -6,8 +7,9 @@ import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  serve, launch, openGame, waitForTitle, waitForShown, locate, levelEvents, expectation, comparableLog,
-  unexpectedGameErrors, sourceRoot, canvasPicture, pagePicture, pictureDifference,
+  serve, launch, openGame, waitForTitle, waitForShown, locate, levelEvents, expectation, comparableLog, sourceRoot,
+  assertClean, events, pointers, buckleFirstStrap, tap, won, winFirstLevel, FIRST_LEVEL_WON, canvasPicture, pagePicture,
+  pictureDifference,
 } from './harness.mjs';
 
 const buildDir = process.env.CINCH_WEB_BUILD || path.join(sourceRoot, 'build-web');
@@ -28,84 +30,9 @@ after(async () => {
   await server?.close();
 });
 
-function assertClean(game) {
-  assert.deepEqual(game.problems, [], 'the page reported problems');
-  assert.deepEqual(unexpectedGameErrors(game.gameLog), [], 'the game logged errors');
-}
-
-async function events(page, predicate, timeoutMs) {
-  await page.waitForFunction(predicate, {timeout: timeoutMs, polling: 250});
-  return levelEvents(page);
-}
-
-// A finger's or the mouse's press, moves and release, as the browser sends them.
-const pointers = {
-  touch: {
-    down: (page, at) => page.touchscreen.touchStart(at.x, at.y),
-    move: (page, at) => page.touchscreen.touchMove(at.x, at.y),
-    up: (page) => page.touchscreen.touchEnd(),
-  },
-  mouse: {
-    down: async (page, at) => {
-      await page.mouse.move(at.x, at.y);
-      await page.mouse.down();
-    },
-    move: (page, at) => page.mouse.move(at.x, at.y),
-    up: (page) => page.mouse.up(),
-  },
-};
-
-// A drag through `points` (page pixels), `seconds` for each leg.
-async function drag(page, pointer, points, seconds) {
-  const frame = 1000 / 60;
-  await pointer.down(page, points[0]);
-  for (let leg = 1; leg < points.length; ++leg) {
-    const from = points[leg - 1], to = points[leg];
-    const steps = Math.max(1, Math.round((seconds[leg - 1] * 1000) / frame));
-    for (let step = 1; step <= steps; ++step) {
-      await pointer.move(page, {x: from.x + ((to.x - from.x) * step) / steps, y: from.y + ((to.y - from.y) * step) / steps});
-      await new Promise((resolve) => setTimeout(resolve, frame));
-    }
-  }
-  await new Promise((resolve) => setTimeout(resolve, 100));
-  await pointer.up(page);
-}
-
-// The first-session script's strap: the hook lifted over the crate, carried
-// across and dropped on the ratchet (260 of 1920 rows up).
-async function buckleFirstStrap(page, pointer = pointers.touch) {
-  const hook = await waitForShown(page, 'Strap1/Hook', 20_000);
-  const ratchet = await locate(page, 'Ratchet1');
-  assert.ok(ratchet, 'the level shows its ratchet');
-  const lift = (260 / 1920) * hook.height;
-  await drag(page, pointer, [hook, {x: hook.x, y: hook.y - lift}, {x: ratchet.x, y: ratchet.y - lift}, ratchet],
-             [0.4, 0.6, 0.4]);
-  await waitForShown(page, 'Btn_Go', 5_000);
-}
-
-async function tap(page, name, pointer = pointers.touch) {
-  const at = await waitForShown(page, name, 10_000);
-  await pointer.down(page, at);
-  await pointer.up(page);
-}
-
-function won(page) {
-  return events(page, () => (window.cinchEvents || []).some(
-    (event) => event.method === 'SendEvent' && event.arguments[0] === 'LevelSuccess'), 60_000);
-}
-
-const FIRST_LEVEL_WON = ['LevelStartOnce LevelID-CarOutSide1', 'LevelStart LevelID-CarOutSide1',
-                         'LevelSuccess LevelID-CarOutSide1'];
-
-async function winFirstLevel(page, pointer = pointers.touch) {
-  await buckleFirstStrap(page, pointer);
-  await tap(page, 'Btn_Go', pointer);
-  assert.deepEqual(await won(page), FIRST_LEVEL_WON);
-}
-
 test('the first-session script gives the level events and log lines of first-session.expected', async () => {
   const game = await openGame(browser);
-  await game.page.goto(server.url + 'index.html?script=scripts/first-session.txt');
+  await game.page.goto(server.url + 'test.html?script=scripts/first-session.txt');
   assert.equal(await waitForTitle(game.page, SCRIPT_TIMEOUT_MS), 'cinch: script passed');
   const expected = await expectation('first-session');
   assert.deepEqual(await levelEvents(game.page), expected.events);
@@ -119,7 +46,7 @@ test('the first-session script gives the level events and log lines of first-ses
 test('a rewarded skip watched to the end opens the win panel; one closed early keeps the skip panel', async () => {
   // The shipped script: its early close is a tap on the page's own close button.
   const game = await openGame(browser);
-  await game.page.goto(server.url + 'index.html?script=scripts/rewarded-skip.txt');
+  await game.page.goto(server.url + 'test.html?script=scripts/rewarded-skip.txt');
   assert.equal(await waitForTitle(game.page, SCRIPT_TIMEOUT_MS), 'cinch: script passed');
   assert.deepEqual(await levelEvents(game.page), (await expectation('rewarded-skip')).events);
   assert.ok(game.console.includes('Browser host: the player closed RewardVideoAD at SkipCurLevel early'));
@@ -134,7 +61,7 @@ test('a rewarded skip watched to the end opens the win panel; one closed early k
 
 test('a script fetched from the server plays; a failed check names its line in the title', async () => {
   const game = await openGame(browser);
-  await game.page.goto(server.url + 'index.html?script=/tests/missing-object.txt');
+  await game.page.goto(server.url + 'test.html?script=/tests/missing-object.txt');
   assert.equal(await waitForTitle(game.page, SCRIPT_TIMEOUT_MS),
                'cinch: script failed: line 3: NoSuchPanel was not shown within 1 s');
   await game.context.close();
@@ -142,7 +69,7 @@ test('a script fetched from the server plays; a failed check names its line in t
 
 test('host settings come from the URL: ads granted at once skip without an ad', async () => {
   const game = await openGame(browser);
-  await game.page.goto(server.url + 'index.html?adsGranted=true&channel=oppo&script=/tests/granted-skip.txt');
+  await game.page.goto(server.url + 'test.html?adsGranted=true&channel=oppo&script=/tests/granted-skip.txt');
   assert.equal(await waitForTitle(game.page, SCRIPT_TIMEOUT_MS), 'cinch: script passed');
   assert.ok(game.gameLog.includes('[info] SetAdsDefaultEnable: True'), game.gameLog.join('\n'));
   assert.ok(game.gameLog.includes('[info] SetAdChannel:2'), game.gameLog.join('\n'));
@@ -153,10 +80,10 @@ test('host settings come from the URL: ads granted at once skip without an ad', 
 
 test('a second tab of the same site does not start on the data folder the first holds', async () => {
   const first = await openGame(browser);
-  await first.page.goto(server.url + 'index.html');
+  await first.page.goto(server.url + 'dist/');
   await waitForShown(first.page, 'HomePanel', 30_000);
   const second = await openGame(browser, {context: first.context});
-  await second.page.goto(server.url + 'index.html');
+  await second.page.goto(server.url + 'dist/');
   await second.page.waitForFunction(() => document.getElementById('loading').textContent === '游戏已在另一个标签页中运行',
                                     {timeout: 10_000});
   // The folder's load holds back main for good in that tab: nothing to wait for.
@@ -175,7 +102,7 @@ test('a second tab of the same site does not start on the data folder the first 
 test('a touch drag wins out-car level 1 on a WebGL2 context; after a reload the home panel is on level 2', async () => {
   const game = await openGame(browser, {width: 360, height: 640, scale: 2, touch: true});
   const {page} = game;
-  await page.goto(server.url + 'index.html');
+  await page.goto(server.url + 'dist/');
   await waitForShown(page, 'HomePanel', 30_000);
   assert.ok(await page.evaluate(() => typeof GLctx !== 'undefined' && GLctx instanceof WebGL2RenderingContext),
             'the game draws through a WebGL2 context');
@@ -212,7 +139,7 @@ test('a mouse drag wins out-car level 1 on a desktop browser window', async () =
   // A wide window: the game is a portrait column in its middle.
   const game = await openGame(browser, {width: 900, height: 640, scale: 1});
   const {page} = game;
-  await page.goto(server.url + 'index.html');
+  await page.goto(server.url + 'dist/');
   await waitForShown(page, 'HomePanel', 30_000);
   await winFirstLevel(page, pointers.mouse);
   assertClean(game);
@@ -222,7 +149,7 @@ test('a mouse drag wins out-car level 1 on a desktop browser window', async () =
 test('a lost WebGL context comes back mid-level: the run goes on where it was and is won', async () => {
   const game = await openGame(browser, {width: 360, height: 640, scale: 1, touch: true});
   const {page} = game;
-  await page.goto(server.url + 'index.html');
+  await page.goto(server.url + 'dist/');
   await waitForShown(page, 'HomePanel', 30_000);
   await buckleFirstStrap(page);
   await new Promise((resolve) => setTimeout(resolve, 500));
@@ -298,7 +225,7 @@ for (const shape of [
     const {page} = game;
     const cdp = await page.createCDPSession();
     await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 0, bottom: 0, left: 0, right: 0, ...shape.insets}});
-    await page.goto(server.url + 'index.html');
+    await page.goto(server.url + 'dist/');
     await waitForShown(page, 'HomePanel', 30_000);
     await page.waitForSelector('.ad-banner, .ad-native', {timeout: 10_000});
     // The level's hint shows until a strap is buckled; then Go, Retry and Skip.
@@ -348,7 +275,7 @@ for (const shape of [
 test('a 3x phone is drawn at 3 pixels per CSS pixel; while frames take longer than 17 ms it steps down', async () => {
   const game = await openGame(browser, {width: 390, height: 844, scale: 3, touch: true});
   const {page} = game;
-  await page.goto(server.url + 'index.html');
+  await page.goto(server.url + 'dist/');
   await page.waitForFunction(() => window.Module?.cinchPage?.firstFrameMilliseconds > 0, {timeout: 30_000});
   // A step is taken only after a second of frames has been measured.
   assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [1170, 2532]);
