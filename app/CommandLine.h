@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ModeLevel.h"
 #include "game/host/DesktopHostSettings.h"
 
 namespace cinch {
@@ -13,7 +14,8 @@ struct CommandLine {
     std::string dataDir;
     std::optional<long> frames;
     bool checkLevels = false;
-    std::vector<int> levels;  // for --check-levels; empty: all
+    std::vector<ModeLevel> levels;  // for --check-levels and --level-sheet; empty: all
+    std::optional<ModeLevel> startLevel;  // --level: the mode and level the game starts at
     std::string golden;       // for --check-levels: the committed outcomes
     bool updateGolden = false;
     std::optional<long> soakLevels;

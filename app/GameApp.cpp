@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "app/GameSetup.h"
 #include "app/LevelChecker.h"
@@ -24,9 +26,20 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/data/PlayerData.h"
+#include "game/gameplay/LevelService.h"
 
 namespace cinch {
 namespace {
+
+// The new handler: out of memory, nothing can be done well any more (not
+// even a log line that allocates), so the run ends at once, with one line and
+// no further save: the save on the disk stays the last one written whole.
+// Bullet's allocator comes here too.
+void stopOutOfMemory() {
+    static constexpr char kLine[] = "cinch: out of memory; the game stops here (the last save written is kept)\n";
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    ::_exit(GameApp::OutOfMemory);
+}
 
 // Into the log file too, before the game's quit notifications save.
 void noteStop(int signal) {
@@ -51,10 +64,45 @@ bool openTrace(const std::string& path, std::unique_ptr<TraceOutput>& out) {
     return true;
 }
 
+// A trace cut short (a full disk) is said in one line and fails the run.
+bool traceWritten(const std::unique_ptr<TraceOutput>& out) {
+    if (!out || out->file.close()) return true;
+    std::fprintf(stderr, "cinch: %s\n", out->file.error().c_str());
+    return false;
+}
+
+// --level: the mode and that mode's level in the save, before the start
+// screen asks for them. The save keeps them, as after playing there.
+void startAt(const std::optional<ModeLevel>& level) {
+    if (!level) return;
+    PlayerData* player = PlayerData::Instance();
+    player->SetIsInCar(level->inCar);
+    level->inCar ? player->SetInCarCurLevel(level->number) : player->SetOutCarCurLevel(level->number);
+}
+
 }  // namespace
+
+// A --level past the end of its mode's list is a bad flag, refused before
+// anything starts. A list that cannot be read or is broken is left to the
+// start's own check of the assets (startGame).
+int GameApp::checkStartLevel() const {
+    const auto& level = options_.startLevel;
+    if (!level) return 0;
+    registerAssetTypes();
+    engine::Log::setConsoleEnabled(false);
+    const auto list = LevelService::LevelListAsset();
+    engine::Log::setConsoleEnabled(true);
+    if (!list) return 0;
+    const size_t count = list->LevelList(level->inCar).size();
+    if (size_t(level->number) <= count) return 0;
+    std::fprintf(stderr, "cinch: --level %s: the %s list has %zu levels\n", level->text().c_str(),
+                 ModeLevel::modeName(level->inCar), count);
+    return 2;
+}
 
 int GameApp::run() {
     StopSignals::install();
+    std::set_new_handler(stopOutOfMemory);
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
     // The checker's children and the soak inherit it.
     engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
@@ -63,6 +111,7 @@ int GameApp::run() {
         return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
     }
     if (options_.soakLevels) return runSoak({*options_.soakLevels}, options_.host);
+    if (const int code = checkStartLevel()) return code;
     Script script;
     if (!options_.script.empty()) {
         std::string error;
@@ -89,7 +138,11 @@ int GameApp::run() {
 bool GameApp::takeDataFolder() {
     const std::string& folder = engine::Paths::dataFolder();
     std::string problem;
-    switch (engine::DataFolderLock::acquire(folder, problem)) {
+    // What the game replaces whole there: a killed write leaves a temporary beside one.
+    const std::vector<std::string> ownFiles = {
+        PlayerData::FileName, engine::Preferences::FileName, engine::Device::IdentityFileName,
+        std::string(engine::SecretStore::FolderName) + "/" + engine::SecretStore::FileName};
+    switch (engine::DataFolderLock::acquire(folder, problem, ownFiles)) {
         case engine::DataFolderLock::Result::Held:
             if (!problem.empty()) {
                 engine::Log::warning(engine::format("The data folder {0}: {1}; a second copy of the game would not be "
@@ -99,6 +152,10 @@ bool GameApp::takeDataFolder() {
         case engine::DataFolderLock::Result::InUse:
             std::fprintf(stderr, "cinch: the game is already running with the data folder %s\n", folder.c_str());
             return false;
+        case engine::DataFolderLock::Result::NoLock:
+            std::fprintf(stderr, "cinch: the data folder %s cannot be locked (%s); the game does not start, since "
+                         "a second copy could save over its progress\n", folder.c_str(), problem.c_str());
+            return false;
         case engine::DataFolderLock::Result::Unusable:
             folderUnusable_ = true;
             engine::Log::error(engine::format("The data folder {0} cannot be written ({1}); progress will not be kept",
@@ -106,6 +163,14 @@ bool GameApp::takeDataFolder() {
             return true;
     }
     return true;
+}
+
+bool GameApp::startGame(bool headless) {
+    const std::string missing = setUpGame(headless, options_.host);
+    if (missing.empty()) return true;
+    std::fprintf(stderr, "cinch: the game cannot start: %s\n", missing.c_str());
+    tearDownGame();
+    return false;
 }
 
 int GameApp::exitCode(int stopSignal, const std::optional<ScriptPlayer>& player) {
@@ -126,7 +191,8 @@ int GameApp::runHeadless(Script script) {
             return 3;
         }
     }
-    setUpGame(true, options_.host);
+    if (!startGame(true)) return AssetsMissing;
+    startAt(options_.startLevel);
     std::unique_ptr<TraceOutput> trace;
     if (!openTrace(options_.trace, trace)) {
         tearDownGame();
@@ -157,6 +223,7 @@ int GameApp::runHeadless(Script script) {
                      engine::Paths::dataFolder().c_str());
         return ProgressNotSaved;
     }
+    if (!traceWritten(trace)) return 1;
     return exitCode(stopSignal, player);
 }
 
@@ -176,7 +243,8 @@ int GameApp::runWindowed(Script script) {
     }
     const auto pixels = window->drawableSize();
     engine::Screen::setSize(pixels.x, pixels.y);
-    setUpGame(false, options_.host);
+    if (!startGame(false)) return AssetsMissing;
+    startAt(options_.startLevel);
     std::unique_ptr<TraceOutput> trace;
     if (!openTrace(options_.trace, trace)) {
         tearDownGame();
@@ -195,7 +263,7 @@ int GameApp::runWindowed(Script script) {
         const int stopSignal = WindowLoop(game).run(options_.frames);
         noteStop(stopSignal);
         tearDownGame();
-        code = exitCode(stopSignal, player);
+        code = traceWritten(trace) ? exitCode(stopSignal, player) : 1;
     }
     return code;
 }

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/assets/AssetSystem.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -24,6 +26,8 @@
 #include "game/host/DesktopHost.h"
 #include "game/host/DesktopHostView.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/LevelConfig_DataConfig.h"
+#include "game/gameplay/LevelService.h"
 #include "game/ui/PanelTypes.h"
 
 namespace cinch {
@@ -60,21 +64,41 @@ void connectPhysicsAndRendering() {
     });
 }
 
-void setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView) {
+// Why an asset the game cannot start without did not load: the file's own
+// reason when it cannot be read, else its content (logged as it was read).
+std::string loadFailure(const std::string& file) {
+    const std::string why = engine::Resources::whyUnreadable(file);
+    return file + ": " + (why.empty() ? "it could not be loaded (see the lines above)" : why);
+}
+
+// The project settings, the scenes and the level list with every level it
+// names: without any of them the game would show an empty scene for ever.
+std::string missingStartAsset(bool settingsLoaded) {
+    if (!settingsLoaded) return loadFailure(engine::AssetSystem::SettingsFile);
+    const auto& scenes = engine::Runtime::get().scenes().buildOrder();
+    if (scenes.empty()) return std::string(engine::AssetSystem::SettingsFile) + ": no scene in its build order";
+    for (const std::string& scene : scenes) {
+        if (!engine::Resources::load<engine::Template>(scene)) return loadFailure(scene + ".json");
+    }
+    if (!engine::Resources::load<LevelConfig_DataConfig>(LevelConfig_DataConfig::ResourcePath)) {
+        return loadFailure(std::string(LevelConfig_DataConfig::ResourcePath) + ".json");
+    }
+    // A level named twice, missing or not loading would only show when it
+    // comes up, as an empty road.
+    return LevelService::ListProblem();
+}
+
+bool setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView) {
     engine::Log::setFileSink([file = engine::Paths::dataFolder() + "/" + LogFileName](std::string_view line,
                                                                                     std::string& reason) {
-        return engine::AtomicFile::append(file, line, LogFileLimit, reason);
+        if (engine::AtomicFile::append(file, line, LogFileLimit, reason)) return true;
+        reason = file + ": " + reason;
+        return false;
     });
     engine::Device::setPlatform(platform);
 
-    engine::AssetSystem::initialise();
-    engine::ui::registerUiComponents();
-    engine::registerPhysicsComponents();
-    engine::registerRenderComponents();
+    const bool settingsLoaded = registerAssetTypes();
     connectPhysicsAndRendering();
-    registerFrameworkTypes();
-    registerGameplayTypes();
-    registerPanelTypes();
 
     engine::Runtime& runtime = engine::Runtime::get();
     systems() = std::make_unique<Systems>();
@@ -86,17 +110,31 @@ void setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView)
     systems()->hostView = &hostView;
     runtime.addSystem(&hostView);
     runtime.addSystem(&systems()->ui);
+    return settingsLoaded;
 }
 
 }  // namespace
 
-void setUpGame(bool headless, const DesktopHostSettings& host) {
+bool registerAssetTypes() {
+    const bool settingsLoaded = engine::AssetSystem::initialise();
+    engine::ui::registerUiComponents();
+    engine::registerPhysicsComponents();
+    engine::registerRenderComponents();
+    registerFrameworkTypes();
+    registerGameplayTypes();
+    registerPanelTypes();
+    return settingsLoaded;
+}
+
+std::string setUpGame(bool headless, const DesktopHostSettings& host) {
     // Headless runs have no sound device; SDL's dummy driver plays silently.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto desktopView = std::make_unique<DesktopHostView>();
-    setUpSystems(headless ? engine::PlatformKind::Headless : engine::PlatformKind::LinuxDesktop, *desktopView);
+    const bool settingsLoaded =
+        setUpSystems(headless ? engine::PlatformKind::Headless : engine::PlatformKind::LinuxDesktop, *desktopView);
     systems()->desktopView = std::move(desktopView);
     DesktopHost::install(host);
+    return missingStartAsset(settingsLoaded);
 }
 
 void setUpGameInBrowser(engine::EngineSystem& hostView) { setUpSystems(engine::PlatformKind::Browser, hostView); }

@@ -2,6 +2,8 @@
 // Everything a run of the game needs before its first frame: the data
 // folder and log file, the asset side (project settings, component types),
 // the engine systems and the host. The window and renderer are the app's.
+#include <string>
+
 namespace engine {
 class EngineSystem;
 class Renderer;
@@ -16,8 +18,16 @@ namespace cinch {
 constexpr const char* LogFileName = "cinch.log";
 constexpr long LogFileLimit = 1 << 20;
 
+// The asset side: the project settings and every type the game's files name
+// (components, records, data assets); false when the settings did not load.
+// setUpGame does it; tools that only read the game's files call it alone.
+// Calling it again changes nothing.
+bool registerAssetTypes();
 // `host`: what the desktop host pushes as host settings, over its settings file.
-void setUpGame(bool headless, const DesktopHostSettings& host);
+// Returns what the game cannot start without and why ("ProjectSettings.json:
+// no such asset under /x"), empty when its settings, scenes and level list
+// are loaded.
+std::string setUpGame(bool headless, const DesktopHostSettings& host);
 // In the browser the page is the host (reached through the host bridge's
 // JavaScript backend); `hostView` stands where the desktop host's view of
 // its ads does, before the widgets, so it can take presses while the page

@@ -4,11 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/AssetSystem.h"
+#include "app/GameSetup.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Format.h"
-#include "game/gameplay/GameplayTypes.h"
-#include "game/gameplay/LevelConfig_DataConfig.h"
+#include "game/gameplay/LevelService.h"
 
 namespace cinch {
 namespace {
@@ -29,31 +28,29 @@ std::vector<Plug> readSolution(const std::string& path, std::string& error) {
 
 }  // namespace
 
-std::vector<LevelCase> LevelCase::readList(const std::vector<int>& wanted, std::string& listError) {
-    engine::AssetSystem::initialise();
-    registerGameplayTypes();
-    const auto list = engine::Resources::load<LevelConfig_DataConfig>("Data/AssetConfig/LevelConfig");
-    if (!list) {
-        listError = "the level list Data/AssetConfig/LevelConfig cannot be loaded";
-        return {};
-    }
-    const std::vector<LevelConfig_DefaultConfig>& entries = list->LevelConfig_DefaultConfigList;
-    const int half = int(entries.size() / 2);
-    std::vector<int> numbers = wanted;
-    if (numbers.empty()) {
-        for (int i = 1; i <= 2 * half; ++i) numbers.push_back(i);
+std::vector<LevelCase> LevelCase::readList(const std::vector<ModeLevel>& wanted, std::string& listError) {
+    registerAssetTypes();
+    listError = LevelService::ListProblem();
+    if (!listError.empty()) return {};
+    const auto list = LevelService::LevelListAsset();
+    std::vector<ModeLevel> levels;
+    for (const ModeLevel& w : wanted.empty() ? std::vector<ModeLevel>{{false, 0}, {true, 0}} : wanted) {
+        const int count = int(list->LevelList(w.inCar).size());
+        if (w.number != 0) levels.push_back(w);
+        for (int n = 1; w.number == 0 && n <= count; ++n) levels.push_back({w.inCar, n});
     }
     std::vector<LevelCase> cases;
-    for (int entry : numbers) {
+    for (const ModeLevel& level : levels) {
+        const std::vector<LevelConfig_DefaultConfig>& entries = list->LevelList(level.inCar);
         LevelCase c;
-        c.entry = entry;
-        if (entry < 1 || entry > 2 * half) {
+        c.inCar = level.inCar;
+        c.levelNumber = level.number;
+        if (level.number > int(entries.size())) {
             c.outsideList = true;
-            c.error = engine::format("no entry {0}: the list plays entries 1 to {1}", entry, 2 * half);
+            c.error = engine::format("no {0}: the {1} list has {2} levels", level.text(), ModeLevel::modeName(level.inCar),
+                                     entries.size());
         } else {
-            c.name = entries[size_t(entry - 1)].name;
-            c.inCar = entry > half;
-            c.levelNumber = c.inCar ? entry - half : entry;
+            c.name = entries[size_t(level.number - 1)].name;
             c.solution = readSolution("Prefabs/Level/" + c.name + ".solution", c.error);
         }
         cases.push_back(std::move(c));

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@
 #include "app/LevelRun.h"
 #include "app/RunJudge.h"
 #include "app/RunTrace.h"
+#include "app/ScratchFolder.h"
 #include "app/StopSignals.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -36,13 +39,31 @@ namespace {
 using nlohmann::json;
 
 // A level's check takes a few seconds; a child still busy after this hangs.
+// Under the sanitizers the same physics runs ten to twenty times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kChildSeconds = 900;
+#else
 constexpr int kChildSeconds = 120;
+#endif
+// A child's exit code when its trace could not be written: the tool's
+// trouble (a full scratch folder), not the level's.
+constexpr int kTraceNotWritten = 3;
 
 // ---- what is checked -------------------------------------------------------
 
+template <class... Args>
+std::string formatted(const char* pattern, Args... args) {
+    const int size = std::snprintf(nullptr, 0, pattern, args...);
+    std::string text(size_t(std::max(size, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, args...);
+    return text;
+}
+
 json findingsToJson(const RunFindings& f) {
-    return {{"moved", f.moved},       {"movedBody", f.movedBody},   {"offPlace", f.offPlace},
-            {"onGround", f.onGround}, {"offVehicle", f.offVehicle}, {"glitches", f.glitches}};
+    return {{"moved", f.moved},           {"movedBody", f.movedBody},     {"offPlace", f.offPlace},
+            {"onGround", f.onGround},     {"offVehicle", f.offVehicle},   {"glitches", f.glitches},
+            {"displaced", f.displaced},   {"ropeInside", f.ropeInside},   {"ropeInsideAt", f.ropeInsideAt},
+            {"launched", f.launched}};
 }
 
 RunFindings findingsFromJson(const json& j) {
@@ -53,6 +74,10 @@ RunFindings findingsFromJson(const json& j) {
     f.onGround = j.at("onGround").get<std::vector<std::string>>();
     f.offVehicle = j.at("offVehicle").get<std::vector<std::string>>();
     f.glitches = j.at("glitches").get<std::vector<std::string>>();
+    f.displaced = j.at("displaced").get<std::vector<std::string>>();
+    f.ropeInside = j.at("ropeInside").get<float>();
+    f.ropeInsideAt = j.at("ropeInsideAt").get<std::string>();
+    f.launched = j.at("launched").get<std::vector<std::string>>();
     return f;
 }
 
@@ -74,19 +99,75 @@ RunResult runResultFromJson(const json& j) {
     return r;
 }
 
+// The ways of laying the solution every level must win in, each played
+// with Go pressed at two moments after the last drop: lifted high over the
+// load, the straight way through it, looped twice round it, and first into
+// a wrong buckle, then its own.
+enum class Style { Lifted, Straight, Looped, WrongFirst };
+constexpr Style kStyles[] = {Style::Lifted, Style::Straight, Style::Looped, Style::WrongFirst};
+constexpr const char* kStyleNames[] = {"lifted", "straight", "looped", "wrong-first"};
+constexpr double kGoAfterDrop[] = {0.5, 2.0};
+constexpr size_t kStylePlays = std::size(kStyles) * std::size(kGoAfterDrop);
+
+std::string stylePlayName(size_t play) {
+    return formatted("%s, Go at %.1f s", kStyleNames[play / std::size(kGoAfterDrop)],
+                     kGoAfterDrop[play % std::size(kGoAfterDrop)]);
+}
+
+// Why a play that must win does not pass, by its first failure: E it could
+// not be played, L lost, J something launched at Go, I a rope inside a body
+// at Go, M a piece off its place, G a glitch; '.' it passes.
+char failureMark(const RunResult& r) {
+    if (!r.problem.empty()) return 'E';
+    if (!r.won) return 'L';
+    if (!r.findings.launched.empty()) return 'J';
+    if (r.findings.ropeInside > 0) return 'I';
+    if (!r.findings.displaced.empty()) return 'M';
+    if (r.glitched() || !r.findings.glitches.empty()) return 'G';
+    return '.';
+}
+
 struct LevelReport {
     int belts = 0;
     RunResult solution, none;
     std::vector<RunResult> missing;  // one per solution plug, in solution order
     RunResult careless;  // careless input first, then the solution
+    std::vector<RunResult> styles;  // kStylePlays: per style, Go at each moment
+    RunResult other;  // each solution belt in some other free buckle
+    int otherPlaced = 0;  // how many belts found another buckle (0: the play says nothing)
+    std::vector<std::string> stuck;  // the buckles whose plugged solution end cannot be taken out
     double seconds = 0;
     std::string error;
 
+    // The plays whose glitches break the level; the style plays and the
+    // other buckles' only report theirs.
+    std::vector<const RunResult*> keptPlays() const {
+        std::vector<const RunResult*> kept{&solution, &none, &careless};
+        for (const RunResult& r : missing) kept.push_back(&r);
+        return kept;
+    }
     std::vector<const RunResult*> plays() const {
-        std::vector<const RunResult*> all{&solution, &none, &careless};
-        for (const RunResult& r : missing) all.push_back(&r);
+        std::vector<const RunResult*> all = keptPlays();
+        for (const RunResult& r : styles) all.push_back(&r);
+        if (otherPlaced) all.push_back(&other);
         return all;
     }
+    bool failsStyle(size_t style) const {
+        for (size_t t = 0; t < std::size(kGoAfterDrop); ++t) {
+            const size_t i = style * std::size(kGoAfterDrop) + t;
+            if (i < styles.size() && failureMark(styles[i]) != '.') return true;
+        }
+        return false;
+    }
+    int ropeInsidePlays() const {
+        const auto all = plays();
+        return int(std::count_if(all.begin(), all.end(), [](const RunResult* r) { return r->findings.ropeInside > 0; }));
+    }
+    int launchPlays() const {
+        const auto all = plays();
+        return int(std::count_if(all.begin(), all.end(), [](const RunResult* r) { return !r->findings.launched.empty(); }));
+    }
+    bool wonInOtherBuckles() const { return otherPlaced && other.won; }
     // The rules a level must keep: won with its solution, every piece in its
     // place and none on the ground; lost without belts, with a piece on the
     // ground; careless input played to the end (what it moves before Go is
@@ -104,7 +185,7 @@ struct LevelReport {
     size_t offPlace() const { return solution.won ? solution.findings.offPlace.size() : 0; }
     int glitches() const {
         int count = 0;
-        for (const RunResult* r : plays()) count += int(r->findings.glitches.size()) + (r->glitched() ? 1 : 0);
+        for (const RunResult* r : keptPlays()) count += int(r->findings.glitches.size()) + (r->glitched() ? 1 : 0);
         return count;
     }
     // The farthest any body moved before Go in any play, and in which.
@@ -120,11 +201,17 @@ struct LevelReport {
     json toJson() const {
         json m = json::array();
         for (const RunResult& r : missing) m.push_back(runResultToJson(r));
+        json st = json::array();
+        for (const RunResult& r : styles) st.push_back(runResultToJson(r));
         return {{"belts", belts},
                 {"solution", runResultToJson(solution)},
                 {"none", runResultToJson(none)},
                 {"missing", m},
                 {"careless", runResultToJson(careless)},
+                {"styles", st},
+                {"other", runResultToJson(other)},
+                {"otherPlaced", otherPlaced},
+                {"stuck", stuck},
                 {"seconds", seconds},
                 {"error", error}};
     }
@@ -135,6 +222,10 @@ struct LevelReport {
         r.none = runResultFromJson(j.at("none"));
         for (const json& m : j.at("missing")) r.missing.push_back(runResultFromJson(m));
         r.careless = runResultFromJson(j.at("careless"));
+        for (const json& st : j.at("styles")) r.styles.push_back(runResultFromJson(st));
+        r.other = runResultFromJson(j.at("other"));
+        r.otherPlaced = j.at("otherPlaced").get<int>();
+        r.stuck = j.at("stuck").get<std::vector<std::string>>();
         r.seconds = j.at("seconds").get<double>();
         r.error = j.at("error").get<std::string>();
         return r;
@@ -143,21 +234,149 @@ struct LevelReport {
 
 // ---- one level -------------------------------------------------------------
 
-// One play, judged by its trace: the level loaded afresh, `input` given, Go.
-template <class Input>
-RunResult play(const LevelCase& level, RunTrace& trace, const std::string& name, Input&& input,
-               int* beltCount = nullptr) {
-    RunResult result;
-    trace.setPlay(name);
-    RunJudge judge(trace);
-    LevelRun run(level);
-    if (!run.load(result.problem)) return result;
-    if (beltCount) *beltCount = run.beltCount();
-    if (!input(run, result.problem)) return result;
-    result = run.go();
-    result.findings = judge.findings();
-    return result;
+bool writeAll(int fd, const std::string& text) {
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += size_t(n);
+    }
+    return true;
 }
+
+// Runs `steps` in a copy of this process (a forked child) and takes back the
+// report as the copy left it; this process stays where it was, ready to play
+// on from here. The game steps deterministically, so a copy goes on exactly
+// as a play started afresh would, without the steps before it. False when no
+// copy could be made (a process limit): nothing was run.
+bool inCopy(LevelReport& report, const std::function<void()>& steps) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a level's process killed for hanging takes its plays along
+        try {
+            steps();
+            writeAll(fds[1], report.toJson().dump());
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) text.append(buffer, size_t(n));
+        if (n < 0 && errno != EINTR) break;
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    try {
+        report = LevelReport::fromJson(json::parse(text));
+    } catch (const std::exception&) {
+        report.error = WIFSIGNALED(status) ? engine::format("a play crashed (signal {0})", WTERMSIG(status))
+                                           : "a play ended without a report";
+    }
+    return true;
+}
+
+// The plays of one level, each judged by its trace: the level loaded and
+// settled, a play's input given, Go. A play that begins as another did
+// starts from a copy of the level as that one left it (inCopy) rather than
+// from loading again, unless the trace is written: it names every step by
+// its play, so then each play is played whole, and so it is from where no
+// copy can be made.
+class LevelPlays {
+public:
+    LevelPlays(const LevelCase& level, RunTrace& trace, LevelReport& report, bool copies)
+        : level_(level), trace_(trace), report_(report), copies_(copies) {
+        if (!copies_) return;
+        judge_.emplace(trace_);
+        run_.emplace(level_);
+        loaded_ = run_->load(loadProblem_);
+        if (loaded_) report_.belts = run_->beltCount();
+    }
+
+    // Where in the report a play's result goes; looked up afresh, as the
+    // report is replaced by each copy's.
+    using Slot = std::function<RunResult&(LevelReport&)>;
+
+    // `input`, then Go `goAfterDrop` after the last drop.
+    template <class Input>
+    void play(const std::string& name, Input&& input, const Slot& into, double goAfterDrop = 0) {
+        playAtMoments({name}, input, {into}, {goAfterDrop});
+    }
+
+    // `input` once, then Go at each moment after the last drop, each a play
+    // of its own name.
+    template <class Input>
+    void playAtMoments(const std::vector<std::string>& names, Input&& input, const std::vector<Slot>& into,
+                       const std::vector<double>& goAfterDrop) {
+        const size_t n = names.size();
+        if (copies_ && !loaded_) {
+            for (const Slot& slot : into) slot(report_).problem = loadProblem_;
+            return;
+        }
+        const bool copied = copies_ && inCopy(report_, [&] {
+            std::string problem;
+            if (!input(*run_, problem)) {
+                for (const Slot& slot : into) slot(report_).problem = problem;
+                return;
+            }
+            size_t i = 0;
+            while (i + 1 < n && inCopy(report_, [&] { goAfter(*run_, *judge_, into[i](report_), goAfterDrop[i]); })) {
+                ++i;
+            }
+            goAfter(*run_, *judge_, into[i](report_), goAfterDrop[i]);
+            while (++i < n) playWhole(names[i], input, into[i], goAfterDrop[i]);
+        });
+        if (copied) return;
+        if (copies_) {
+            copies_ = false;
+            judge_.reset();
+        }
+        for (size_t i = 0; i < n; ++i) playWhole(names[i], input, into[i], goAfterDrop[i]);
+    }
+
+private:
+    // The level loaded afresh, `input`, Go.
+    template <class Input>
+    void playWhole(const std::string& name, Input& input, const Slot& into, double goAfterDrop) {
+        trace_.setPlay(name);
+        RunJudge judge(trace_);
+        LevelRun run(level_);
+        RunResult& result = into(report_);
+        if (!run.load(result.problem)) return;
+        report_.belts = run.beltCount();
+        if (input(run, result.problem)) goAfter(run, judge, result, goAfterDrop);
+    }
+
+    static void goAfter(LevelRun& run, RunJudge& judge, RunResult& into, double goAfterDrop) {
+        run.waitAfterLastDrop(goAfterDrop);
+        into = run.go();
+        into.findings = judge.findings();
+    }
+
+    const LevelCase& level_;
+    RunTrace& trace_;
+    LevelReport& report_;
+    bool copies_;
+    // With copies: the level loaded and settled once, and its judge.
+    std::optional<RunJudge> judge_;
+    std::optional<LevelRun> run_;
+    bool loaded_ = false;
+    std::string loadProblem_;
+};
 
 bool plugAll(LevelRun& run, const std::vector<Plug>& plugs, std::string& problem,
              LevelRun::Drag how = LevelRun::Drag::Lifted) {
@@ -195,7 +414,60 @@ bool carelessInput(LevelRun& run, const std::vector<Plug>& solution, std::string
     return true;
 }
 
-LevelReport checkLevel(const LevelCase& level, RunTrace& trace) {
+// The other buckles a belt end may go into by mistake, nearest to its own first.
+std::vector<LevelRun::Buckle> otherBuckles(const LevelRun& run, const Plug& plug) {
+    std::vector<LevelRun::Buckle> all = run.buckles(), others;
+    const auto own = std::find_if(all.begin(), all.end(), [&](const auto& b) { return b.path == plug.buckle; });
+    const engine::Vec3 at = own == all.end() ? engine::Vec3(0) : own->position;
+    for (const LevelRun::Buckle& b : all) {
+        if (b.path != plug.buckle) others.push_back(b);
+    }
+    std::stable_sort(others.begin(), others.end(), [&](const auto& a, const auto& b) {
+        return glm::length(a.position - at) < glm::length(b.position - at);
+    });
+    return others;
+}
+
+// Plugs the belt into the nearest other free buckle its rope reaches (the
+// end glides home from each it does not); false when none takes it.
+bool plugElsewhere(LevelRun& run, const Plug& plug) {
+    for (const LevelRun::Buckle& b : otherBuckles(run, plug)) {
+        if (b.used) continue;
+        std::string refused;
+        if (run.plug({plug.belt, b.path}, refused, LevelRun::Drag::High)) return true;
+        run.waitAfterLastDrop(LevelRun::kReturnSeconds);
+    }
+    return false;
+}
+
+// The solution laid in a style; each belt by itself, in solution order.
+bool layInStyle(LevelRun& run, const std::vector<Plug>& solution, Style style, std::string& problem) {
+    for (const Plug& p : solution) {
+        switch (style) {
+            case Style::Lifted:
+                if (!run.plug(p, problem, LevelRun::Drag::High)) return false;
+                break;
+            case Style::Straight:
+                if (!run.plug(p, problem, LevelRun::Drag::Straight)) return false;
+                break;
+            case Style::Looped:
+                if (!run.plug(p, problem, LevelRun::Drag::Looped)) return false;
+                break;
+            case Style::WrongFirst: {
+                // Into the nearest other free buckle, else onto one in use (which refuses it).
+                const std::vector<LevelRun::Buckle> others = otherBuckles(run, p);
+                if (!plugElsewhere(run, p) && !others.empty() && !run.dropOnUsed(p.belt, others.front().path, problem)) {
+                    return false;
+                }
+                if (!run.plug(p, problem, LevelRun::Drag::High)) return false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
     const auto started = std::chrono::steady_clock::now();
     LevelReport report;
     if (!level.error.empty()) {
@@ -205,16 +477,51 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace) {
     const auto with = [](const std::vector<Plug>& plugs) {
         return [&plugs](LevelRun& run, std::string& problem) { return plugAll(run, plugs, problem); };
     };
-    report.solution = play(level, trace, "solution", with(level.solution), &report.belts);
-    report.none = play(level, trace, "none", [](LevelRun&, std::string&) { return true; });
+    LevelPlays plays(level, trace, report, !tracing);
+    using Slot = LevelPlays::Slot;
+    plays.play("solution", with(level.solution), [](LevelReport& r) -> RunResult& { return r.solution; });
+    plays.play("none", [](LevelRun&, std::string&) { return true; }, [](LevelReport& r) -> RunResult& { return r.none; });
+    report.missing.resize(level.solution.size());
     for (size_t skip = 0; skip < level.solution.size(); ++skip) {
         std::vector<Plug> plugs = level.solution;
         plugs.erase(plugs.begin() + long(skip));
-        report.missing.push_back(play(level, trace, "without " + level.solution[skip].belt, with(plugs)));
+        plays.play("without " + level.solution[skip].belt, with(plugs),
+                   [skip](LevelReport& r) -> RunResult& { return r.missing[skip]; });
     }
-    report.careless = play(level, trace, "careless", [&](LevelRun& run, std::string& problem) {
+    plays.play("careless", [&](LevelRun& run, std::string& problem) {
         return carelessInput(run, level.solution, problem);
+    }, [](LevelReport& r) -> RunResult& { return r.careless; });
+    report.styles.resize(kStylePlays);
+    for (size_t style = 0; style < std::size(kStyles); ++style) {
+        std::vector<std::string> names;
+        std::vector<Slot> into;
+        for (size_t t = 0; t < std::size(kGoAfterDrop); ++t) {
+            const size_t i = style * std::size(kGoAfterDrop) + t;
+            names.push_back(stylePlayName(i));
+            into.push_back([i](LevelReport& r) -> RunResult& { return r.styles[i]; });
+        }
+        plays.playAtMoments(
+            names,
+            [&](LevelRun& run, std::string& problem) { return layInStyle(run, level.solution, kStyles[style], problem); },
+            into, {std::begin(kGoAfterDrop), std::end(kGoAfterDrop)});
+    }
+    // Every plugged end can be taken out again: pressed and dragged off, it
+    // leaves its buckle. Played to Go only.
+    plays.play("take out", [&](LevelRun& run, std::string& problem) {
+        if (!plugAll(run, level.solution, problem)) return false;
+        for (const Plug& p : level.solution) {
+            if (!run.takeOut(p)) report.stuck.push_back(p.buckle);
+        }
+        return false;
+    }, [](LevelReport&) -> RunResult& {
+        static RunResult unread;  // what it shows is in `stuck`
+        return unread;
     });
+    // Each solution belt in some other free buckle: played on only when one found one.
+    plays.play("other buckles", [&](LevelRun& run, std::string&) {
+        for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p);
+        return report.otherPlaced > 0;
+    }, [](LevelReport& r) -> RunResult& { return r.other; });
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
 }
@@ -260,14 +567,6 @@ std::string missingColumn(const LevelReport& r) {
     return text;
 }
 
-template <class... Args>
-std::string formatted(const char* pattern, Args... args) {
-    const int size = std::snprintf(nullptr, 0, pattern, args...);
-    std::string text(size_t(std::max(size, 0)), '\0');
-    std::snprintf(text.data(), text.size() + 1, pattern, args...);
-    return text;
-}
-
 std::string withoutTrailingSpaces(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -276,17 +575,25 @@ std::string withoutTrailingSpaces(std::string text) {
 // The header and a level's row leave out the seconds column, which only the
 // terminal shows: it varies from run to run, the rest is the outcome.
 std::string headerCells() {
-    return formatted("%5s  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3s %6s %6s", "level", "name", "mode", "belts",
-                     "solution", "none", "each-missing", "careless", "off", "moved", "glitch");
+    return formatted("%-8s  %-9s %5s  %-24s %-24s %-14s %-9s %3s %6s %6s  %-11s %6s %6s %-6s %5s", "level", "name",
+                     "belts", "solution", "none", "each-missing", "careless", "off", "moved", "glitch", "styles",
+                     "inside", "launch", "other", "stuck");
 }
 
 std::string rowCells(const LevelCase& c, const LevelReport& r) {
     const std::string belts = engine::format("{0}/{1}", c.solution.size(), r.belts);
     const std::string moved = formatted("%.1fcm", double(r.mostMoved().findings.moved) * 100);
-    return formatted("%5d  %-9s %-8s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d", c.entry, c.name.c_str(),
-                     c.inCar ? "in-car" : "out-car", belts.c_str(), describe(r.solution).c_str(),
+    std::string styles;
+    for (size_t i = 0; i < r.styles.size(); ++i) {
+        if (i && i % std::size(kGoAfterDrop) == 0) styles += ' ';
+        styles += failureMark(r.styles[i]);
+    }
+    const char* other = !r.otherPlaced ? "-" : !r.other.problem.empty() ? "ERROR" : r.other.won ? "WON" : "lost";
+    return formatted("%-8s  %-9s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d  %-11s %6d %6d %-6s %5zu", c.key().c_str(),
+                     c.name.c_str(), belts.c_str(), describe(r.solution).c_str(),
                      describe(r.none).c_str(), missingColumn(r).c_str(), describe(r.careless).substr(0, 9).c_str(),
-                     r.offPlace(), moved.c_str(), r.glitches());
+                     r.offPlace(), moved.c_str(), r.glitches(), styles.c_str(), r.ropeInsidePlays(), r.launchPlays(),
+                     other, r.stuck.size());
 }
 
 // The lines under a level's row that say what went wrong or is worth a look.
@@ -325,6 +632,42 @@ std::string rowNotes(const LevelCase& c, const LevelReport& r) {
     note("careless", r.careless);
     if (r.lostAfterCarelessInput()) {
         text += formatted("       careless: %s after careless input and the solution\n", describe(r.careless).c_str());
+    }
+    // Each failing style play on a line of its own, with all it showed.
+    auto failures = [](const RunResult& run) {
+        std::vector<std::string> what;
+        if (!run.problem.empty()) what.push_back(run.problem);
+        if (run.problem.empty() && !run.won) what.push_back(describe(run));
+        for (const std::string& l : run.findings.launched) what.push_back("launched " + l);
+        if (run.findings.ropeInside > 0) what.push_back("rope " + run.findings.ropeInsideAt + " deep");
+        if (run.won) {
+            for (const std::string& piece : run.findings.displaced) what.push_back("off place " + piece);
+        }
+        std::string joined;
+        for (const std::string& w : what) joined += (joined.empty() ? "" : "; ") + w;
+        return joined;
+    };
+    for (size_t i = 0; i < r.styles.size(); ++i) {
+        note(stylePlayName(i), r.styles[i]);
+        if (const std::string f = failures(r.styles[i]); !f.empty()) {
+            text += formatted("       %s: %s\n", stylePlayName(i).c_str(), f.c_str());
+        }
+    }
+    for (const std::string& buckle : r.stuck) text += formatted("       %s: its plugged end cannot be taken out\n", buckle.c_str());
+    if (r.otherPlaced) {
+        note("other buckles", r.other);
+        if (r.other.won) text += formatted("       other buckles: still won with %d belts in other buckles\n", r.otherPlaced);
+    }
+    // Launches and ropes inside in the other plays.
+    std::vector<std::pair<std::string, const RunResult*>> rest{{"solution", &r.solution}, {"none", &r.none}};
+    for (size_t i = 0; i < r.missing.size(); ++i) rest.emplace_back("without " + c.solution[i].belt, &r.missing[i]);
+    rest.emplace_back("careless", &r.careless);
+    if (r.otherPlaced) rest.emplace_back("other buckles", &r.other);
+    for (const auto& [what, run] : rest) {
+        for (const std::string& l : run->findings.launched) text += formatted("       %s: launched %s\n", what.c_str(), l.c_str());
+        if (run->findings.ropeInside > 0) {
+            text += formatted("       %s: rope %s deep at Go\n", what.c_str(), run->findings.ropeInsideAt.c_str());
+        }
     }
     return text;
 }
@@ -411,23 +754,22 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
 [[noreturn]] void childMain(const LevelCase& level, int fd, const std::string& dataFolder, bool tracing) {
     engine::Log::setConsoleEnabled(false);
     engine::Paths::setDataFolder(dataFolder);
+    // No sound device: the plays run in copies of this process (inCopy),
+    // which SDL's audio thread would not be in, its lock perhaps held.
+    setenv("SDL_AUDIODRIVER", "none", 1);
     setUpGame(true, DesktopHostSettings{});
     engine::Log::setFileSink({});
+    LevelRun::keepAssets(true);  // the level's plays share the pictures decoded once
     RunTrace trace;
     TraceFile file;
     std::string error;
-    if (tracing) file.open(traceFileIn(dataFolder), trace, error);
-    const std::string text = checkLevel(level, trace).toJson().dump();
-    file.close();  // _exit() below flushes nothing
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) break;
-        written += size_t(n);
-    }
+    bool traceWritten = !tracing || file.open(traceFileIn(dataFolder), trace, error);
+    const std::string text = checkLevel(level, trace, tracing).toJson().dump();
+    traceWritten = file.close() && traceWritten;  // _exit() below flushes nothing
+    writeAll(fd, text);
     ::close(fd);
     // No teardown: nothing of this process is kept, and the parent waits.
-    ::_exit(0);
+    ::_exit(traceWritten ? 0 : kTraceNotWritten);
 }
 
 struct Child {
@@ -437,6 +779,7 @@ struct Child {
     std::chrono::steady_clock::time_point started;
     std::string output;
     bool stopped = false;  // killed for taking too long
+    bool traceWritten = true;
 };
 
 // Starts the check of `level` in a child process; false when no process
@@ -460,7 +803,13 @@ bool startChild(const LevelCase& level, size_t index, const std::string& dataFol
     if (pid == 0) {
         StopSignals::restoreDefaultsInChild(parent);
         ::close(fds[0]);
-        childMain(level, fds[1], dataFolder, tracing);
+        // Nothing may unwind into the parent's code copied here: its scratch
+        // folder would be removed under the other children.
+        try {
+            childMain(level, fds[1], dataFolder, tracing);
+        } catch (...) {
+        }
+        ::_exit(1);
     }
     ::close(fds[1]);
     running.push_back({pid, fds[0], index, std::chrono::steady_clock::now(), {}});
@@ -490,6 +839,7 @@ LevelReport collect(Child& child) {
     int status = 0;
     while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    child.traceWritten = !(WIFEXITED(status) && WEXITSTATUS(status) == kTraceNotWritten);
     LevelReport report;
     if (child.stopped) {
         report.error = engine::format("stopped after {0} s: the check hangs", kChildSeconds);
@@ -504,11 +854,17 @@ LevelReport collect(Child& child) {
     }
 }
 
+struct EndedChild {
+    size_t index;
+    LevelReport report;
+    bool traceWritten;
+};
+
 // Reads what the ready children wrote; returns the reports of those that ended.
-std::vector<std::pair<size_t, LevelReport>> readChildren(std::vector<Child>& running) {
+std::vector<EndedChild> readChildren(std::vector<Child>& running) {
     std::vector<pollfd> polls;
     for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
-    std::vector<std::pair<size_t, LevelReport>> ended;
+    std::vector<EndedChild> ended;
     if (::poll(polls.data(), polls.size(), 500) < 0) return ended;
     const auto now = std::chrono::steady_clock::now();
     for (size_t i = running.size(); i-- > 0;) {
@@ -524,24 +880,40 @@ std::vector<std::pair<size_t, LevelReport>> readChildren(std::vector<Child>& run
             if (n > 0) c.output.append(buffer, size_t(n));
             continue;
         }
-        ended.emplace_back(c.index, collect(c));
+        // Left to right: collect() learns whether the trace was written.
+        ended.push_back({c.index, collect(c), c.traceWritten});
         running.erase(running.begin() + long(i));
     }
     return ended;
 }
 
-// Appends the child's trace of a level to the whole check's trace file.
-void appendTrace(const std::filesystem::path& from, std::FILE* to) {
+// Appends the child's trace of a level to the whole check's trace file;
+// false when it could not be read or written whole (the reason in `error`).
+// A child that ended before its trace began (a crash: the level's row says
+// so) has none to append.
+bool appendTrace(const std::filesystem::path& from, std::FILE* to, std::string& error) {
     std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return;
+    if (!in) return true;
     char buffer[1 << 16];
-    while (const size_t n = std::fread(buffer, 1, sizeof buffer, in)) std::fwrite(buffer, 1, n, to);
+    bool written = true;
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, in)) {
+        if (std::fwrite(buffer, 1, n, to) != n) {
+            error = std::strerror(errno);
+            written = false;
+            break;
+        }
+    }
+    if (written && std::ferror(in)) {
+        error = engine::format("the trace of a level could not be read from {0}", from.string());
+        written = false;
+    }
     std::fclose(in);
+    return written;
 }
 
 }  // namespace
 
-int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, const std::string& tracePath) {
+int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& golden, const std::string& tracePath) {
     std::string error;
     engine::Log::setConsoleEnabled(false);
     const std::vector<LevelCase> cases = LevelCase::readList(levels, error);
@@ -557,22 +929,30 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
             return 2;
         }
     }
+    // The children's saves, logs and traces, away from the player's; each
+    // child has a folder in it.
+    const ScratchFolder scratch("cinch-check");
+    if (!scratch.made()) {
+        std::fprintf(stderr, "cinch: %s\n", scratch.error().c_str());
+        return 1;
+    }
+    auto folderOf = [&](size_t index) { return scratch.path() + "/" + std::to_string(index); };
     std::FILE* trace = nullptr;
     if (!tracePath.empty() && !(trace = std::fopen(tracePath.c_str(), "wb"))) {
         std::fprintf(stderr, "cinch: %s: cannot be written (%s)\n", tracePath.c_str(), std::strerror(errno));
         return 2;
     }
-    namespace fs = std::filesystem;
-    // The children's saves, logs and traces, away from the player's.
-    const fs::path dataFolder = fs::temp_directory_path() / engine::format("cinch-check-{0}", ::getpid());
-    fs::create_directories(dataFolder);
-    auto folderOf = [&](size_t index) { return (dataFolder / std::to_string(index)).string(); };
+    // The first failure of the tool itself (no child process, a trace not
+    // written) stops the check; it is said once, never as a level's fault.
+    std::string toolError;
 
     const long cores = usableCores();
     const bool terminal = ::isatty(STDOUT_FILENO);
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::optional<LevelReport>> reports(cases.size());
     std::vector<Child> running;
+    // Fewer at once when the process limit allows no more.
+    size_t parallel = size_t(cores);
     size_t next = 0, printed = 0, done = 0;
 
     std::printf("%s %5s\n", headerCells().c_str(), "sec");
@@ -581,16 +961,16 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
     int stopSignal = 0;
     while (done < cases.size()) {
         if ((stopSignal = StopSignals::received())) break;
-        while (long(running.size()) < cores && next < cases.size()) {
+        while (running.size() < parallel && next < cases.size()) {
             std::string failure;
             if (!startChild(cases[next], next, folderOf(next), trace != nullptr, running, failure)) {
-                LevelReport report;
-                report.error = failure;
-                reports[next] = report;
-                ++done;
+                parallel = running.size();
+                if (running.empty()) toolError = "the level check cannot go on: " + failure;
+                break;
             }
             ++next;
         }
+        if (!toolError.empty()) break;
         if (terminal) {
             std::printf("\r  checking: %zu of %zu levels done, %zu running", done, cases.size(), running.size());
             std::fflush(stdout);
@@ -599,8 +979,12 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
         if (terminal) std::printf("\r%-60s\r", "");
         // A Ctrl-C reaches the children too: what they left is no report.
         if ((stopSignal = StopSignals::received())) break;
-        for (auto& [index, report] : ended) {
-            reports[index] = std::move(report);
+        for (EndedChild& child : ended) {
+            reports[child.index] = std::move(child.report);
+            if (!child.traceWritten && toolError.empty()) {
+                toolError = engine::format("{0}: cannot be written (a level's trace could not be kept in {1})",
+                                           tracePath, scratch.path());
+            }
             ++done;
         }
         // Rows in level order, each as soon as the ones before it are in.
@@ -610,21 +994,32 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
             const std::string cells = rowCells(level, report), notes = rowNotes(level, report);
             std::printf("%s %5.1f\n%s", cells.c_str(), report.seconds, notes.c_str());
             outcomes += withoutTrailingSpaces(cells) + "\n" + notes;
-            if (trace) appendTrace(traceFileIn(folderOf(printed)), trace);
+            if (trace && toolError.empty() && !appendTrace(traceFileIn(folderOf(printed)), trace, error)) {
+                toolError = engine::format("{0}: cannot be written ({1})", tracePath, error);
+            }
         }
         std::fflush(stdout);
     }
-    if (trace) std::fclose(trace);
-
-    std::error_code ignored;
+    if (trace) {
+        const bool failed = std::ferror(trace) != 0;
+        if ((std::fclose(trace) != 0 || failed) && toolError.empty()) {
+            toolError = engine::format("{0}: cannot be written ({1})", tracePath, std::strerror(errno));
+        }
+    }
+    if (!toolError.empty()) {
+        stopChildren(running);
+        std::fprintf(stderr, "cinch: %s\n", toolError.c_str());
+        return 1;
+    }
     if (stopSignal) {
         stopChildren(running);
-        fs::remove_all(dataFolder, ignored);
         std::printf("stopped by %s: %zu of %zu levels checked\n", StopSignals::name(stopSignal), printed,
                     cases.size());
         return StopSignals::exitCode(stopSignal);
     }
     int broken = 0, stillWon = 0, carelessLost = 0, glitched = 0, offPlace = 0, moved = 0;
+    int styleFailing = 0, ropeInside = 0, launched = 0, otherWon = 0, stuck = 0;
+    int failingStyle[std::size(kStyles)] = {};
     for (const auto& r : reports) {
         broken += r->broken();
         stillWon += r->stillWonWithoutABelt();
@@ -632,14 +1027,26 @@ int runLevelChecker(const std::vector<int>& levels, const GoldenTable& golden, c
         glitched += r->glitches() > 0;
         offPlace += r->offPlace() > 0;
         moved += r->movedBeforeGo();
+        bool failing = false;
+        for (size_t style = 0; style < std::size(kStyles); ++style) {
+            failingStyle[style] += r->failsStyle(style);
+            failing = failing || r->failsStyle(style);
+        }
+        styleFailing += failing;
+        ropeInside += r->ropeInsidePlays() > 0;
+        launched += r->launchPlays() > 0;
+        otherWon += r->wonInOtherBuckles();
+        stuck += !r->stuck.empty();
     }
-    fs::remove_all(dataFolder, ignored);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string summary = formatted(
         "checked %zu levels: %d broken, %d still won with a solution belt missing, %d lost with the solution after "
         "careless input, %d with a glitch, %d with a piece off its place in a solution win, %d with a body moved "
-        "before Go",
-        cases.size(), broken, stillWon, carelessLost, glitched, offPlace, moved);
+        "before Go, %d failing a drag style (%s %d, %s %d, %s %d, %s %d), %d with a rope inside a body at Go, %d "
+        "with a launch at Go, %d won with the belts in other buckles, %d with a plugged end that cannot be taken out",
+        cases.size(), broken, stillWon, carelessLost, glitched, offPlace, moved, styleFailing, kStyleNames[0],
+        failingStyle[0], kStyleNames[1], failingStyle[1], kStyleNames[2], failingStyle[2], kStyleNames[3],
+        failingStyle[3], ropeInside, launched, otherWon, stuck);
     std::printf("%s; %.1f s on %ld cores\n", summary.c_str(), seconds, cores);
     outcomes += summary + "\n";
     const bool goldenKept = golden.path.empty() || keepGolden(golden, outcomes);

@@ -44,8 +44,6 @@ constexpr double kRunSeconds = 7.3;
 // screen step of a drag off the screen (a fast swipe).
 constexpr float kDragStep = 0.12f;
 constexpr float kOffScreenStep = 400;
-// A belt end let go outside a buckle glides back in 0.25 s.
-constexpr double kReturnSeconds = 0.3;
 
 // After a stop signal the frames left do nothing, so that a soak stops
 // within a frame; the soak looks at the signal before it judges the run.
@@ -104,9 +102,15 @@ private:
     }
 };
 
+namespace {
+bool assetsKept = false;
+}
+
+void LevelRun::keepAssets(bool keep) { assetsKept = keep; }
+
 bool LevelRun::openGameScene(std::string& problem) {
     engine::Runtime::get().reset();
-    forgetGameProcessState();
+    forgetGameProcessState(assetsKept);
     engine::Runtime::get().scenes().loadScene(kGameScene);
     frame();
     if (!engine::findWithTag("CarPos")) {
@@ -207,6 +211,18 @@ bool LevelRun::plugged(const Plug& plug) const {
     return belt && buckle && belt->CurBucklesTrigger() == buckle && buckle->_isUsed;
 }
 
+std::vector<LevelRun::Buckle> LevelRun::buckles() const {
+    std::vector<Buckle> all;
+    for (const BucklesTrigger* b : root_->gameObject()->getComponentsInChildren<BucklesTrigger>()) {
+        all.push_back({pathBelow(root_.get(), b->transform()), b->transform()->position(), b->_isUsed});
+    }
+    return all;
+}
+
+void LevelRun::waitAfterLastDrop(double seconds) {
+    runFrames(std::max(0.0, lastDrop_ + seconds - engine::Time::fixedTime()));
+}
+
 void LevelRun::gesture(const engine::Vec3& pressAt, const std::vector<engine::Vec3>& moves,
                        bool releaseWithLastMove) {
     queuePointer(engine::PointerEvent::Type::Press, pressAt);
@@ -218,6 +234,7 @@ void LevelRun::gesture(const engine::Vec3& pressAt, const std::vector<engine::Ve
     }
     queuePointer(engine::PointerEvent::Type::Release, moves.empty() ? pressAt : moves.back());
     frame();
+    lastDrop_ = engine::Time::fixedTime();
     runFrames(kAfterPlugSeconds);
 }
 
@@ -233,8 +250,16 @@ bool LevelRun::plug(const Plug& plug, std::string& problem, Drag how) {
     if (how == Drag::Flick) {
         for (const float t : {0.5f, 1.0f}) moves.push_back(camera->worldToScreenPoint(glm::mix(start, target, t)));
     } else {
-        moves = dragMoves(how == Drag::Lifted ? BeltDragPath::Of(*root_->gameObject(), *ends.belt, *ends.buckle)
-                                               : std::vector<engine::Vec3>{start, target});
+        const engine::GameObject& level = *root_->gameObject();
+        switch (how) {
+            case Drag::Lifted: moves = dragMoves(BeltDragPath::Of(level, *ends.belt, *ends.buckle)); break;
+            case Drag::High:
+                moves = dragMoves(BeltDragPath::Over(level, *ends.belt, *ends.buckle, BeltDragPath::kHighLiftClearance));
+                break;
+            case Drag::Looped: moves = dragMoves(BeltDragPath::Looped(level, *ends.belt, *ends.buckle, 2)); break;
+            case Drag::Straight:
+            case Drag::Flick: moves = dragMoves({start, target}); break;
+        }
     }
     gesture(ends.pressAt, moves, how == Drag::Flick);
     if (!ends.buckle->_isUsed) {
@@ -267,6 +292,18 @@ bool LevelRun::releaseOffScreen(const std::string& belt, std::string& problem) {
     gesture(ends.pressAt, moves, false);
     runFrames(kReturnSeconds);
     return true;
+}
+
+bool LevelRun::takeOut(const Plug& plug) {
+    engine::GameObject* beltObject = engine::findChildByPath(root_->gameObject(), plug.belt);
+    if (!beltObject) return false;
+    const engine::Camera* camera = engine::Camera::main();
+    const engine::Vec3 pressAt = camera->worldToScreenPoint(beltObject->transform()->position());
+    std::vector<engine::Vec3> moves;
+    for (int s = 1; s <= 5; ++s) moves.push_back(pressAt + engine::Vec3(0, float(s) * 60, 0));  // upwards on the screen
+    gesture(pressAt, moves, false);
+    runFrames(kReturnSeconds);
+    return !plugged(plug);
 }
 
 RunResult LevelRun::go() {

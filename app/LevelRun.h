@@ -44,6 +44,9 @@ struct RunResult {
 
 class LevelRun {
 public:
+    // A belt end let go outside a buckle glides back in 0.25 s.
+    static constexpr double kReturnSeconds = 0.3;
+
     // `level` must outlive the run.
     explicit LevelRun(const LevelCase& level) : level_(level) {}
 
@@ -51,6 +54,9 @@ public:
     // scene loaded; false (with the reason in `problem`) when the scene has
     // no CarPos anchor to place levels under.
     static bool openGameScene(std::string& problem);
+    // Whether openGameScene() keeps the assets loaded so far (for a process
+    // that plays many runs of unchanging assets); off by default.
+    static void keepAssets(bool keep);
 
     // Places the level in the open game scene the way the game does, and
     // lets it settle; false (with the reason in `problem`) when it cannot
@@ -63,8 +69,10 @@ public:
 
     // How a belt end is carried to a buckle.
     enum class Drag {
-        Lifted,    // up over the cargo, across, and down, as a careful player does
+        Lifted,    // up over the cargo, across, and down, as a careful player does (a seat belt goes straight)
+        High,      // up high over the load (the cargo, or a car's dummies), across, and down
         Straight,  // the straight way, through whatever lies between
+        Looped,    // twice round the load between, then onto the buckle
         Flick,     // the straight way in 0.05 s, let go in the frame it arrives
     };
 
@@ -76,10 +84,22 @@ public:
     bool dropOnUsed(const std::string& belt, const std::string& buckle, std::string& problem);
     // Drags the belt end far off the screen and lets go there.
     bool releaseOffScreen(const std::string& belt, std::string& problem);
+    // Presses the plugged belt end where it shows (its centre on the
+    // screen, as a finger does), lifts it away and lets go; true when it left the buckle.
+    bool takeOut(const Plug& plug);
     // Whether a press can reach the belt end where it is now.
     bool pressable(const std::string& belt) const;
     // Whether the belt end is plugged into the plug's buckle.
     bool plugged(const Plug& plug) const;
+    struct Buckle {
+        std::string path;
+        engine::Vec3 position{0};
+        bool used = false;  // a belt end is in it
+    };
+    // Every buckle of the level.
+    std::vector<Buckle> buckles() const;
+    // Waits until `seconds` have passed since the last belt end was let go.
+    void waitAfterLastDrop(double seconds);
 
     // Presses Go and watches the run until it is lost or past the verdict.
     RunResult go();
@@ -97,13 +117,14 @@ private:
     bool find(const std::string& belt, const std::string& buckle, Ends& ends, std::string& problem) const;
     // Presses at `pressAt`, moves through the screen points, one move per
     // frame, and lets go at the last (in the same frame when `releaseWithLastMove`).
-    static void gesture(const engine::Vec3& pressAt, const std::vector<engine::Vec3>& moves, bool releaseWithLastMove);
+    void gesture(const engine::Vec3& pressAt, const std::vector<engine::Vec3>& moves, bool releaseWithLastMove);
     const GroundWatch* firstContact() const;
     void notePeakSpeed(RunResult& result) const;
 
     const LevelCase& level_;
     engine::Handle<engine::Transform> root_;
     std::vector<engine::Handle<GroundWatch>> watches_;
+    double lastDrop_ = 0;  // game time of the last release
 };
 
 }  // namespace cinch

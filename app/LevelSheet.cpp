@@ -10,9 +10,11 @@
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
+#include "app/ScratchFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Storage.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -56,9 +58,17 @@ glm::ivec2 cellOf(const LevelCase& level, int index, int outCarCount) {
 
 }  // namespace
 
-int runLevelSheet(const std::string& path, const std::vector<int>& levels, glm::ivec2 screen) {
+int runLevelSheet(const std::string& path, const std::vector<ModeLevel>& levels, glm::ivec2 screen) {
     std::string error;
     const std::vector<LevelCase> cases = LevelCase::readList(levels, error);
+    // The sheet's game keeps its save, log and analytics away from the
+    // player's folder, which a game may be playing on meanwhile.
+    const ScratchFolder scratch("cinch-sheet");
+    if (!scratch.made()) {
+        std::fprintf(stderr, "cinch: %s\n", scratch.error().c_str());
+        return 1;
+    }
+    engine::Paths::setDataFolder(scratch.path());
     std::unique_ptr<engine::Window> window;
     try {
         window = std::make_unique<engine::Window>(engine::WindowSettings{.headless = true});
@@ -106,16 +116,17 @@ int runLevelSheet(const std::string& path, const std::vector<int>& levels, glm::
                     problem = "no vehicle on the canvas";
                 }
             }
-            std::printf("%5d  %-9s %s%s%s\n", level.entry, level.name.c_str(), where.c_str(),
+            std::printf("%-8s  %-9s %s%s%s\n", level.key().c_str(), level.name.c_str(), where.c_str(),
                         where.empty() || problem.empty() ? "" : "  <- ", problem.c_str());
             if (!problem.empty()) code = 2;
             LevelRun::unload();
         }
         // A level framed badly is still pictured: the sheet is where it shows.
         if (code != 1) {
-            if (sheet.writePng(path)) {
+            if (sheet.writePng(path, error)) {
                 std::printf("level sheet: %zu levels at %dx%d in %s\n", cases.size(), screen.x, screen.y, path.c_str());
             } else {
+                std::fprintf(stderr, "cinch: %s\n", error.c_str());
                 code = 1;
             }
         }

@@ -1,6 +1,7 @@
 #include "app/RunJudge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace cinch {
@@ -11,6 +12,8 @@ constexpr float kBelowGround = -0.05f;
 // At rest: moved less than this in the vehicle's frame over the last steps.
 constexpr size_t kRestSteps = 10;
 constexpr float kRestDistance = 0.005f;
+// A rope's links are measured every this many metres along them.
+constexpr float kLinkSample = 0.02f;
 
 std::string metres(const std::string& name, float distance) {
     char text[32];
@@ -33,9 +36,25 @@ void RunJudge::noteGlitch(const std::string& text) {
     if (std::find(glitches_.begin(), glitches_.end(), text) == glitches_.end()) glitches_.push_back(text);
 }
 
+void RunJudge::seeLaunch(const std::string& piece, const engine::Vec3& atGo, const engine::Vec3& local) {
+    auto [it, fresh] = launch_.try_emplace(piece, engine::Vec2(0));
+    if (fresh) launchOrder_.push_back(piece);
+    it->second = glm::max(it->second, engine::Vec2(local.y - atGo.y, std::abs(local.x - atGo.x)));
+}
+
 void RunJudge::see(const TraceStep& step) {
     const bool home = step.phase == "home";
+    if (home && !started_) {
+        atGo_ = step;
+        goTime_ = step.t;
+    }
     if (!home) started_ = true;
+    const bool launching = !home && step.t <= goTime_ + RunFindings::kLaunchSeconds + 1e-6;
+    struct Centre {
+        engine::Vec3 atGo{0}, now{0};  // sums of its bodies' places
+        int bodies = 0;
+    };
+    std::map<std::string, Centre> dummies;
     for (const TraceBody& b : step.bodies) {
         auto [it, fresh] = bodies_.try_emplace(b.name);
         Body& body = it->second;
@@ -59,6 +78,59 @@ void RunJudge::see(const TraceStep& step) {
         if (body.recent.size() > kRestSteps) body.recent.erase(body.recent.begin());
         body.aboard = b.aboard;
         body.touching = b.ground;
+        if (!launching) continue;
+        if (b.dummy) {
+            Centre& c = dummies[dummyOf(b.name)];
+            c.atGo += body.atGo;
+            c.now += b.local;
+            ++c.bodies;
+        } else {
+            seeLaunch(b.name, body.atGo, b.local);
+        }
+    }
+    for (const auto& [dummy, c] : dummies) seeLaunch(dummy, c.atGo / float(c.bodies), c.now / float(c.bodies));
+}
+
+void RunJudge::measureRopesAtGo(RunFindings& f) const {
+    struct Solid {
+        const std::string* name;
+        engine::Vec3 pos;
+        engine::Quat toLocal;
+        const std::vector<TraceShape>* shapes;
+    };
+    std::vector<Solid> solids;
+    for (const TraceBody& b : atGo_.bodies) {
+        if (b.shapes) solids.push_back({&b.name, b.pos, glm::inverse(b.rot), b.shapes.get()});
+    }
+    if (atGo_.vehicleShapes) {
+        solids.push_back({&atGo_.vehicle, atGo_.vehiclePos, glm::inverse(atGo_.vehicleRot), atGo_.vehicleShapes.get()});
+    }
+    // The rope's centre line: its points and the straight links between them.
+    std::vector<engine::Vec3> line;
+    for (const TraceRope& rope : atGo_.ropes) {
+        line.clear();
+        for (size_t i = 0; i < rope.points.size(); ++i) {
+            line.push_back(rope.points[i]);
+            if (i + 1 == rope.points.size()) break;
+            const engine::Vec3 a = rope.points[i], b = rope.points[i + 1];
+            const int samples = int(std::ceil(glm::length(b - a) / kLinkSample));
+            for (int k = 1; k < samples; ++k) line.push_back(glm::mix(a, b, float(k) / float(samples)));
+        }
+        for (const engine::Vec3& p : line) {
+            for (const Solid& s : solids) {
+                const engine::Vec3 local = s.toLocal * (p - s.pos);
+                for (const TraceShape& shape : *s.shapes) {
+                    const float depth = shape.depth(local);
+                    if (depth <= f.ropeInside) continue;
+                    f.ropeInside = depth;
+                    f.ropeInsideAt = metres(rope.name + " in " + *s.name, depth);
+                }
+            }
+        }
+    }
+    if (f.ropeInside <= RunFindings::kRopeInside) {
+        f.ropeInside = 0;
+        f.ropeInsideAt.clear();
     }
 }
 
@@ -86,14 +158,25 @@ RunFindings RunJudge::findings() const {
             end.first += b.recent.back();
             ++go.second;
             ++end.second;
-        } else if (const float d = glm::length(b.recent.back() - b.atGo); b.held && d > RunFindings::kCargoPlace) {
-            f.offPlace.push_back(metres(name, d));
+        } else if (const float d = glm::length(b.recent.back() - b.atGo); d > RunFindings::kCargoPlace) {
+            f.displaced.push_back(metres(name, d));
+            if (b.held) f.offPlace.push_back(metres(name, d));
         }
     }
     for (const auto& [dummy, go] : dummyGo) {
         const auto& end = dummyEnd.at(dummy);
         const float d = glm::length(end.first / float(end.second) - go.first / float(go.second));
-        if (d > RunFindings::kDummyPlace) f.offPlace.push_back(metres(dummy, d));
+        if (d > RunFindings::kDummyPlace) {
+            f.offPlace.push_back(metres(dummy, d));
+            f.displaced.push_back(metres(dummy, d));
+        }
+    }
+    if (!started_) return f;
+    measureRopesAtGo(f);
+    for (const std::string& piece : launchOrder_) {
+        const engine::Vec2 way = launch_.at(piece);
+        if (way.x > RunFindings::kLaunchRise) f.launched.push_back(metres(piece, way.x) + " up");
+        if (way.y > RunFindings::kLaunchSideways) f.launched.push_back(metres(piece, way.y) + " sideways");
     }
     return f;
 }

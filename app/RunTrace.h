@@ -8,6 +8,7 @@
 // level's bodies, names and ground afresh whenever a new one appears.
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Rope;
 class Transform;
 }  // namespace engine
+
+class BeltDrag;
 
 namespace cinch {
 
@@ -31,14 +35,38 @@ namespace cinch {
 // results name a level's bodies.
 std::string pathBelow(const engine::Transform* root, const engine::Transform* t);
 
+// One solid piece of a body's shape, in the body's frame: a box (half
+// extents), a cylinder or a capsule (radius, and half its height along the
+// piece's own y: a capsule's between its two cap centres) or a sphere (radius).
+struct TraceShape {
+    enum class Type { Box, Cylinder, Capsule, Sphere };
+    Type type = Type::Box;
+    engine::Vec3 center{0};
+    engine::Quat rot{1, 0, 0, 0};
+    std::vector<float> half;
+
+    // The point's depth inside the piece (negative outside), both in the body's frame.
+    float depth(const engine::Vec3& point) const;
+};
+using TraceShapes = std::shared_ptr<const std::vector<TraceShape>>;
+
 struct TraceBody {
     std::string name;  // object path below the level, as it was when the level was placed
     bool dummy = false;  // kind "dummy" (one body of a ragdoll), else "cargo"
     engine::Vec3 pos{0};
     engine::Vec3 local{0};  // in the vehicle's frame
     bool ground = false;    // touches the level's ground
-    bool aboard = true;     // within the vehicle's load space (LoadSpace)
+    bool aboard = true;     // its piece (a dummy for a limb) is within the vehicle's load space (LoadSpace)
     bool held = false;      // a frozen belt holds it (its cable is fixed on it)
+    engine::Quat rot{1, 0, 0, 0};  // world rotation
+    TraceShapes shapes;  // its solid pieces; they move rigidly with it, so they are taken once
+};
+
+// A belt's rope: its centre line in world metres, from its anchor to its free end.
+struct TraceRope {
+    std::string name;  // the rope's object path below the level
+    bool plugged = false;  // its end is in a buckle
+    std::vector<engine::Vec3> points;
 };
 
 struct TraceStep {
@@ -48,8 +76,11 @@ struct TraceStep {
     std::string phase;  // home, run, won, lost
     std::string vehicle;
     engine::Vec3 vehiclePos{0};
+    engine::Quat vehicleRot{1, 0, 0, 0};
+    TraceShapes vehicleShapes;  // the vehicle's own solid pieces (deck, rails, cab; floor, seats)
     std::optional<engine::CanvasBox> screen;
     std::vector<TraceBody> bodies;
+    std::vector<TraceRope> ropes;
     std::string play;  // which play of the level the checker is at; empty elsewhere
 
     // One line of JSON, without the line end.
@@ -83,9 +114,16 @@ private:
     struct Body {
         engine::Handle<engine::Rigidbody> rigidbody;
         std::string name;
+        std::string piece;  // what is aboard or not as a whole: the body, or the dummy it is a limb of
         bool dummy = false;
         std::vector<engine::Handle<engine::Collider>> colliders;
         LoadSpace::Bounds bounds;
+        TraceShapes shapes;
+    };
+    struct RopeOf {
+        engine::Handle<engine::Rope> rope;
+        std::string name;
+        engine::Handle<BeltDrag> end;  // the belt end that plugs it, if any
     };
     void watch(engine::GameObject* level);
     bool touchesGround(const Body& body) const;
@@ -98,7 +136,9 @@ private:
     std::string levelKey_;
     engine::Handle<engine::Transform> vehicle_;
     LoadSpace loadSpace_;
+    TraceShapes vehicleShapes_;
     std::vector<Body> bodies_;
+    std::vector<RopeOf> ropes_;
     std::vector<engine::Handle<engine::Collider>> ground_;
     TraceStep step_;
 };
@@ -110,7 +150,11 @@ public:
     // else the following steps of `trace` are written to it.
     bool open(const std::string& path, RunTrace& trace, std::string& error);
     void write(const TraceStep& step);
-    void close();
+    // Ends the file. False when any of it could not be written (a full disk
+    // takes the lines a buffer at a time): error() then names the file and
+    // says why, and what is there is cut short.
+    bool close();
+    const std::string& error() const { return error_; }
     TraceFile() = default;
     ~TraceFile() { close(); }
     // The trace's listener holds on to this file.
@@ -118,7 +162,11 @@ public:
     TraceFile& operator=(const TraceFile&) = delete;
 
 private:
+    void noteFailure();
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string error_;
 };
 
 }  // namespace cinch

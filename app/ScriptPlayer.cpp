@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Format.h"
@@ -77,6 +78,18 @@ engine::GameObject* findPath(const std::string& path) {
     return object;
 }
 
+// A word as a refusal quotes it: a script may hold a word of megabytes, so
+// at most 40 bytes of it, not cut inside a UTF-8 character.
+std::string quotedWord(const std::string& word) {
+    constexpr size_t kLongest = 40;
+    size_t end = std::min(word.size(), kLongest);
+    while (end < word.size() && end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) --end;
+    std::string text = "'";
+    text.append(word, 0, end);
+    text += end < word.size() ? "...'" : "'";
+    return text;
+}
+
 const struct {
     const char* name;
     engine::Key key;
@@ -88,7 +101,9 @@ const struct {
 std::optional<std::vector<ScriptStep>> ScriptPlayer::parse(const std::string& text, const std::string& fileName,
                                                            std::string& error) {
     std::vector<ScriptStep> steps;
-    std::stringstream lines(text);
+    // Editors on some systems begin a UTF-8 file with a byte order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::stringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     int lineNumber = 0;
     for (std::string line; std::getline(lines, line);) {
         ++lineNumber;
@@ -136,7 +151,7 @@ std::optional<std::vector<ScriptStep>> ScriptPlayer::parse(const std::string& te
             step.kind = Kind::Key;
             if (i >= words.size()) return bad("key wants escape, back, space or return");
             auto key = std::find_if(std::begin(kKeys), std::end(kKeys), [&](auto& k) { return words[i] == k.name; });
-            if (key == std::end(kKeys)) return bad("unknown key '" + words[i] + "'");
+            if (key == std::end(kKeys)) return bad("unknown key " + quotedWord(words[i]));
             step.key = key->key;
             ++i;
         } else if (command == "screenshot") {
@@ -159,9 +174,9 @@ std::optional<std::vector<ScriptStep>> ScriptPlayer::parse(const std::string& te
         } else if (command == "quit") {
             step.kind = Kind::Quit;
         } else {
-            return bad("unknown command '" + command + "'");
+            return bad("unknown command " + quotedWord(command));
         }
-        if (i < words.size()) return bad("unexpected '" + words[i] + "'");
+        if (i < words.size()) return bad("unexpected " + quotedWord(words[i]));
         steps.push_back(std::move(step));
     }
     return steps;
@@ -268,10 +283,11 @@ bool ScriptPlayer::run(const ScriptStep& step, double now) {
             std::error_code ignored;
             std::filesystem::create_directories(screenshotDir_, ignored);
             const std::string path = screenshotDir_ + "/" + step.text + ".png";
-            if (renderer_->saveScreenshot(path)) {
+            std::string error;
+            if (renderer_->saveScreenshot(path, error)) {
                 engine::Log::info("script: screenshot " + path);
             } else {
-                fail(step.line, "screenshot " + path + " could not be written");
+                fail(step.line, "screenshot " + error);
             }
             return true;
         }

@@ -1,12 +1,10 @@
 #include "app/Soak.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -15,6 +13,7 @@
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
+#include "app/ScratchFolder.h"
 #include "app/StopSignals.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -244,12 +243,15 @@ int runSoak(const SoakSettings& settings, const DesktopHostSettings& host) {
         std::fprintf(stderr, "cinch: %s\n", error.c_str());
         return 1;
     }
-    namespace fs = std::filesystem;
     // The soak's saves and logs, away from the player's.
+    const ScratchFolder scratch("cinch-soak");
+    if (!scratch.made()) {
+        engine::Log::setConsoleEnabled(true);
+        std::fprintf(stderr, "cinch: %s\n", scratch.error().c_str());
+        return 1;
+    }
     const std::string playerFolder = engine::Paths::dataFolder();
-    const fs::path dataFolder = fs::temp_directory_path() / engine::format("cinch-soak-{0}", ::getpid());
-    fs::create_directories(dataFolder);
-    engine::Paths::setDataFolder(dataFolder.string());
+    engine::Paths::setDataFolder(scratch.path());
     setUpGame(true, host);
     engine::Log::setFileSink({});
 
@@ -262,8 +264,6 @@ int runSoak(const SoakSettings& settings, const DesktopHostSettings& host) {
     tearDownGame();
     engine::Log::setConsoleEnabled(true);
     engine::Paths::setDataFolder(playerFolder);
-    std::error_code ignored;
-    fs::remove_all(dataFolder, ignored);
     return code;
 }
 

@@ -21,10 +21,18 @@ void StopSignals::install() {
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
-    // Restarted system calls keep a save that is being written whole; the
-    // loops' own waits (poll, sleeps) come back early or are short anyway.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    // No SA_RESTART: a call blocked when the signal comes (a write to a
+    // stalled pipe) returns, so the loop sees the signal and the game saves;
+    // the second signal of a kind finds the default action back. The game's
+    // writes go on after EINTR, so a save is still written whole.
+    action.sa_flags = SA_RESETHAND;
     for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
+    // A closed pipe at stdout or stderr (`cinch | head`, a journald
+    // restart) and a file-size limit make writes fail, not the process die:
+    // a log line lost is no reason to lose the player's progress, and a save
+    // that fails keeps its old content and is reported as a failed save.
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int StopSignals::received() { return stopSignal; }

@@ -3,7 +3,8 @@
 // the signal; every loop of the binary (the window's, the headless one, the
 // soak and the level checker) polls it between frames and ends the way a
 // quit does, so the player record is saved on the way out. A second signal
-// of the same kind ends the process at once, as without a handler.
+// of the same kind ends the process at once, as without a handler. SIGPIPE
+// and SIGXFSZ are ignored: a write they would have ended fails instead.
 namespace cinch {
 
 class StopSignals {

@@ -16,6 +16,11 @@ EM_JS(void, cinch_page_tap, (double x, double y), {
     if (window.cinchHost && window.cinchHost.tapAt) window.cinchHost.tapAt(x, y);
 });
 
+// edge: 0 the top, 1 the bottom.
+EM_JS(double, cinch_page_inset_fraction, (int edge), {
+    return window.cinchHost && window.cinchHost.insetFraction ? window.cinchHost.insetFraction(edge) : 0;
+});
+
 EM_JS(void, cinch_page_advance, (double deltaTime, double gameTime), {
     if (window.cinchHost && window.cinchHost.advance) window.cinchHost.advance(deltaTime, gameTime);
 });
@@ -36,6 +41,10 @@ void WebHostView::pointerReleased(engine::Vec2 screen) {
     cinch_page_tap(screen.x / engine::Screen::width(), 1.0 - screen.y / engine::Screen::height());
 }
 
-void WebHostView::advance(float deltaTime) { cinch_page_advance(deltaTime, engine::Time::time()); }
+void WebHostView::advance(float deltaTime) {
+    cinch_page_advance(deltaTime, engine::Time::time());
+    const auto height = float(engine::Screen::height());
+    engine::Screen::setInsets({float(cinch_page_inset_fraction(0)) * height, float(cinch_page_inset_fraction(1)) * height});
+}
 
 }  // namespace cinch

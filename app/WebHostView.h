@@ -5,7 +5,9 @@
 // and while the page's full-screen ad covers the game, presses that reach
 // the game (a script's taps) are taken, as the page's overlay takes a
 // finger's. A scripted release is handed to the page at the same point, so
-// a script can tap the ad's close button. Web build only.
+// a script can tap the ad's close button. The page's safe-area insets and
+// its banner slot become the screen's insets, which the widgets keep their
+// controls out of. Web build only.
 #include "engine/core/EngineSystem.h"
 
 namespace cinch {

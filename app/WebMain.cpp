@@ -5,6 +5,7 @@
 // without destructors when main hands over, so everything the frames use
 // lives on the heap for the life of the page.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +16,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
+#include "app/PixelRatioGovernor.h"
 #include "app/ScriptPlayer.h"
 #include "app/WebHostView.h"
 #include "app/WindowedGame.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -26,6 +29,10 @@
 #include "engine/platform/WebStorage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/host/DesktopHostSettings.h"
 
 namespace {
@@ -40,11 +47,19 @@ struct BrowserGame {
     cinch::WebHostView hostView;
     std::optional<cinch::ScriptPlayer> player;
     std::unique_ptr<cinch::WindowedGame> windowed;
+    cinch::PixelRatioGovernor pixelRatio{emscripten_get_device_pixel_ratio()};
     double lastMilliseconds = 0;
     bool firstFrameShown = false;
+    // Between webglcontextlost and webglcontextrestored no frame runs: the
+    // run waits, unseen, where it was.
+    bool contextLost = false;
 };
 
 BrowserGame* game = nullptr;
+
+EM_JS(void, cinch_page_frame_drawn, (), {
+    if (window.cinchSurround) window.cinchSurround.frameDrawn();
+});
 
 EM_JS(void, cinch_page_first_frame, (), {
     if (Module.cinchPage && Module.cinchPage.firstFrame) Module.cinchPage.firstFrame();
@@ -68,6 +83,38 @@ EM_JS(int, cinch_page_software_renderer, (), {
     return 1;
 });
 
+// The context's extensions are not enabled again by themselves once it is back.
+EM_JS(void, cinch_page_enable_extensions, (), {
+    GL.currentContext.initExtensionsDone = false;
+    GL.initExtensions(GL.currentContext);
+});
+
+// SDL reads the ratio (engine/platform/web/pixel-ratio.js) when the window
+// resizes, and resizes the canvas by it.
+EM_JS(void, cinch_page_set_pixel_ratio, (double ratio), {
+    Module.cinchMaxPixelRatio = ratio;
+    window.dispatchEvent(new Event('resize'));
+});
+
+// Returning true prevents the browser's default, which would refuse to
+// give the context back.
+EM_BOOL contextLost(int, const void*, void*) {
+    engine::Log::warning("[render] the WebGL context was lost; the game waits for it to come back");
+    game->contextLost = true;
+    game->renderer->contextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL contextRestored(int, const void*, void*) {
+    engine::Log::info("[render] the WebGL context is back; drawing again");
+    cinch_page_enable_extensions();
+    game->renderer->contextRestored();
+    game->contextLost = false;
+    // The time the context was away is no frame time.
+    game->lastMilliseconds = 0;
+    return EM_TRUE;
+}
+
 void reportScript(const std::optional<std::string>& failure) {
     cinch_page_script_ended(failure ? failure->c_str() : nullptr);
 }
@@ -80,18 +127,38 @@ void stop() {
 }
 
 void frame() {
+    if (game->contextLost) return;
     const double now = emscripten_get_now();
     // A script plays on the fixed clock, as headless, so it plays the same
     // way at any frame rate; a player's frames follow the wall clock.
-    double deltaTime = engine::Time::fixedDeltaTime;
-    if (!game->player) deltaTime = game->lastMilliseconds > 0 ? (now - game->lastMilliseconds) / 1000.0 : 0.0;
+    const double frameMilliseconds = game->lastMilliseconds > 0 ? now - game->lastMilliseconds : 0.0;
+    const double deltaTime = game->player ? engine::Time::fixedDeltaTime : frameMilliseconds / 1000.0;
     game->lastMilliseconds = now;
+    if (frameMilliseconds > 0) {
+        const double before = game->pixelRatio.ratio();
+        if (game->pixelRatio.frameTook(frameMilliseconds)) {
+            engine::Log::info(engine::format("[render] frames take longer than {0} ms at pixel ratio {1}: drawing at {2}",
+                                             cinch::PixelRatioGovernor::kBudgetMilliseconds, before,
+                                             game->pixelRatio.ratio()));
+            cinch_page_set_pixel_ratio(game->pixelRatio.ratio());
+        }
+    }
     const bool goesOn = game->windowed->frame(deltaTime);
+    cinch_page_frame_drawn();
     if (!game->firstFrameShown) {
         game->firstFrameShown = true;
         cinch_page_first_frame();
     }
     if (!goesOn) stop();
+}
+
+// JSON for the page, in memory the page frees.
+char* pageText(const nlohmann::json& answer) {
+    const std::string text = answer.dump();
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    text.copy(out, text.size());
+    out[text.size()] = '\0';
+    return out;
 }
 
 std::string scriptArgument(int argc, char** argv) {
@@ -133,11 +200,34 @@ EMSCRIPTEN_KEEPALIVE char* cinch_locate(const char* objectName) {
     } else {
         answer = {{"error", why}};
     }
-    const std::string text = answer.dump();
-    char* out = static_cast<char*>(std::malloc(text.size() + 1));
-    text.copy(out, text.size());
-    out[text.size()] = '\0';
-    return out;
+    return pageText(answer);
+}
+
+// Every button and label on the screen now, as boxes in fractions of the
+// canvas from its top left: [{"name", "kind": "button"|"text", "left",
+// "top", "right", "bottom"}]. For tests that check where the controls are
+// against what the page draws over the canvas. The page frees the text.
+EMSCRIPTEN_KEEPALIVE char* cinch_widget_boxes() {
+    nlohmann::json boxes = nlohmann::json::array();
+    const engine::Vec2 screen(engine::Screen::width(), engine::Screen::height());
+    const engine::ui::CanvasLayout layout = engine::ui::UISystem::currentLayout();
+    for (const engine::ui::PlacedWidget& widget : layout.widgets()) {
+        const auto* button = widget.object->getComponent<engine::ui::Button>();
+        const auto* text = widget.object->getComponent<engine::ui::Text>();
+        const bool isButton = button && button->enabled();
+        if (!isButton && !(text && text->enabled() && !text->text().empty())) continue;
+        engine::Vec2 low(widget.screenPoint(widget.min)), high(low);
+        for (const engine::Vec2 corner : {widget.max, engine::Vec2(widget.min.x, widget.max.y),
+                                          engine::Vec2(widget.max.x, widget.min.y)}) {
+            low = glm::min(low, widget.screenPoint(corner));
+            high = glm::max(high, widget.screenPoint(corner));
+        }
+        // Screen points run from the bottom left.
+        boxes.push_back({{"name", widget.object->name()}, {"kind", isButton ? "button" : "text"},
+                         {"left", low.x / screen.x}, {"right", high.x / screen.x},
+                         {"top", 1.0 - high.y / screen.y}, {"bottom", 1.0 - low.y / screen.y}});
+    }
+    return pageText(boxes);
 }
 }
 
@@ -176,6 +266,9 @@ int main(int argc, char** argv) {
     cinch::attachRenderer(*game->renderer);
     if (script) game->player.emplace(std::move(*script), game->renderer.get(), "/tmp");
     game->windowed = std::make_unique<cinch::WindowedGame>(*game->window, game->player ? &*game->player : nullptr);
+
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, contextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, contextRestored);
 
     engine::Runtime::get().scenes().loadScene(0);
     emscripten_set_main_loop(frame, 0, true);

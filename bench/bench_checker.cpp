@@ -1,5 +1,5 @@
 // What the level checker costs per level: `cinch --headless --check-levels
-// --levels N` run as a designer runs it, one level at a time (the checker
+// --levels truck:N` run as a designer runs it, one level at a time (the checker
 // forks one child per level and plays the solution, no belts and each
 // missing belt in it), for the smallest and the biggest level of each mode,
 // and the whole list spread over every core. The cinch binary sits next to
@@ -51,9 +51,12 @@ void checkLevels(benchmark::State& state, const std::string& levels) {
     }
 }
 
-void BM_CheckOneLevel(benchmark::State& state) { checkLevels(state, std::to_string(state.range(0))); }
-// 1 and 20: the first and the busiest out-car level; 21 and 40 the same in-car.
-BENCHMARK(BM_CheckOneLevel)->Arg(1)->Arg(20)->Arg(21)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_CheckOneLevel(benchmark::State& state, const std::string& level) { checkLevels(state, level); }
+// Level 1 and level 20 of each mode: the first and the busiest.
+BENCHMARK_CAPTURE(BM_CheckOneLevel, truck:1, "truck:1")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CheckOneLevel, truck:20, "truck:20")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CheckOneLevel, car:1, "car:1")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CheckOneLevel, car:20, "car:20")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CheckAllLevels(benchmark::State& state) { checkLevels(state, ""); }
 BENCHMARK(BM_CheckAllLevels)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

@@ -2,9 +2,9 @@
 // loaded, the level placed by LevelService, its recorded solution buckled by
 // pointer drags as a player does it (app/LevelRun, as the level checker
 // plays), then Go and the run to its 7 s verdict. Only the run after Go is
-// timed; the argument is the level's entry in the level list (1-20 out-car,
-// 21-40 in-car). The set-up is the headless game's own (app/GameSetup).
-//   ./bench_level_run --benchmark_filter='/40'
+// timed; there is one benchmark per level of the lists, named by its mode
+// and level. The set-up is the headless game's own (app/GameSetup).
+//   ./bench_level_run --benchmark_filter='/car:20/'
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -57,14 +57,12 @@ double peakResidentMegabytes() {
     return 0;
 }
 
-void BM_LevelRun(benchmark::State& state) {
+void BM_LevelRun(benchmark::State& state, const cinch::LevelCase& level) {
     std::string error;
-    const auto cases = cinch::LevelCase::readList({int(state.range(0))}, error);
-    if (cases.empty() || !cases.front().error.empty()) {
-        state.SkipWithError((cases.empty() ? error : cases.front().error).c_str());
+    if (!level.error.empty()) {
+        state.SkipWithError(level.error.c_str());
         return;
     }
-    const cinch::LevelCase& level = cases.front();
     state.SetLabel(level.name);
     double runSeconds = 0;
     long runFrames = 0;
@@ -93,7 +91,6 @@ void BM_LevelRun(benchmark::State& state) {
     state.counters["won"] = double(wins) / double(state.iterations());
     state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
-BENCHMARK(BM_LevelRun)->DenseRange(1, 40)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 
@@ -102,6 +99,18 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Game game;
+    std::string error;
+    const std::vector<cinch::LevelCase> levels = cinch::LevelCase::readList({}, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "bench_level_run: %s\n", error.c_str());
+        return 1;
+    }
+    for (const cinch::LevelCase& level : levels) {
+        benchmark::RegisterBenchmark(("BM_LevelRun/" + level.key()).c_str(), BM_LevelRun, level)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

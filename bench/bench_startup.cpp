@@ -18,6 +18,7 @@
 // process from outside as well.
 //   LP_NUM_THREADS=4 ./bench_startup
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -105,7 +106,10 @@ void BM_StartRendered(benchmark::State& state) {
         glFinish();
         state.SetIterationTime(secondsSince(started));
         const GLenum error = glGetError();
-        if (const char* path = std::getenv("CINCH_BENCH_FRAME")) renderer->readFrame().writePng(path);
+        std::string unwritten;
+        if (const char* path = std::getenv("CINCH_BENCH_FRAME"); path && !renderer->readFrame().writePng(path, unwritten)) {
+            std::fprintf(stderr, "%s\n", unwritten.c_str());
+        }
         forgetTheGame(dataFolder);
         renderer.reset();
         window.reset();

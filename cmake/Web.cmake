@@ -29,7 +29,7 @@ cinch_web_target(glm::glm INCLUDE ${header_only})
 cinch_web_target(Threads::Threads)
 cinch_web_target(PkgConfig::SDL2 INCLUDE ${web_include} ${web_include}/SDL2 LIBS ${web_lib}/libSDL2.a)
 cinch_web_target(PkgConfig::SDL2_TTF INCLUDE ${web_include}/SDL2
-                 LIBS ${web_lib}/libSDL2_ttf.a ${web_lib}/libharfbuzz.a ${web_lib}/libfreetype.a)
+                 LIBS ${web_lib}/libSDL2_ttf.a ${web_lib}/libfreetype.a)
 cinch_web_target(PkgConfig::SDL2_MIXER INCLUDE ${web_include}/SDL2 LIBS ${web_lib}/libSDL2_mixer.a)
 cinch_web_target(PkgConfig::BULLET INCLUDE ${web_include}/bullet
                  LIBS ${web_lib}/libBulletDynamics.a ${web_lib}/libBulletCollision.a ${web_lib}/libLinearMath.a)
@@ -42,11 +42,13 @@ cinch_web_target(PkgConfig::LIBSECRET)
 
 # The game throws and catches (host errors, asset errors): native wasm
 # exceptions, which are smaller than emscripten's JavaScript ones.
-# -O2 rather than -O3: as fast here, and a smaller download.
+# -O2 rather than -O3: as fast here, and a smaller download; not -Oz, which
+# makes a level's frame over twice as slow. The link's wasm-opt runs at -Oz:
+# 3 % off the raw size, the cap that binds, at the same speed (docs/web.md).
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -Oz)
 # libc++ 13 has only <experimental/coroutine>, which clang 14 calls
 # deprecated; here it is the only form there is.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

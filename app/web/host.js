@@ -8,7 +8,8 @@
 // native and banner kinds show a labelled placeholder with a close mark;
 // toasts and notices show over the game. Analytics calls go as JSON lines to
 // analytics.jsonl in the data folder, to the console and to
-// window.cinchEvents. Settings come from the URL query:
+// window.cinchEvents. The player's page has the phone's defaults; the test
+// page (test.js) takes settings from its query:
 //   ?channel=XIAOMI|4  &ads=true|false  &adsGranted=true|false  &adSeconds=5
 // Everything the host does to the game (callbacks, messages) happens inside
 // the game's frame (advance), as the desktop host's does.
@@ -23,7 +24,7 @@
   const CLOSED_BY = {NativeAD_L_End: 'NativeAD_L', NativeAD_M_End: 'NativeAD_M', NativeAD_S_End: 'NativeAD_S',
                      BannerEndAD: 'BannerStartAD', NativeEndAD: 'NativeStartAD'};
 
-  const query = new URLSearchParams(location.search);
+  const query = window.cinchTest ? window.cinchTest.query : new URLSearchParams();
   function boolSetting(name) {
     const text = query.get(name);
     if (text === null) return undefined;
@@ -187,6 +188,61 @@
     'com.lumerix.UMEvent': {getInstance() { return analytics; }},
   };
 
+  // --- Where the host's pictures sit: in the game's canvas units (the
+  // column's width is 1080 of them), as the desktop host places its own,
+  // above the screen's safe-area insets (a home indicator, a notch), and
+  // never smaller than a finger's 44 CSS px. The game keeps its controls
+  // out of the insets and the banner's slot (reported by insetFraction).
+  const BANNER_MIN_HEIGHT = 50;  // CSS px: a phone banner's 320x50
+  const NATIVE_MIN_HEIGHT = 56;
+  const FINGER = 44;
+  let slots = null;               // cached until the viewport changes
+  let safeAreaProbe = null;
+  window.addEventListener('resize', () => { slots = null; render(); });
+
+  function safeAreaInsets() {
+    if (!safeAreaProbe) {
+      safeAreaProbe = document.createElement('div');
+      safeAreaProbe.style.cssText = 'position: fixed; visibility: hidden; pointer-events: none; ' +
+        'padding: env(safe-area-inset-top, 0px) 0 env(safe-area-inset-bottom, 0px);';
+      document.body.append(safeAreaProbe);
+    }
+    const style = getComputedStyle(safeAreaProbe);
+    return {top: parseFloat(style.paddingTop) || 0, bottom: parseFloat(style.paddingBottom) || 0};
+  }
+
+  // CSS px from the column's top and bottom edges.
+  function currentSlots() {
+    if (slots) return slots;
+    const canvas = document.getElementById('canvas');
+    if (!canvas) return null;
+    const box = canvas.getBoundingClientRect();
+    if (!box.width || !box.height) return null;
+    const unit = Math.min(box.width / 1080, box.height / 1920);
+    const insets = safeAreaInsets();
+    const top = Math.max(0, insets.top - box.top);
+    const bottom = Math.max(0, insets.bottom - (window.innerHeight - box.bottom));
+    const gap = 10 * unit;
+    const bannerHeight = Math.max(BANNER_MIN_HEIGHT, 110 * unit);
+    const band = bottom + gap + bannerHeight + gap;
+    // Native cards sit above the home panel's bottom row, which the game
+    // lifts by as much as the band reaches past the 130 units it keeps clear.
+    const lift = Math.max(0, band - 130 * unit);
+    slots = {
+      height: box.height, top, band,
+      banner: {bottom: bottom + gap, height: bannerHeight, side: 40 * unit},
+      native: {bottom: 340 * unit + lift, height: Math.max(NATIVE_MIN_HEIGHT, 140 * unit), side: 90 * unit},
+      closeTop: Math.max(0.06 * box.height, top + 8),
+    };
+    return slots;
+  }
+
+  function place(element, slot) {
+    element.style.bottom = slot.bottom + 'px';
+    element.style.height = slot.height + 'px';
+    element.style.left = element.style.right = slot.side + 'px';
+  }
+
   // --- What the player sees: drawn in the page over the canvas.
   let layer = null;
   function element(tag, className, text) {
@@ -201,9 +257,11 @@
     if (!layer) layer = document.getElementById('host-layer');
     if (!layer) return;
     layer.replaceChildren();
+    const at = currentSlots();
     for (const placeholder of placeholders) {
       const banner = placeholder.adType === 'BannerStartAD';
       const box = element('div', banner ? 'ad-banner' : 'ad-native');
+      if (at) place(box, banner ? at.banner : at.native);
       const names = placeholder.adType + ' · ' + placeholder.adSpot;
       if (banner) {
         box.append(element('span', '', '横幅广告 · ' + names));
@@ -213,6 +271,7 @@
       const close = element('button', 'ad-close-mark', '×');
       close.setAttribute('aria-label', '关闭');
       close.addEventListener('click', () => pending.push(() => closePlaceholder(placeholder.adType)));
+      close.style.width = close.style.height = FINGER + 'px';
       box.append(close);
       layer.append(box);
     }
@@ -225,6 +284,7 @@
                   element('div', 'ad-caption', '秒后结束'));
       const close = element('button', 'ad-close', '×');
       close.id = 'ad-close';
+      if (at) close.style.top = at.closeTop + 'px';
       close.setAttribute('aria-label', '关闭广告');
       close.addEventListener('click', () => pending.push(() => { if (fullScreen) finishFullScreen(false); }));
       veil.append(card, close);
@@ -269,6 +329,13 @@
         notices = notices.filter((shown) => shown.secondsLeft > 0);
         if (notices.length !== before) render();
       }
+    },
+    // The bands along the canvas's top and bottom (0, 1) the game keeps its
+    // controls out of, as fractions of its height.
+    insetFraction(edge) {
+      const at = currentSlots();
+      if (!at) return 0;
+      return (edge === 0 ? at.top : at.band) / at.height;
     },
     // While the full-screen ad shows, the game beneath gets no presses.
     coversGame() { return fullScreen !== null; },

@@ -13,7 +13,7 @@ const buildDir = process.env.CINCH_WEB_BUILD || path.join(sourceRoot, 'build-web
 const nativeBench = process.env.CINCH_NATIVE_BENCH || path.join(sourceRoot, 'build', 'bench_level_run');
 // The five in-car levels with three dummies and three belts, the heaviest
 // natively (docs/performance.md); the slowest of them natively is compared.
-const heavyLevels = [26, 31, 32, 36, 40];
+const heavyLevels = ['car:6', 'car:11', 'car:12', 'car:16', 'car:20'];
 const repeats = Number(process.env.REPEATS || 3);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -28,11 +28,11 @@ async function downloads(browser, url) {
   const game = await openGame(browser);
   const fetched = new Set();
   game.page.on('response', (response) => fetched.add(new URL(response.url()).pathname.slice(1)));
-  await game.page.goto(url + 'index.html');
+  await game.page.goto(url + 'dist/');
   await game.page.waitForFunction(() => Module.cinchPage.firstFrameMilliseconds !== null, {timeout: 60_000});
   await game.context.close();
   const files = {};
-  for (const file of [...fetched].sort()) files[file] = await gzipped(file || 'index.html');
+  for (const file of [...fetched].sort()) files[file] = await gzipped(file.endsWith('/') ? file + 'index.html' : file);
   return {files, wasmGzipped: files['cinch.wasm'], totalGzipped: Object.values(files).reduce((a, b) => a + b, 0)};
 }
 
@@ -40,7 +40,7 @@ async function firstFrame(browser, url) {
   const times = [];
   for (let i = 0; i < 5; ++i) {
     const game = await openGame(browser);
-    await game.page.goto(url + 'index.html');
+    await game.page.goto(url + 'dist/');
     await game.page.waitForFunction(() => Module.cinchPage.firstFrameMilliseconds !== null, {timeout: 60_000});
     times.push(await game.page.evaluate(() => Module.cinchPage.firstFrameMilliseconds));
     await game.context.close();
@@ -53,7 +53,7 @@ async function frameRate(browser, url) {
   const rates = [];
   for (let i = 0; i < repeats; ++i) {
     const game = await openGame(browser, {width: 540, height: 960, scale: 1});
-    await game.page.goto(url + 'index.html');
+    await game.page.goto(url + 'dist/');
     await waitForShown(game.page, 'HomePanel', 60_000);
     await sleep(1000);
     rates.push(await game.page.evaluate(() => new Promise((done) => {
@@ -77,7 +77,7 @@ function nativeLevelRuns() {
                            {encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy'}, stdio: ['ignore', 'pipe', 'ignore']});
   const runs = {};
   for (const benchmark of JSON.parse(out).benchmarks) {
-    runs[Number(benchmark.name.split('/')[1])] = {name: benchmark.label, msPerFrame: benchmark.ms_per_frame, won: benchmark.won};
+    runs[benchmark.name.split('/')[1]] = {name: benchmark.label, msPerFrame: benchmark.ms_per_frame, won: benchmark.won};
   }
   return runs;
 }
@@ -86,15 +86,15 @@ function nativeLevelRuns() {
 // test's questions), so the result is read off the console as it comes.
 async function browserLevelRuns(browser, url) {
   const runs = {};
-  for (const entry of heavyLevels) {
+  for (const level of heavyLevels) {
     const game = await openGame(browser);
     const line = new Promise((resolve) => game.page.on('console', (message) => {
       if (message.text().startsWith('level-run: {')) resolve(message.text());
     }));
-    await game.page.goto(`${url}bench-pages/level-run.html?levels=${entry}&iterations=3`);
+    await game.page.goto(`${url}bench-pages/level-run.html?levels=${level}&iterations=3`);
     const run = JSON.parse((await line).slice('level-run: '.length));
-    if (run.error) throw new Error(`level ${entry} in the browser: ${run.error}`);
-    runs[run.entry] = {name: run.name, msPerFrame: run.ms_per_frame, won: run.won};
+    if (run.error) throw new Error(`level ${level} in the browser: ${run.error}`);
+    runs[run.level] = {name: run.name, msPerFrame: run.ms_per_frame, won: run.won};
     await game.context.close();
   }
   return runs;
@@ -107,13 +107,13 @@ async function levelRuns(browser, url) {
     native.push(nativeLevelRuns());
     web.push(await browserLevelRuns(browser, url));
   }
-  const per = (runs, entry) => median(runs.map((run) => run[entry].msPerFrame));
+  const per = (runs, level) => median(runs.map((run) => run[level].msPerFrame));
   const heaviest = heavyLevels.reduce((a, b) => (per(native, a) >= per(native, b) ? a : b));
-  const levels = heavyLevels.map((entry) => ({
-    entry, name: native[0][entry].name, nativeMsPerFrame: per(native, entry), browserMsPerFrame: per(web, entry),
-    ratio: per(web, entry) / per(native, entry), wonNative: native[0][entry].won, wonBrowser: web[0][entry].won,
+  const levels = heavyLevels.map((level) => ({
+    level, name: native[0][level].name, nativeMsPerFrame: per(native, level), browserMsPerFrame: per(web, level),
+    ratio: per(web, level) / per(native, level), wonNative: native[0][level].won, wonBrowser: web[0][level].won,
   }));
-  return {heaviest: levels.find((level) => level.entry === heaviest), levels};
+  return {heaviest: levels.find((run) => run.level === heaviest), levels};
 }
 
 const server = await serve(buildDir, {'/bench-pages/': path.join(sourceRoot, 'bench', 'web') + '/'});

@@ -13,8 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr const char* kSettingsFile = "ProjectSettings.json";
-
 // The settings hold texts only; nothing in them refers to objects.
 class SettingsContext final : public ReadContext {
 public:
@@ -26,11 +24,11 @@ public:
 bool readTexts(const nlohmann::json& settings, const char* key, std::vector<std::string>& texts) {
     auto it = settings.find(key);
     if (it == settings.end()) {
-        Log::error(std::string(kSettingsFile) + ": " + key + ": missing");
+        Log::error(std::string(AssetSystem::SettingsFile) + ": " + key + ": missing");
         return false;
     }
     if (auto error = readValue(*it, texts, SettingsContext())) {
-        Log::error(std::string(kSettingsFile) + ": " + key + error->where + ": " + error->message);
+        Log::error(std::string(AssetSystem::SettingsFile) + ": " + key + error->where + ": " + error->message);
         return false;
     }
     return true;
@@ -42,7 +40,7 @@ bool readLayerCollisions(const nlohmann::json& settings) {
     TagsAndLayers::resetLayerMeets();
     auto it = settings.find("layerCollisions");
     if (it == settings.end()) return true;
-    const std::string where = std::string(kSettingsFile) + ": layerCollisions";
+    const std::string where = std::string(AssetSystem::SettingsFile) + ": layerCollisions";
     if (!it->is_object()) {
         Log::error(where + ": expected an object of layer names, each with the layers it meets");
         return false;
@@ -81,13 +79,13 @@ bool loadProjectSettings() {
     auto settings = Resources::loadJson("ProjectSettings");
     if (!settings) return false;
     if (!settings->is_object()) {
-        Log::error(std::string(kSettingsFile) + ": expected an object with \"buildOrder\", \"tags\" and \"layers\"");
+        Log::error(std::string(AssetSystem::SettingsFile) + ": expected an object with \"buildOrder\", \"tags\" and \"layers\"");
         return false;
     }
     bool ok = true;
     for (const auto& [key, value] : settings->items()) {
         if (key != "buildOrder" && key != "tags" && key != "layers" && key != "layerCollisions") {
-            Log::error(std::string(kSettingsFile) + ": " + key + ": unknown key");
+            Log::error(std::string(AssetSystem::SettingsFile) + ": " + key + ": unknown key");
             ok = false;
         }
     }
@@ -98,7 +96,7 @@ bool loadProjectSettings() {
     read = readTexts(*settings, "layers", layers) && read;
     if (!read) return false;
     if (layers.size() > 32) {
-        Log::error(std::string(kSettingsFile) + ": layers: at most 32 layers, got " + std::to_string(layers.size()));
+        Log::error(std::string(AssetSystem::SettingsFile) + ": layers: at most 32 layers, got " + std::to_string(layers.size()));
         return false;
     }
     TagsAndLayers::setTags(tags);

@@ -12,6 +12,9 @@ class Scene;
 
 class AssetSystem {
 public:
+    // The project settings (tags, layers, the scenes' build order), under the assets folder.
+    static constexpr const char* SettingsFile = "ProjectSettings.json";
+
     // False (after logging why) when the project settings are missing or
     // malformed; the scene builder is installed either way.
     static bool initialise();

@@ -1,6 +1,8 @@
 #include "engine/assets/Resources.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -28,12 +30,22 @@ std::string& rootFolder() {
     return root;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
+// `error` is the open's errno on failure: ENOENT is a missing asset, the
+// rest (EMFILE, EACCES) an asset that is there but cannot be had now.
+std::optional<std::string> readFile(const std::string& path, int& error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) {
+        error = errno;
+        return std::nullopt;
+    }
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::string whyNotRead(int error) {
+    return error == ENOENT ? "no such asset under " + Resources::root()
+                           : "cannot be read under " + Resources::root() + ": " + std::strerror(error);
 }
 
 using AssetKey = std::pair<std::type_index, std::string>;
@@ -62,7 +74,8 @@ const std::string& Resources::root() { return rootFolder(); }
 
 std::optional<std::string> Resources::loadText(std::string_view path) {
     for (const char* extension : {".csv", ".txt"}) {
-        if (auto text = readFile(root() + "/" + std::string(path) + extension)) return text;
+        int error = 0;
+        if (auto text = readFile(root() + "/" + std::string(path) + extension, error)) return text;
     }
     return std::nullopt;
 }
@@ -94,9 +107,10 @@ void Resources::setLoader(std::type_index type, Loader loader) { cache().loaders
 
 std::optional<nlohmann::json> Resources::loadJson(std::string_view path) {
     const std::string file = std::string(path) + ".json";
-    auto text = readFile(root() + "/" + file);
+    int error = 0;
+    auto text = readFile(root() + "/" + file, error);
     if (!text) {
-        Log::error(file + ": no such asset under " + root());
+        Log::error(file + ": " + whyNotRead(error));
         return std::nullopt;
     }
     // Loading copies values, and a JSON copy recurses once per level: a file
@@ -106,6 +120,11 @@ std::optional<nlohmann::json> Resources::loadJson(std::string_view path) {
     auto json = JsonReader::read(*text, {.deepest = 256, .comments = true, .duplicateKeys = false}, problem);
     if (!json) Log::error(file + ": " + problem);
     return json;
+}
+
+std::string Resources::whyUnreadable(std::string_view file) {
+    int error = 0;
+    return readFile(root() + "/" + std::string(file), error) ? "" : whyNotRead(error);
 }
 
 void Resources::unloadAll() {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <typeindex>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Asset.h"
 
@@ -46,6 +46,11 @@ public:
     // gives a key twice in one object (the file, the object and the key).
     // Every JSON asset is read through here.
     static std::optional<nlohmann::json> loadJson(std::string_view path);
+
+    // Why the file at `file` (a path under the root, extension included)
+    // cannot be read: missing, or there but not to be had (too many open
+    // files, permissions); empty when it can.
+    static std::string whyUnreadable(std::string_view file);
 
     // Destroys every cached asset; their handles turn null. For tests and
     // tools that change asset files under a running process.

@@ -4,6 +4,8 @@
 #include <new>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 

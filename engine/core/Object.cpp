@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include <cassert>
 #include <vector>
 
 namespace engine {
@@ -44,6 +45,7 @@ Object::Object() {
 Object::~Object() {
     SlotTable& t = table();
     Slot& s = t.slots[slot_];
+    assert(s.object == this && "an Object's slot holds it until it is deleted");
     s.object = nullptr;
     ++s.generation;
     t.freeSlots.push_back(slot_);

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/GuardedCall.h"
@@ -34,6 +35,7 @@ Runtime& Runtime::get() {
 }
 
 void Runtime::addSystem(EngineSystem* system) {
+    assert(system && "addSystem needs a system");
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
@@ -47,6 +49,7 @@ void Runtime::removeSystem(EngineSystem* system) {
 void Runtime::beginCreationBatch() { ++batchDepth_; }
 
 void Runtime::endCreationBatch() {
+    assert(batchDepth_ > 0 && "endCreationBatch without its beginCreationBatch");
     if (--batchDepth_ > 0) return;
     auto batch = std::move(batch_);
     batch_.clear();
@@ -196,6 +199,8 @@ void Runtime::callPhase(Phase phase) {
 // ---- the frame -------------------------------------------------------------
 
 void Runtime::runFrame(double realSeconds) {
+    // The clocks that feed this are monotonic; anything else would move time back.
+    assert(realSeconds >= 0 && std::isfinite(realSeconds) && "a frame lasts a finite, non-negative time");
     Clock& c = clock_;
     c.unscaledDeltaTime = float(realSeconds);
     c.unscaledTime += realSeconds;

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -13,7 +14,11 @@ SceneManager::SceneManager() : kept_(std::make_unique<Scene>("DontDestroyOnLoad"
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::loadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+void SceneManager::loadScene(int buildIndex) {
+    // -1 means no load pending; a negative index would be dropped unseen.
+    assert(buildIndex >= 0 && "a build index counts from 0");
+    pendingLoad_ = buildIndex;
+}
 
 int SceneManager::addLoadedListener(LoadedListener listener) {
     listeners_.emplace_back(nextListenerId_, std::move(listener));
@@ -37,6 +42,7 @@ void SceneManager::dontDestroyOnLoad(GameObject* object) {
     if (from == kept_.get()) return;
     auto it = std::find_if(from->roots_.begin(), from->roots_.end(),
                            [&](const auto& p) { return p.get() == rootObject; });
+    assert(it != from->roots_.end() && "a root object is owned by its scene");
     kept_->roots_.push_back(std::move(*it));
     from->roots_.erase(it);
     rootObject->rootScene_ = kept_.get();

@@ -4,6 +4,7 @@ namespace engine {
 namespace {
 int screenWidth = Screen::phoneWidth;
 int screenHeight = Screen::phoneHeight;
+ScreenInsets screenInsets;
 }  // namespace
 
 int Screen::width() { return screenWidth; }
@@ -12,5 +13,7 @@ void Screen::setSize(int width, int height) {
     screenWidth = width > 0 ? width : 1;
     screenHeight = height > 0 ? height : 1;
 }
+ScreenInsets Screen::insets() { return screenInsets; }
+void Screen::setInsets(ScreenInsets insets) { screenInsets = insets; }
 
 }  // namespace engine

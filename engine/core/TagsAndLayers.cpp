@@ -1,6 +1,7 @@
 #include "engine/core/TagsAndLayers.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 namespace {
@@ -51,6 +52,7 @@ std::string TagsAndLayers::layerToName(int layer) {
 }
 
 void TagsAndLayers::setLayerMeets(int layer, uint32_t mask) {
+    assert(layer >= 0 && layer < 32 && "layers are 0 to 31");
     if (layer >= 0 && layer < 32) lists().meets[layer] = mask;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/core/Time.h"
 
+#include <cassert>
+#include <cmath>
+
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -13,7 +16,10 @@ double Time::time() { return Runtime::get().clock().time; }
 double Time::unscaledTime() { return Runtime::get().clock().unscaledTime; }
 double Time::fixedTime() { return Runtime::get().clock().fixedTime; }
 float Time::timeScale() { return Runtime::get().clock().timeScale; }
-void Time::setTimeScale(float scale) { Runtime::get().clock().timeScale = scale < 0 ? 0 : scale; }
+void Time::setTimeScale(float scale) {
+    assert(!std::isnan(scale) && "a time scale is a number");
+    Runtime::get().clock().timeScale = scale < 0 ? 0 : scale;
+}
 long Time::frameCount() { return Runtime::get().clock().frameCount; }
 bool Time::inFixedStep() { return Runtime::get().clock().inFixedStep; }
 

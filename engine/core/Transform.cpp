@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cassert>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -38,6 +39,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const Quat& world) {
+    assert(glm::dot(world, world) > 0 && "a rotation is not a zero quaternion");
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
@@ -99,6 +101,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Scene* scene = self->scene();
     auto& from = parent_ ? parent_->children_ : scene->roots_;
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == self; });
+    assert(it != from.end() && "an object is owned by its parent or its scene");
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
 

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent, and
 // the ordered children. Every GameObject has exactly one Transform; it owns
 // the child objects, so destroying an object destroys its subtree.
+#include <cassert>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,10 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) { localPosition_ = p; }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const Quat& q) {
+        assert(glm::dot(q, q) > 0 && "a rotation is not a zero quaternion");
+        localRotation_ = glm::normalize(q);
+    }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s) { localScale_ = s; }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }

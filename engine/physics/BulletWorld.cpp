@@ -1,11 +1,36 @@
 #include "engine/physics/BulletWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/TagsAndLayers.h"
 
 namespace engine {
+namespace {
+
+// Bullet writes through what its allocator returns without looking (its
+// collision configuration's pools are cleared at once), so a failed
+// allocation must not come back as a null: memory is had the way operator
+// new has it. When malloc fails, the new handler runs (the game's reports
+// the lack of memory and ends the process) or std::bad_alloc is thrown.
+void* allocateForBullet(size_t size) {
+    for (;;) {
+        if (void* memory = std::malloc(size)) return memory;
+        const std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
+}
+
+void freeForBullet(void* memory) { std::free(memory); }
+
+// Before any Bullet object exists: the default allocator is malloc and free
+// too, so whatever was had before is given back the same way.
+const bool bulletAllocatorSet = (btAlignedAllocSetCustom(allocateForBullet, freeForBullet), true);
+
+}  // namespace
 
 BulletWorld::BulletWorld()
     : dispatcher_(&configuration_),

@@ -880,7 +880,7 @@ Collider* PhysicsWorld::nearestWithinReach(const Camera& camera, Vec2 screen) {
     struct Candidate {
         Collider* collider;
         float distance;
-        Vec2 middle;
+        btVector3 lo, hi;  // its bounds in the world
     };
     std::vector<Candidate> candidates;
     const float pixelsPerReach = float(Screen::width());
@@ -902,17 +902,30 @@ Collider* PhysicsWorld::nearestWithinReach(const Camera& camera, Vec2 screen) {
             }
             const float distance = glm::length(glm::max(glm::max(outlineMin - screen, screen - outlineMax), Vec2(0)));
             if (distance <= collider->pointerReach * pixelsPerReach) {
-                candidates.push_back({collider, distance, (outlineMin + outlineMax) * 0.5f});
+                candidates.push_back({collider, distance, lo, hi});
             }
         });
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
-    // Only what the player can see answers: the ray to its middle meets it first.
+    // Only what the player can see answers: the ray to its middle, or to a
+    // point near one of its corners, meets it first. A belt end plugged into
+    // a ratchet behind a deck rail shows only its top; its middle is hidden.
+    constexpr float kCornerInset = 0.3f;
     for (const Candidate& c : candidates) {
-        RaycastHit seen;
-        if (raycast(camera.screenPointToRay(c.middle), camera.farClip, seen) && seen.collider == c.collider) {
-            return c.collider;
+        const Vec3 lo = toVec3(c.lo), hi = toVec3(c.hi), middle = (lo + hi) * 0.5f;
+        for (int sample = 0; sample <= 8; ++sample) {
+            Vec3 p = middle;
+            if (sample > 0) {
+                const int corner = sample - 1;
+                const Vec3 at((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+                p = glm::mix(at, middle, kCornerInset);
+            }
+            RaycastHit seen;
+            const Vec3 onScreen = camera.worldToScreenPoint(p);
+            if (raycast(camera.screenPointToRay(Vec2(onScreen)), camera.farClip, seen) && seen.collider == c.collider) {
+                return c.collider;
+            }
         }
     }
     return nullptr;
@@ -983,24 +996,29 @@ void PhysicsWorld::gatherRopeObstacles(const Rope& rope, const Vec3& boundsMin, 
     const GameObject* own = rope.gameObject();
     const std::vector<Vec3>& points = rope.points();
     const int ropeLayer = own->layer();
+    const Transform* frame = rope.frame();
     for (auto& body : bodies_) {
         if (body->trigger || !body->body || !body->body->getBroadphaseHandle()) continue;
         if (!TagsAndLayers::layersMeet(ropeLayer, body->body->getUserIndex())) continue;
+        const bool carriesRope = body->rigidbody && frame->isChildOf(body->rigidbody->transform());
         const btBroadphaseProxy* proxy = body->body->getBroadphaseHandle();
         if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
         forEachPiece(*body, [&](const btCollisionShape* shape, const btTransform& world, Collider* collider) {
             if (!collider || collider->gameObject() == own) return;
             RopeObstacle piece{shape, world, {}, {}};
+            piece.carriesRope = carriesRope;
             shape->getAabb(world, piece.aabbMin, piece.aabbMax);
             if (!TestAabbAgainstAabb2(lo, hi, piece.aabbMin, piece.aabbMax)) return;
             // A piece that holds a pinned end (the buckle tongue, the anchor
-            // mount) would only fight the pin.
+            // mount) would only fight the pin over the link to that end.
+            const auto holds = [&](const Vec3& end) {
+                float distance;
+                Vec3 normal;
+                return distanceToObstacle(piece, end, distance, normal) && distance < rope.radius;
+            };
             if (!points.empty()) {
-                for (const Vec3& end : {points.front(), points.back()}) {
-                    float distance;
-                    Vec3 normal;
-                    if (distanceToObstacle(piece, end, distance, normal) && distance < rope.radius) return;
-                }
+                piece.holdsStart = holds(points.front());
+                piece.holdsEnd = holds(points.back());
             }
             out.push_back(piece);
         });

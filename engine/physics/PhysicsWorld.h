@@ -83,7 +83,8 @@ public:
     bool touching(const Collider* a, const Collider* b) const;
 
     // The convex pieces of solid colliders whose bounds meet the box, except
-    // those on the rope's own object and on its two end objects.
+    // those on the rope's own object, marked where they hold one of the
+    // rope's ends (RopeObstacle::holdsStart, holdsEnd).
     void gatherRopeObstacles(const Rope& rope, const Vec3& boundsMin, const Vec3& boundsMax,
                              std::vector<RopeObstacle>& out);
 

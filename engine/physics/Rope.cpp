@@ -12,6 +12,14 @@ namespace engine {
 namespace {
 // How far beyond the rope the colliders it may touch in one step are looked for.
 constexpr float kObstacleReach = 0.3f;
+// How firmly a touching particle holds (RopeChain::grip), and while the rope
+// takes up its slack.
+constexpr float kGrip = 1.0f;
+constexpr float kTakingUpGrip = 3.0f;
+// While it takes up its slack, a rope is made this share shorter than it lies at each step.
+constexpr float kTakeUpPull = 0.1f;
+// How far round what is in its way the dragged end may go: over a tall crate.
+constexpr float kSlideReach = 1.5f;
 
 struct RigidFrame {
     Vec3 origin;
@@ -35,7 +43,7 @@ RopeSolver* Rope::solver() const { return solver_.get(); }
 
 float Rope::restLength() const {
     if (length > 0) return length;
-    if (!chain_.empty()) return chain_.segmentLength() * float(chain_.positions().size() - 1);
+    if (!chain_.empty()) return laidLength_;
     const Vec3 start = anchor ? anchor->position() : transform()->position();
     return freeEnd ? glm::length(freeEnd->position() - start) : 0.0f;
 }
@@ -70,6 +78,8 @@ std::vector<std::pair<Vec3, Vec3>> Rope::colliderPieces() {
         const Vec3 reach(radius + chain_.skin + kObstacleReach);
         world->gatherRopeObstacles(*this, lo - reach, hi + reach, around);
     }
+    // What holds an end (a buckle's rail) is where the belt ends, not what it holds.
+    std::erase_if(around, [](const RopeObstacle& o) { return o.holdsStart || o.holdsEnd; });
     return beltPieces(points_, radius, chain_.skin, around);
 }
 
@@ -84,6 +94,8 @@ void Rope::lay() {
     const Vec3 end = freeEnd ? freeEnd->position() : start;
     const float restLength = length > 0 ? length : glm::length(end - start);
     chain_.lay(f.toLocal(start), f.toLocal(end), segmentCount, restLength);
+    laidLength_ = restLength;
+    takingUp_ = false;
     lastStart_ = chain_.positions().front();
     lastEnd_ = chain_.positions().back();
     computePoints();
@@ -92,7 +104,7 @@ void Rope::lay() {
 void Rope::restoreShape(const std::vector<Vec3>& shape) {
     if (shape.size() < 2 || shape.size() != chain_.positions().size()) return;
     chain_.positions() = shape;
-    chain_.previous() = shape;
+    payOut();
     lastStart_ = shape.front();
     lastEnd_ = shape.back();
     computePoints();
@@ -122,8 +134,12 @@ void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
     }
     chain_.radius = radius;
     chain_.iterations = iterations;
+    // Taking up slack draws in the free spans; what touches the cargo holds
+    // firmly where it lies, so the strap keeps to the side of each piece it was laid on.
+    chain_.grip = takingUp_ ? kTakingUpGrip : kGrip;
     chain_.step(dt, gravity, f.toWorld(lastStart_), startTo, f.toWorld(lastEnd_), endTo, obstacles_);
 
+    if (takingUp_) takeUp(dt, startTo, endTo);
     for (size_t i = 0; i < positions.size(); ++i) {
         positions[i] = f.toLocal(positions[i]);
         previous[i] = f.toLocal(previous[i]);
@@ -134,6 +150,47 @@ void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
         Log::warning(format("Rope: '{0}' left the numeric range and was laid straight again", gameObject()->name()));
         lay();
     }
+}
+
+void Rope::takeUpSlack() {
+    if (chain_.empty()) lay();
+    takingUp_ = true;
+    takenUpFor_ = 0;
+}
+
+void Rope::payOut() {
+    if (chain_.empty()) return;
+    chain_.previous() = chain_.positions();
+    chain_.setSegmentLength(laidLength_ / float(chain_.positions().size() - 1));
+    takingUp_ = false;
+}
+
+void Rope::takeUp(float dt, const Vec3& start, const Vec3& end) {
+    // Each step the rope is made a little shorter than it lies, so it draws
+    // in until what it crosses stops it; at the end it keeps the length it
+    // lies at, taut but not stretched.
+    const size_t links = chain_.positions().size() - 1;
+    const float lying = chain_.lyingLength();
+    takenUpFor_ += dt;
+    if (takenUpFor_ >= kTakeUpSeconds) {
+        chain_.setSegmentLength(std::min(lying, laidLength_) / float(links));
+        takingUp_ = false;
+        return;
+    }
+    const float straight = glm::length(end - start);
+    chain_.setSegmentLength(std::max(straight, std::min(lying, laidLength_) * (1 - kTakeUpPull)) / float(links));
+}
+
+Vec3 Rope::slideFreeEnd(const Vec3& to, const Vec3& planeNormal) const {
+    const Vec3 from = freeEnd ? freeEnd->position() : to;
+    PhysicsWorld* world = PhysicsWorld::instance();
+    if (!world || from == to) return to;
+    const float clearance = radius + chain_.skin;
+    const Vec3 reach(clearance + kSlideReach);
+    std::vector<RopeObstacle> around;
+    world->gatherRopeObstacles(*this, glm::min(from, to) - reach, glm::max(from, to) + reach, around);
+    const std::vector<Vec3> way = slideWay(around, from, to, clearance, planeNormal);
+    return way.empty() ? from : way.back();
 }
 
 void Rope::refreshPoints() {

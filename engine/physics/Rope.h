@@ -35,9 +35,24 @@ public:
     // The particles where they lie now, in frame() space, to be put back
     // with restoreShape(); empty before the rope is first laid.
     std::vector<Vec3> shape() const { return chain_.positions(); }
-    // Puts the particles back where shape() found them, at rest. A shape of
-    // another particle count is ignored.
+    // Puts the particles back where shape() found them, at rest, at the full
+    // length again. A shape of another particle count is ignored.
     void restoreShape(const std::vector<Vec3>& shape);
+    // Shortens the rope, step by step while it is simulated, until it lies
+    // taut along what it crosses (within kTakeUpSeconds), as a ratchet strap
+    // or a seat-belt retractor takes up its slack; payOut (or restoreShape)
+    // gives it its full length again, at rest where it lies.
+    void takeUpSlack();
+    void payOut();
+    static constexpr float kTakeUpSeconds = 0.2f;
+    // Whether the rope is still taking up its slack.
+    bool takingUpSlack() const { return takingUp_; }
+
+    // Where the free end gets to, moved from where it is towards `to`
+    // (within the plane square to `planeNormal`, if one is given), kept as
+    // clear of what the rope meets as the rope keeps itself: sliding over
+    // what is in its way, never through it (slideWay).
+    Vec3 slideFreeEnd(const Vec3& to, const Vec3& planeNormal = Vec3(0)) const;
 
     RopeSolver* solver() const;
     // Whether a solver steps the rope; otherwise it lies frozen.
@@ -62,10 +77,14 @@ public:
 private:
     friend class RopeSolver;
     void computePoints();
+    void takeUp(float dt, const Vec3& start, const Vec3& end);
 
     Handle<RopeSolver> solver_;
     RopeChain chain_;  // in frame() space
     Vec3 lastStart_{0}, lastEnd_{0};  // the pinned ends at the last step, in frame() space
+    float laidLength_ = 0;           // the full length, as laid
+    bool takingUp_ = false;
+    float takenUpFor_ = 0;           // seconds of taking up so far
     std::vector<RopeObstacle> obstacles_;
     std::vector<Vec3> points_;
     Pose pointsFrame_;

@@ -14,7 +14,9 @@ namespace engine {
 namespace {
 
 constexpr int kMinSubsteps = 2;
-constexpr int kMaxSubsteps = 16;
+// A flick of 2 m in one frame still moves the end at most 3 cm per substep,
+// within the room the rope keeps from what it lies on.
+constexpr int kMaxSubsteps = 64;
 // Velocity kept per substep: a little air drag so a swinging belt settles.
 constexpr float kDamping = 0.995f;
 // The farthest a free particle may move in one substep; bounds any blow-up.
@@ -161,7 +163,199 @@ bool clearPiece(std::span<const RopeObstacle> obstacles, const Vec3& a, const Ve
     return true;
 }
 
+// How far apart the points of a slideWay are, and how far round what is in
+// its way it goes before it gives up (a finger deep inside a crate).
+constexpr float kSlideStep = 0.01f;
+constexpr float kSlideDetour = 2.0f;
+// A way round that leads this much farther from the target than where the
+// obstacle was met goes nowhere; and a surface met this squarely (the share
+// of the way round that leads towards the target) is gone round over the top.
+constexpr float kSlideGiveUp = 1.0f;
+constexpr float kSquareOn = 0.3f;
+// Golden-section steps of the search for a link's nearest point: the
+// bracket shrinks to 0.618^14, under a millimetre of a 10 cm link.
+constexpr int kLinkSearchSteps = 14;
+
+// Whether an obstacle keeps a point from `from` going on to `to`: it comes
+// nearer than the clearance, and nearer than it was (`normal`: its way out at `from`).
+bool blocking(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to,
+              float clearance, Vec3& normal) {
+    const btVector3 margin(clearance, clearance, clearance), p = toBt(to);
+    for (const RopeObstacle& o : obstacles) {
+        if (!TestPointAgainstAabb2(o.aabbMin - margin, o.aabbMax + margin, p)) continue;
+        float d, before;
+        Vec3 n, n0;
+        if (!distanceToObstacle(o, to, d, n) || d >= clearance) continue;
+        if (distanceToObstacle(o, from, before, n0) && d >= before) continue;
+        normal = n0;
+        return true;
+    }
+    return false;
+}
+
+// The link's point nearest the obstacle, as a share t of the way from a to
+// b, with its signed distance and the way out there. A convex piece's signed
+// distance is convex along a line, so a golden-section search finds it.
+bool nearestOnLink(const RopeObstacle& o, const Vec3& a, const Vec3& b, float& t, float& distance, Vec3& normal) {
+    constexpr float kGolden = 0.618034f;
+    const auto at = [&](float u) {
+        float d;
+        Vec3 n;
+        distanceToObstacle(o, lerp(a, b, u), d, n);
+        return d;
+    };
+    float lo = 0, hi = 1;
+    float x1 = hi - kGolden, x2 = lo + kGolden;
+    float f1 = at(x1), f2 = at(x2);
+    for (int k = 0; k < kLinkSearchSteps; ++k) {
+        if (f1 < f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - kGolden * (hi - lo);
+            f1 = at(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + kGolden * (hi - lo);
+            f2 = at(x2);
+        }
+    }
+    t = (lo + hi) * 0.5f;
+    // The ends themselves, which the bracket only comes near.
+    if (at(0) <= at(t)) t = 0;
+    if (at(1) <= at(t)) t = 1;
+    return distanceToObstacle(o, lerp(a, b, t), distance, normal);
+}
+
+// The point at the share t of a way's length.
+Vec3 alongWay(const std::vector<Vec3>& way, const std::vector<float>& lengths, float t) {
+    const float wanted = t * lengths.back();
+    const size_t i = size_t(std::lower_bound(lengths.begin(), lengths.end(), wanted) - lengths.begin());
+    if (i == 0) return way.front();
+    if (i >= way.size()) return way.back();
+    const float span = lengths[i] - lengths[i - 1];
+    return span > 0 ? lerp(way[i - 1], way[i], (wanted - lengths[i - 1]) / span) : way[i];
+}
+
+// Whether the piece from a to b lies along a surface of what carries the
+// rope, every sample 1 cm apart within `reach` of it.
+bool liesOnCarrier(std::span<const RopeObstacle> obstacles, const Vec3& a, const Vec3& b, float reach) {
+    constexpr float kSampleStep = 0.01f;
+    const int samples = std::max(1, int(std::ceil(glm::length(b - a) / kSampleStep)));
+    for (int i = 0; i <= samples; ++i) {
+        const Vec3 p = lerp(a, b, float(i) / float(samples));
+        const bool onCarrier = std::any_of(obstacles.begin(), obstacles.end(), [&](const RopeObstacle& o) {
+            float distance;
+            Vec3 normal;
+            return o.carriesRope && distanceToObstacle(o, p, distance, normal) && distance <= reach;
+        });
+        if (!onCarrier) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to, float clearance,
+                           const Vec3& planeNormal) {
+    // A bug's way round an obstacle, in a plane: straight for the target while
+    // it can; once something is in the way, along its surface (the wall kept
+    // on one side) until the target is in the clear again and nearer than
+    // where the surface was met. Round the side that leads towards the target,
+    // or up where the surface stands square across the way; if that way finds
+    // no way through (down into the corner of a crate and the deck), up.
+    Vec3 plane = planeNormal;
+    if (glm::length(plane) < 1e-6f) plane = glm::cross(to - from, Vec3(0, 1, 0));
+    if (glm::length(plane) < 1e-6f) plane = Vec3(0, 0, 1);
+    plane = glm::normalize(plane);
+    const auto flatten = [&](const Vec3& v) { return v - plane * glm::dot(v, plane); };
+    // Turns a direction in the plane by an angle about its normal.
+    const auto turn = [&](const Vec3& v, float angle) { return v * std::cos(angle) + glm::cross(plane, v) * std::sin(angle); };
+    // Into the surface nearest to p, in the plane; zero when none is near.
+    const auto intoNearest = [&](const Vec3& p) {
+        float nearest = 2 * clearance;
+        const btVector3 margin(nearest, nearest, nearest), at = toBt(p);
+        Vec3 into(0);
+        for (const RopeObstacle& o : obstacles) {
+            if (!TestPointAgainstAabb2(o.aabbMin - margin, o.aabbMax + margin, at)) continue;
+            float d;
+            Vec3 n;
+            if (distanceToObstacle(o, p, d, n) && d < nearest && glm::length(flatten(n)) > 1e-4f) {
+                nearest = d;
+                into = -glm::normalize(flatten(n));
+            }
+        }
+        return into;
+    };
+    const Vec3 target = to - plane * glm::dot(to - from, plane);
+    const int budget = int(std::ceil((glm::length(target - from) + kSlideDetour) / kSlideStep));
+
+    const auto walk = [&](bool upFirst) {
+        std::vector<Vec3> way;
+        Vec3 p = from;
+        bool following = false;
+        float sense = 1, metAt = 0;
+        Vec3 wall(0);
+        float nearestLeft = glm::length(target - p);
+        size_t nearestAt = 0;
+        for (int step = 0; step < budget; ++step) {
+            const Vec3 ahead = target - p;
+            const float left = glm::length(ahead);
+            if (left < 1e-5f) break;
+            if (following && left > metAt + kSlideGiveUp) break;  // going away: no way through this side
+            const Vec3 dir = ahead / left;
+            const float length = std::min(kSlideStep, left);
+            Vec3 normal;
+            const bool blocked = blocking(obstacles, p, p + dir * length, clearance, normal);
+            if (!blocked && (!following || left < metAt - kSlideStep)) {
+                following = false;
+                p += dir * length;
+            } else {
+                if (!following) {
+                    following = true;
+                    metAt = left;
+                    wall = -flatten(normal);
+                    if (glm::length(wall) < 1e-4f) break;
+                    wall = glm::normalize(wall);
+                    const Vec3 along = turn(wall, glm::half_pi<float>());
+                    const float towards = glm::dot(along, dir);
+                    const bool square = std::abs(towards) < kSquareOn;
+                    sense = (upFirst || square) && std::abs(along.y) > 1e-3f ? (along.y > 0 ? 1.0f : -1.0f)
+                                                                             : (towards >= 0 ? 1.0f : -1.0f);
+                } else if (const Vec3 into = intoNearest(p); glm::length(into) > 0) {
+                    wall = into;
+                }
+                // Hug the wall: the first free way, turning from straight into it.
+                bool moved = false;
+                for (int k = 0; k < 36 && !moved; ++k) {
+                    const Vec3 d = turn(wall, sense * float(k) * glm::radians(10.0f));
+                    Vec3 ignored;
+                    if (!blocking(obstacles, p, p + d * length, clearance, ignored)) {
+                        p += d * length;
+                        moved = true;
+                    }
+                }
+                if (!moved) break;
+            }
+            way.push_back(p);
+            if (const float now = glm::length(target - p); now < nearestLeft) {
+                nearestLeft = now;
+                nearestAt = way.size();
+            }
+        }
+        const bool arrived = glm::length(target - p) <= 1e-4f;
+        // Short of the target (a finger deep inside a crate): where it came nearest.
+        if (!arrived) way.resize(nearestAt);
+        return std::make_pair(arrived, way);
+    };
+    auto [arrived, way] = walk(false);
+    if (arrived) return way;
+    auto [arrivedUp, wayUp] = walk(true);
+    const auto left = [&](const std::vector<Vec3>& w) { return glm::length(target - (w.empty() ? from : w.back())); };
+    return arrivedUp || left(wayUp) < left(way) ? wayUp : way;
+}
 
 std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance) {
     return mergePieces(points.size(), [&](size_t from, size_t to) { return withinTolerance(points, from, to, tolerance); });
@@ -210,8 +404,9 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
                    clearPiece(obstacles, line[from], line[to], room);
         });
         for (size_t i = 0; i + 1 < corners.size(); ++i) {
-            if (glm::length(line[corners[i + 1]] - line[corners[i]]) > 1e-5f) {
-                pieces.push_back({line[corners[i]], line[corners[i + 1]]});
+            const Vec3 &a = line[corners[i]], &b = line[corners[i + 1]];
+            if (glm::length(b - a) > 1e-5f && !liesOnCarrier(obstacles, a, b, radius + kBeltLyingGap)) {
+                pieces.push_back({a, b});
             }
         }
     }
@@ -226,6 +421,12 @@ bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& 
     return true;
 }
 
+float RopeChain::lyingLength() const {
+    float total = 0;
+    for (size_t i = 0; i + 1 < positions_.size(); ++i) total += glm::length(positions_[i + 1] - positions_[i]);
+    return total;
+}
+
 void RopeChain::lay(const Vec3& start, const Vec3& end, int segments, float length) {
     segments = std::max(segments, 1);
     positions_.resize(size_t(segments) + 1);
@@ -237,8 +438,19 @@ void RopeChain::lay(const Vec3& start, const Vec3& end, int segments, float leng
 void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const Vec3& startTo, const Vec3& endFrom,
                      const Vec3& endTo, std::span<const RopeObstacle> obstacles) {
     if (positions_.size() < 2 || dt <= 0) return;
+    // The end goes round what lies between, and lands where it was put.
+    endWay_ = {endFrom};
+    if (endTo != endFrom) {
+        const std::vector<Vec3> slid = slideWay(obstacles, endFrom, endTo, radius + skin);
+        endWay_.insert(endWay_.end(), slid.begin(), slid.end());
+    }
+    endWay_.push_back(endTo);
+    wayLengths_.assign(1, 0.0f);
+    for (size_t i = 1; i < endWay_.size(); ++i) {
+        wayLengths_.push_back(wayLengths_.back() + glm::length(endWay_[i] - endWay_[i - 1]));
+    }
     // Substeps short enough that the dragged end moves at most a rope radius in each.
-    const float endMove = std::max(glm::length(endTo - endFrom), glm::length(startTo - startFrom));
+    const float endMove = std::max(wayLengths_.back(), glm::length(startTo - startFrom));
     const int substeps =
         std::clamp(int(std::ceil(endMove / std::max(radius, 1e-3f))), kMinSubsteps, kMaxSubsteps);
     const float h = dt / float(substeps);
@@ -260,24 +472,25 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
         previous_[0] = positions_[0];
         previous_[last] = positions_[last];
         positions_[0] = lerp(startFrom, startTo, t);
-        positions_[last] = lerp(endFrom, endTo, t);
+        positions_[last] = wayLengths_.back() > 0 ? alongWay(endWay_, wayLengths_, t) : endTo;
+        if (s == substeps) positions_[last] = endTo;
 
-        // The obstacles each particle may reach in this substep, all of them:
-        // a particle among many small pieces (the planks of a deck, the
+        // The obstacles each link may reach in this substep, all of them:
+        // a link among many small pieces (the planks of a deck, the
         // capsules of a ragdoll) must see the one it is about to touch.
         const float r = radius + skin + kMaxMove;
         const btVector3 reach(r, r, r);
         nearby_.clear();
-        nearbyStart_.resize(positions_.size() + 1);
-        for (size_t i = 0; i <= last; ++i) {
+        nearbyStart_.resize(positions_.size());
+        for (size_t i = 0; i < last; ++i) {
             nearbyStart_[i] = nearby_.size();
-            const btVector3 p = toBt(positions_[i]);
-            const btVector3 lo = p - reach, hi = p + reach;
+            const btVector3 lo = toBt(glm::min(positions_[i], positions_[i + 1])) - reach;
+            const btVector3 hi = toBt(glm::max(positions_[i], positions_[i + 1])) + reach;
             for (size_t o = 0; o < obstacles.size(); ++o) {
                 if (TestAabbAgainstAabb2(lo, hi, obstacles[o].aabbMin, obstacles[o].aabbMax)) nearby_.push_back(o);
             }
         }
-        nearbyStart_[last + 1] = nearby_.size();
+        nearbyStart_[last] = nearby_.size();
 
         for (int it = 0; it < iterations; ++it) {
             for (size_t i = 0; i < last; ++i) {
@@ -297,54 +510,73 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
     }
 }
 
-// A particle that went in from outside leaves the way it came: its nearest
-// way out may be another face (a belt drawn along the deck past a crate's
-// bottom edge would be pushed down under the crate, into the deck).
-void RopeChain::enterFromOutside(const RopeObstacle& obstacle, const Vec3& from, Vec3& p, float& distance,
-                                 Vec3& normal) {
-    float fromDistance;
-    Vec3 fromNormal;
-    if (!distanceToObstacle(obstacle, from, fromDistance, fromNormal) || fromDistance <= 0) return;
-    Vec3 outside = from, inside = p;
-    for (int k = 0; k < 10; ++k) {
-        const Vec3 middle = (outside + inside) * 0.5f;
-        float d;
-        Vec3 n;
-        if (distanceToObstacle(obstacle, middle, d, n) && d < 0) {
-            inside = middle;
-        } else {
-            outside = middle;
-        }
+void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles) {
+    for (size_t i = 0; i + 1 < positions_.size(); ++i) {
+        for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) solveLink(i, obstacles[nearby_[k]]);
     }
-    float d;
-    Vec3 n;
-    if (!distanceToObstacle(obstacle, outside, d, n)) return;
-    p = outside;
-    distance = d;
-    normal = n;
 }
 
-void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles) {
+// Pushes the link from particle i to i + 1 clear of the obstacle at its
+// point nearest to it, sharing the push between its two particles as a lever
+// would (a pinned end does not move). A link that went in during this
+// substep leaves the way it came: its nearest way out may be another face (a
+// belt drawn along the deck past a crate's bottom edge would be pushed down
+// under the crate, into the deck; one drawn across a thin rail, through it).
+void RopeChain::solveLink(size_t i, const RopeObstacle& obstacle) {
     const size_t last = positions_.size() - 1;
+    if ((i == 0 && obstacle.holdsStart) || (i + 1 == last && obstacle.holdsEnd)) return;
     const float clearance = radius + skin;
-    const btVector3 margin(clearance, clearance, clearance);
-    for (size_t i = 1; i < last; ++i) {
-        const btVector3 p = toBt(positions_[i]);
-        for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) {
-            const RopeObstacle& obstacle = obstacles[nearby_[k]];
-            // Beyond the piece's bounds by more than the clearance, the piece is
-            // farther still: skip the exact distance.
-            if (!TestPointAgainstAabb2(obstacle.aabbMin - margin, obstacle.aabbMax + margin, p)) continue;
-            float distance;
-            Vec3 normal;
-            if (!distanceToObstacle(obstacle, positions_[i], distance, normal)) continue;
-            if (distance >= clearance) continue;
-            if (distance < 0) enterFromOutside(obstacle, previous_[i], positions_[i], distance, normal);
-            positions_[i] += normal * (clearance - distance);
-            pushed_[i] += clearance - distance;
-            contactNormal_[i] = normal;
+    Vec3& a = positions_[i];
+    Vec3& b = positions_[i + 1];
+    const btVector3 lo = toBt(glm::min(a, b)) - btVector3(clearance, clearance, clearance);
+    const btVector3 hi = toBt(glm::max(a, b)) + btVector3(clearance, clearance, clearance);
+    if (!TestAabbAgainstAabb2(lo, hi, obstacle.aabbMin, obstacle.aabbMax)) return;
+    float da, db;
+    Vec3 normal;
+    if (!distanceToObstacle(obstacle, a, da, normal) || !distanceToObstacle(obstacle, b, db, normal)) return;
+    // No point of the link comes nearer than this (distances grow at most
+    // as fast as one moves).
+    if ((da + db - glm::length(b - a)) * 0.5f >= clearance) return;
+    float t, distance;
+    if (!nearestOnLink(obstacle, a, b, t, distance, normal) || distance >= clearance) return;
+    const Vec3 q = lerp(a, b, t);
+    Vec3 push = normal * (clearance - distance);
+    if (distance < 0) {
+        const Vec3 before = lerp(previous_[i], previous_[i + 1], t);
+        float d;
+        Vec3 n;
+        if (distanceToObstacle(obstacle, before, d, n) && d > 0) {
+            Vec3 outside = before, inside = q;
+            for (int k = 0; k < 10; ++k) {
+                const Vec3 middle = (outside + inside) * 0.5f;
+                if (distanceToObstacle(obstacle, middle, d, n) && d < 0) {
+                    inside = middle;
+                } else {
+                    outside = middle;
+                }
+            }
+            if (distanceToObstacle(obstacle, outside, d, n)) {
+                normal = n;
+                push = outside - q + n * (clearance - d);
+            }
         }
     }
+    const float wa = (i == 0 ? 0.0f : 1.0f) * (1 - t), wb = (i + 1 == last ? 0.0f : 1.0f) * t;
+    const float share = wa * (1 - t) + wb * t;
+    if (share < 1e-6f) return;
+    Vec3 moveA = push * (wa / share), moveB = push * (wb / share);
+    // Near a pinned end the lever is long: the free particle moves no
+    // farther than any particle may in a substep.
+    for (Vec3* move : {&moveA, &moveB}) {
+        const float length = glm::length(*move);
+        if (length > kMaxMove) *move *= kMaxMove / length;
+    }
+    a += moveA;
+    b += moveB;
+    pushed_[i] += glm::length(moveA);
+    pushed_[i + 1] += glm::length(moveB);
+    if (wa > 0) contactNormal_[i] = normal;
+    if (wb > 0) contactNormal_[i + 1] = normal;
 }
 
 // Once per substep, after the iterations: a particle pushed out of a surface

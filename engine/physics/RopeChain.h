@@ -1,10 +1,12 @@
 #pragma once
 // The rope simulation itself, free of scene objects: particles joined by
 // distance limits (position based, Verlet integrated), both ends pinned, the
-// particles pushed out of the convex pieces of nearby colliders. The pinned
-// ends move in small substeps so a fast drag never jumps a particle through
-// a thin collider, and every step is bounded so the chain cannot explode.
+// links between them pushed out of the convex pieces of nearby colliders.
+// The pinned ends move in small substeps, the dragged one round what lies in
+// its way, so a fast drag never takes a link through a collider, and every
+// step is bounded so the chain cannot explode.
 // Positions are in whatever space the caller steps it in.
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -21,11 +23,29 @@ struct RopeObstacle {
     const btCollisionShape* shape;
     btTransform world;
     btVector3 aabbMin, aabbMax;
+    // The piece holds the rope's first or last point (the anchor mount, the
+    // rail a ratchet is bolted to): the link to that pinned point may touch
+    // it, the rest of the rope keeps clear of it.
+    bool holdsStart = false, holdsEnd = false;
+    // The piece belongs to the body that carries the rope (the deck of the
+    // truck the strap is fixed to): what lies flat on it holds nothing.
+    bool carriesRope = false;
 };
 
 // Distance from a point to the surface of a convex piece (negative inside),
 // with the outward normal there. False for shapes the rope does not collide with.
 bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal);
+
+// The way a point that keeps `clearance` off every obstacle takes from `from`
+// towards `to`, within the plane through `from` square to `planeNormal` (by
+// default the upright plane through both): straight where nothing is in the
+// way, else round what it meets along its surface, up first (over a crate
+// rather than into the deck beside it). Points about 1 cm apart from the
+// first step on; the last is `to` (put into that plane) when it got there,
+// else the nearest to it the way came; empty when it did not move. A point
+// that starts too close to an obstacle may move away from it, or along it.
+std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to, float clearance,
+                           const Vec3& planeNormal = Vec3(0));
 
 // The points that split a centre line into the fewest straight pieces (always
 // the first and the last point) such that every point lies within `tolerance`
@@ -38,6 +58,8 @@ std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance
 constexpr float kBeltPieceTolerance = 0.005f;
 // How much room a belt's capsules leave, at the least, beyond the rope's radius.
 constexpr float kBeltPieceGap = 0.003f;
+// A belt's piece lies on a surface while no farther from it than this beyond the rope's radius.
+constexpr float kBeltLyingGap = 0.05f;
 
 // The straight pieces a belt collides as, end to end, in the space of the
 // points: the centre line, where a chord between two particles would cut a
@@ -45,6 +67,9 @@ constexpr float kBeltPieceGap = 0.003f;
 // pushed clear of the obstacle, then merged like straightPieces, a merged
 // piece never coming closer to an obstacle than the rope's radius plus
 // kBeltPieceGap. So a frozen belt never starts inside what it holds.
+// A piece lying flat on what carries the rope (a strap left on the deck) is
+// left out: a load pushed over it would squash a real strap, never ride up
+// it as over a rigid step.
 std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, float radius, float skin,
                                               std::span<const RopeObstacle> obstacles);
 
@@ -54,7 +79,10 @@ public:
     void lay(const Vec3& start, const Vec3& end, int segments, float length);
     bool empty() const { return positions_.empty(); }
 
-    // One step of `dt` seconds while the ends move linearly from their old to their new places.
+    // One step of `dt` seconds while the start moves linearly from its old to
+    // its new place and the end along slideWay from its old place to its new
+    // one, so the dragged end takes the rope round what lies between. Every
+    // link, not only every particle, keeps clear of the obstacles.
     void step(float dt, const Vec3& gravity, const Vec3& startFrom, const Vec3& startTo, const Vec3& endFrom,
               const Vec3& endTo, std::span<const RopeObstacle> obstacles);
 
@@ -62,6 +90,9 @@ public:
     const std::vector<Vec3>& positions() const { return positions_; }
     std::vector<Vec3>& previous() { return previous_; }
     float segmentLength() const { return segmentLength_; }
+    void setSegmentLength(float length) { segmentLength_ = std::max(length, 1e-4f); }
+    // The length of the chain as it lies: the sum of its links.
+    float lyingLength() const;
 
     float radius = 0.025f;
     // Particles keep this much clear of surfaces beyond their radius, so a
@@ -76,18 +107,21 @@ public:
 
 private:
     void solveCollisions(std::span<const RopeObstacle> obstacles);
-    static void enterFromOutside(const RopeObstacle& obstacle, const Vec3& from, Vec3& p, float& distance, Vec3& normal);
+    void solveLink(size_t i, const RopeObstacle& obstacle);
     void applyFriction();
 
     std::vector<Vec3> positions_;
     std::vector<Vec3> previous_;
-    // The obstacles near each particle in this substep: indices into the
-    // obstacles, particle i's from nearby_[nearbyStart_[i]] up to nearbyStart_[i + 1].
+    // The obstacles near each link in this substep: indices into the
+    // obstacles, link i's (from particle i to i + 1) from nearby_[nearbyStart_[i]] up to nearbyStart_[i + 1].
     std::vector<size_t> nearby_;
     std::vector<size_t> nearbyStart_;
     // Per particle in this substep: how far collisions pushed it out, and the last surface normal.
     std::vector<float> pushed_;
     std::vector<Vec3> contactNormal_;
+    // The end's way in this step and the length of it up to each of its points.
+    std::vector<Vec3> endWay_;
+    std::vector<float> wayLengths_;
     float segmentLength_ = 0.1f;
 };
 

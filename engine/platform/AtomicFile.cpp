@@ -10,6 +10,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -41,10 +42,10 @@ std::function<void(const std::string&)>& writtenHook() {
 
 constexpr std::string_view kRandomPart = "-XXXXXX";
 
-// "<name>.tmp-" and six characters, as mkostemp fills them in.
-bool isTemporary(std::string_view name) {
-    const std::string marker = std::string(AtomicFile::TemporarySuffix) + "-";
-    return name.size() > marker.size() + 6 && name.substr(name.size() - 6 - marker.size(), marker.size()) == marker;
+// `name` + ".tmp-" and six characters, as mkostemp fills them in.
+bool isTemporaryOf(std::string_view candidate, std::string_view name) {
+    const std::string prefix = std::string(name) + AtomicFile::TemporarySuffix + "-";
+    return candidate.size() == prefix.size() + kRandomPart.size() - 1 && candidate.starts_with(prefix);
 }
 
 }  // namespace
@@ -85,12 +86,18 @@ bool AtomicFile::write(const std::string& path, std::string_view content, mode_t
     return true;
 }
 
-void AtomicFile::removeLeftoverTemporaries(const std::string& folder) {
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file(error) && isTemporary(it->path().filename().string())) {
-            std::filesystem::remove(it->path(), error);
+void AtomicFile::removeLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& files) {
+    namespace fs = std::filesystem;
+    for (const std::string& file : files) {
+        const fs::path path = fs::path(folder) / file;
+        const std::string name = path.filename().string();
+        std::error_code error;
+        for (auto it = fs::directory_iterator(path.parent_path(), error); !error && it != fs::directory_iterator();
+             it.increment(error)) {
+            std::error_code ignored;
+            if (isTemporaryOf(it->path().filename().string(), name) && it->is_regular_file(ignored)) {
+                fs::remove(it->path(), ignored);
+            }
         }
     }
 }
@@ -98,20 +105,22 @@ void AtomicFile::removeLeftoverTemporaries(const std::string& folder) {
 bool AtomicFile::append(const std::string& path, std::string_view record, off_t sizeLimit, std::string& reason) {
     // Appended records are not flushed to the disk one by one: they are logs,
     // and an fsync per line would cost more than the line is worth.
-    const auto open = [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644); };
+    const auto open = [&] { return RegularFile::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, reason); };
     const auto fail = [&](int fd) {
         reason = std::strerror(errno);
         if (fd >= 0) ::close(fd);
         return false;
     };
     int fd = open();
+    if (fd < 0) return false;
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0) return fail(fd);
+    if (::fstat(fd, &info) != 0) return fail(fd);
     if (info.st_size > 0 && info.st_size + off_t(record.size()) > sizeLimit) {
         ::close(fd);
         if (::rename(path.c_str(), (path + OlderSuffix).c_str()) != 0) return fail(-1);
         fd = open();
-        if (fd < 0 || ::fstat(fd, &info) != 0) return fail(fd);
+        if (fd < 0) return false;
+        if (::fstat(fd, &info) != 0) return fail(fd);
     }
     if (!writeAll(fd, record)) {
         reason = std::strerror(errno);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/types.h>
 
 namespace engine {
@@ -33,10 +34,12 @@ public:
     // log records go out with the next write). An empty function removes it.
     static void setWrittenHook(std::function<void(const std::string& path)> hook);
 
-    // Removes the temporary files that killed writes left in `folder` and
-    // its subfolders. Only while no other process can be writing there:
-    // DataFolderLock calls it once it holds the folder.
-    static void removeLeftoverTemporaries(const std::string& folder);
+    // Removes the temporary files that killed writes of `files` (paths
+    // relative to `folder`) left beside them: "<file>.tmp-" and six
+    // characters, nothing else, so that another program's files of a like
+    // name are never touched. Only while no other process can be writing
+    // there: DataFolderLock calls it once it holds the folder.
+    static void removeLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& files);
 
     // Adds `record` at the end of the file, creating it when missing. When
     // the file would grow past `sizeLimit` bytes it is first renamed to

@@ -24,7 +24,8 @@ Held& held() {
 
 }  // namespace
 
-DataFolderLock::Result DataFolderLock::acquire(const std::string& folder, std::string& problem) {
+DataFolderLock::Result DataFolderLock::acquire(const std::string& folder, std::string& problem,
+                                               const std::vector<std::string>& ownFiles) {
     Held& h = held();
     if (h.fd >= 0 && h.folder == folder) return Result::Held;
     release();
@@ -46,8 +47,10 @@ DataFolderLock::Result DataFolderLock::acquire(const std::string& folder, std::s
     const std::string path = folder + "/" + FileName;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        problem = std::strerror(errno);
-        return Result::Unusable;
+        const int reason = errno;
+        problem = path + " cannot be opened: " + std::strerror(reason);
+        // Where no file can be made, no save could be written either.
+        return reason == ENOSPC || reason == EDQUOT || reason == EROFS ? Result::Unusable : Result::NoLock;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
@@ -60,7 +63,7 @@ DataFolderLock::Result DataFolderLock::acquire(const std::string& folder, std::s
         problem = "the folder cannot be locked: " + std::string(std::strerror(reason));
     }
     h = {fd, folder};
-    AtomicFile::removeLeftoverTemporaries(folder);
+    AtomicFile::removeLeftoverTemporaries(folder, ownFiles);
     return Result::Held;
 }
 

@@ -5,6 +5,7 @@
 // until the process ends; a second copy is told the folder is taken. Tools
 // that only read (the level checker and its children) take no lock.
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,14 +18,20 @@ public:
         Held,      // this process holds the folder (also when it already did)
         InUse,     // another process holds it
         Unusable,  // it cannot be written: nothing the game saves would be kept
+        // It can be written but its lock file cannot be opened (a folder of
+        // that name, a lock left by another user): a second copy could not
+        // be kept out, so the folder must not be written.
+        NoLock,
     };
 
     // Checks that `folder` is a folder this process can write into and takes
-    // its lock without waiting. On Held, the temporary files of writes killed
-    // in an earlier run are removed. `problem` says why on InUse or Unusable
-    // (or, with Held, why the folder could be written but not locked; the
-    // game then goes on without the lock).
-    static Result acquire(const std::string& folder, std::string& problem);
+    // its lock without waiting. On Held, the temporary files that writes of
+    // `ownFiles` (paths relative to the folder) killed in an earlier run left
+    // are removed. `problem` says why on the other results (or, with Held,
+    // why the folder could be written but not locked: a file system without
+    // locks; the game then goes on without the lock).
+    static Result acquire(const std::string& folder, std::string& problem,
+                          const std::vector<std::string>& ownFiles = {});
     // Gives the lock up (tests; the process's end does it otherwise).
     static void release();
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/platform/Storage.h"
 
 namespace engine {
@@ -35,10 +36,11 @@ std::string trimmed(const std::string& text) {
 }
 
 std::string firstLine(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return trimmed(line);
+    std::string reason;
+    bool missing = false;
+    const auto text = RegularFile::read(path, reason, missing);
+    if (!text) return "";
+    return trimmed(text->substr(0, text->find('\n')));
 }
 
 std::string toHex(const unsigned char* bytes, size_t count) {

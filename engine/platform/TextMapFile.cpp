@@ -1,24 +1,26 @@
 #include "engine/platform/TextMapFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 
 TextMapFile::Entries TextMapFile::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string reason;
+    bool missing = false;
+    const auto text = RegularFile::read(path, reason, missing);
+    if (!text) {
+        if (!missing) Log::warning(format("TextMapFile: ignoring {0} ({1})", path, reason));
+        return {};
+    }
 
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text.str());
+        json = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& error) {
         Log::warning(format("TextMapFile: ignoring damaged file {0} (not JSON, byte {1})", path,
                             error.byte));

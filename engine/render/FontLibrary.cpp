@@ -3,7 +3,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 

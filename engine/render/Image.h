@@ -25,9 +25,11 @@ public:
     // Reverses the row order: GL reads frames bottom row first.
     void flipRows();
 
-    // Writes a PNG; logs and returns false on failure.
-    bool writePng(const std::string& path) const;
-    // Reads a PNG or JPEG file as RGBA; an empty image (logged) on failure.
+    // Writes a PNG; false on failure (the file may then be cut short), with
+    // `error` naming the file and why.
+    bool writePng(const std::string& path, std::string& error) const;
+    // Reads a PNG file as RGBA; an empty image (logged) on failure, and for
+    // anything that is not a PNG.
     static Image readFile(const std::string& path);
 
 private:

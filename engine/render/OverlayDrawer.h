@@ -9,6 +9,9 @@ class OverlayDrawer {
 public:
     virtual ~OverlayDrawer() = default;
     virtual void drawOverlay(OverlayPass& overlay) = 0;
+    // The GL context is gone: drop every GL object kept for drawing
+    // (deleting them now is harmless) and make them again when next drawn.
+    virtual void contextLost() {}
 };
 
 }  // namespace engine

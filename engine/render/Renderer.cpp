@@ -21,17 +21,40 @@ glm::vec4 toVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
 Renderer::Renderer(Window& window, glm::ivec2 frameSize, int samples)
     : window_(window),
       fixedFrameSize_(frameSize),
-      target_(frameSize.x > 0 ? frameSize : window.drawableSize(), samples) {
-    Screen::setSize(target_.size().x, target_.size().y);
+      frameSize_(frameSize.x > 0 ? frameSize : window.drawableSize()),
+      samples_(samples) {
+    makeGpuObjects();
+    Screen::setSize(frameSize_.x, frameSize_.y);
 }
 
 Renderer::~Renderer() = default;
+
+void Renderer::makeGpuObjects() {
+    target_.emplace(frameSize_, samples_);
+    scene_.emplace();
+    overlay_.emplace();
+}
+
+void Renderer::contextLost() {
+    // Deleting in a lost context does nothing, and objects of the lost
+    // context must not reach the new one: everything goes now.
+    for (OverlayDrawer* drawer : overlayDrawers_) drawer->contextLost();
+    RopeRenderer::dropGpuCopies();
+    meshes_.clear();
+    overlay_.reset();
+    scene_.reset();
+    target_.reset();
+}
+
+void Renderer::contextRestored() {
+    if (!target_) makeGpuObjects();
+}
 
 glm::ivec2 Renderer::wantedFrameSize() const {
     return fixedFrameSize_.x > 0 ? fixedFrameSize_ : glm::max(window_.drawableSize(), glm::ivec2(1));
 }
 
-glm::vec2 Renderer::canvasSize() const { return canvasSize_.x > 0 ? canvasSize_ : glm::vec2(target_.size()); }
+glm::vec2 Renderer::canvasSize() const { return canvasSize_.x > 0 ? canvasSize_ : glm::vec2(frameSize_); }
 
 void Renderer::addOverlayDrawer(OverlayDrawer* drawer) {
     if (std::find(overlayDrawers_.begin(), overlayDrawers_.end(), drawer) == overlayDrawers_.end()) {
@@ -64,32 +87,34 @@ void Renderer::collectDraws() {
 }
 
 void Renderer::render() {
+    if (!target_) return;
     const glm::ivec2 size = wantedFrameSize();
-    if (size != target_.size()) {
-        target_.resize(size);
+    if (size != frameSize_) {
+        frameSize_ = size;
+        target_->resize(size);
         Screen::setSize(size.x, size.y);
     }
-    target_.bind();
+    target_->bind();
 
     if (Camera* camera = Camera::main()) {
         collectDraws();
         CameraMatrices matrices{camera->viewMatrix(), camera->projectionMatrix(), camera->transform()->position()};
-        scene_.draw(matrices, draws_, lighting_);
+        scene_->draw(matrices, draws_, lighting_);
     } else {
         draws_.clear();
         glClearColor(lighting_.skyHorizon.r, lighting_.skyHorizon.g, lighting_.skyHorizon.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    for (OverlayDrawer* drawer : overlayDrawers_) drawer->drawOverlay(overlay_);
-    overlay_.flush(canvasSize());
+    for (OverlayDrawer* drawer : overlayDrawers_) drawer->drawOverlay(*overlay_);
+    overlay_->flush(canvasSize());
 
     if (!window_.headless()) {
-        target_.present(window_.drawableSize());
+        target_->present(window_.drawableSize());
         window_.swap();
     }
 }
 
-bool Renderer::saveScreenshot(const std::string& path) { return readFrame().writePng(path); }
+bool Renderer::saveScreenshot(const std::string& path, std::string& error) { return readFrame().writePng(path, error); }
 
 }  // namespace engine

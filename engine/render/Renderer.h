@@ -5,7 +5,14 @@
 // into its own multisampled target; then shows the frame in the window, if
 // there is a visible one. Headless it renders all the same, for tests and
 // screenshots.
+//
+// A browser may take the GL context away at any time (a backgrounded phone,
+// memory pressure) and hand a new one back later: contextLost() lets go of
+// every GL object the renderer, its drawers and the ropes own, and
+// contextRestored() makes the renderer's own again; meshes, rope tubes,
+// labels and sprite textures are made again as they are next drawn.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,21 +41,27 @@ public:
     explicit Renderer(Window& window, glm::ivec2 frameSize = {0, 0}, int samples = 4);
     ~Renderer() override;
 
+    // Draws nothing while the context is lost.
     void render() override;
+
+    void contextLost();
+    // The new context is current.
+    void contextRestored();
 
     SceneLighting& lighting() { return lighting_; }
     // Queue quads for this frame's overlay (drawn before the drawers').
-    OverlayPass& overlay() { return overlay_; }
+    OverlayPass& overlay() { return *overlay_; }
     void addOverlayDrawer(OverlayDrawer* drawer);
     void removeOverlayDrawer(OverlayDrawer* drawer);
     // The overlay's coordinate space; by default the frame's pixels.
     void setCanvasSize(glm::vec2 size) { canvasSize_ = size; }
     glm::vec2 canvasSize() const;
 
-    glm::ivec2 frameSize() const { return target_.size(); }
+    glm::ivec2 frameSize() const { return frameSize_; }
     // The last rendered frame, rows from the top.
-    Image readFrame() { return target_.readPixels(); }
-    bool saveScreenshot(const std::string& path);
+    Image readFrame() { return target_->readPixels(); }
+    // False when it cannot be written, `error` naming the file and why.
+    bool saveScreenshot(const std::string& path, std::string& error);
 
     // Draw calls issued by the last frame's 3D part (meshes and ropes).
     size_t lastDrawCount() const { return draws_.size(); }
@@ -57,12 +70,16 @@ private:
     glm::ivec2 wantedFrameSize() const;
     const Mesh& meshFor(const MeshShape& shape);
     void collectDraws();
+    void makeGpuObjects();
 
     Window& window_;
     glm::ivec2 fixedFrameSize_;
-    RenderTarget target_;
-    ScenePass scene_;
-    OverlayPass overlay_;
+    glm::ivec2 frameSize_;
+    int samples_;
+    // Empty while the context is lost.
+    std::optional<RenderTarget> target_;
+    std::optional<ScenePass> scene_;
+    std::optional<OverlayPass> overlay_;
     SceneLighting lighting_;
     glm::vec2 canvasSize_{0.0f};
     std::vector<OverlayDrawer*> overlayDrawers_;

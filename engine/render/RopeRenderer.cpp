@@ -13,6 +13,12 @@ std::vector<RopeRenderer*>& registry() {
     return renderers;
 }
 
+// Every rope alive, enabled or not: all of them may hold a GPU copy.
+std::vector<RopeRenderer*>& living() {
+    static std::vector<RopeRenderer*> renderers;
+    return renderers;
+}
+
 RopeRenderer::PointSource& pointSource() {
     static RopeRenderer::PointSource source;
     return source;
@@ -25,7 +31,16 @@ void unregister(RopeRenderer* renderer) {
 
 }  // namespace
 
-RopeRenderer::~RopeRenderer() { unregister(this); }
+RopeRenderer::RopeRenderer() { living().push_back(this); }
+
+RopeRenderer::~RopeRenderer() {
+    unregister(this);
+    std::erase(living(), this);
+}
+
+void RopeRenderer::dropGpuCopies() {
+    for (RopeRenderer* rope : living()) rope->tube_.dropMesh();
+}
 
 void RopeRenderer::setLocalPoints(std::span<const Vec3> points) {
     points_.assign(points.begin(), points.end());

@@ -41,6 +41,10 @@ public:
     void pullPoints();
 
     static const std::vector<RopeRenderer*>& enabledRenderers();
+    // The GL context was lost: every rope's tube (enabled or not) drops its GPU copy.
+    static void dropGpuCopies();
+
+    RopeRenderer();
 
     void onEnable() override;
     void onDisable() override;

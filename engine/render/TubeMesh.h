@@ -26,6 +26,8 @@ public:
     // The GPU copy, made and uploaded on the first use after each update
     // (so a tube needs no GL context until it is drawn).
     const Mesh& mesh();
+    // The GL context was lost: the GPU copy goes, made again at the next use.
+    void dropMesh() { mesh_.reset(); }
 
 private:
     void buildIndices(size_t pointCount);

@@ -135,4 +135,6 @@ void Window::setSwapInterval(int interval) {
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
+void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
 }  // namespace engine

@@ -62,6 +62,8 @@ public:
     bool syncedToRefresh() const { return synced_; }
     void setSwapInterval(int interval);
     void swap();
+    // Makes this window's context the current one again (after another was made).
+    void makeCurrent();
 
     SDL_Window* sdlWindow() const { return window_; }
 

@@ -7,6 +7,14 @@
 // wider one (3:4) it is the reference height and wider, so stretched
 // backgrounds fill the screen and centred content never leaves it.
 //
+// A root canvas keeps its controls out of the screen's insets (a notch, a
+// home indicator, the host's banner slot): its layout already keeps
+// topClearance and bottomClearance canvas units clear at those edges, and
+// where an inset is deeper, every widget anchored to that edge of the
+// screen-filling part of the tree (the canvas and the objects without a
+// WidgetRect under it, such as panels) moves away from the edge by the
+// difference. Widgets stretched between the edges (backgrounds) stay.
+//
 // A canvas on an object inside another canvas (a panel's root) keeps its
 // layout in its parent but draws as its own layer: layers draw in ascending
 // sortOrder, ties in the order they are found (root canvases in enabling
@@ -23,6 +31,8 @@ class Canvas final : public Component {
 public:
     Vec2 referenceResolution{1080, 1920};
     int sortOrder = 0;
+    float topClearance = 0;
+    float bottomClearance = 0;
 
     ~Canvas() override;
 

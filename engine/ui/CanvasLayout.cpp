@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -77,8 +78,11 @@ CanvasLayout::CanvasLayout(Vec2 screenSize, const Button* pressed) : pressed_(pr
         root.canvasScale = Canvas::scaleFactor(screenSize, canvas->referenceResolution);
         root.max = screenSize / root.canvasScale;
         root.toScreen = scaling(Vec2(root.canvasScale));
+        const ScreenInsets insets = Screen::insets();
+        bottomShift_ = std::max(0.0f, insets.bottom / root.canvasScale - canvas->bottomClearance);
+        topShift_ = std::max(0.0f, insets.top / root.canvasScale - canvas->topClearance);
         layers_.push_back({canvas->sortOrder, {root}});
-        placeChildren(root, layers_.size() - 1);
+        placeChildren(root, layers_.size() - 1, true);
     }
     std::stable_sort(layers_.begin(), layers_.end(),
                      [](const Layer& a, const Layer& b) { return a.sortOrder < b.sortOrder; });
@@ -86,12 +90,14 @@ CanvasLayout::CanvasLayout(Vec2 screenSize, const Button* pressed) : pressed_(pr
     layers_.clear();
 }
 
-void CanvasLayout::placeChildren(const PlacedWidget& parent, size_t layer) {
+void CanvasLayout::placeChildren(const PlacedWidget& parent, size_t layer, bool parentFillsScreen) {
     const Transform* transform = parent.object->transform();
-    for (size_t i = 0; i < transform->childCount(); ++i) place(transform->child(i)->gameObject(), parent, layer);
+    for (size_t i = 0; i < transform->childCount(); ++i) {
+        place(transform->child(i)->gameObject(), parent, layer, parentFillsScreen);
+    }
 }
 
-void CanvasLayout::place(GameObject* object, const PlacedWidget& parent, size_t layer) {
+void CanvasLayout::place(GameObject* object, const PlacedWidget& parent, size_t layer, bool parentFillsScreen) {
     if (!object->activeSelf()) return;
     if (const Canvas* nested = enabledComponent<Canvas>(object)) {
         layers_.push_back({nested->sortOrder, {}});
@@ -99,7 +105,11 @@ void CanvasLayout::place(GameObject* object, const PlacedWidget& parent, size_t 
     }
     const Vec2 parentSize = parent.max - parent.min;
     const WidgetRect* rect = object->getComponent<WidgetRect>();
-    const WidgetRect::Placement placement = rect ? rect->placeIn(parentSize) : WidgetRect::Placement{{0, 0}, parentSize};
+    WidgetRect::Placement placement = rect ? rect->placeIn(parentSize) : WidgetRect::Placement{{0, 0}, parentSize};
+    if (rect && parentFillsScreen) {
+        if (rect->anchorMin.y == 0 && rect->anchorMax.y == 0) placement.min.y += bottomShift_;
+        if (rect->anchorMin.y == 1 && rect->anchorMax.y == 1) placement.min.y -= topShift_;
+    }
 
     const Transform& transform = *object->transform();
     Vec2 scale(transform.localScale());
@@ -114,7 +124,7 @@ void CanvasLayout::place(GameObject* object, const PlacedWidget& parent, size_t 
     widget.toScreen = parent.toScreen * translation(parent.min + placement.pivotPoint()) *
                       rotation(zRotation(transform)) * scaling(scale);
     layers_[layer].widgets.push_back(widget);
-    placeChildren(widget, layer);
+    placeChildren(widget, layer, parentFillsScreen && !rect);
 }
 
 const PlacedWidget* CanvasLayout::find(const GameObject* object) const {

@@ -49,10 +49,15 @@ private:
         int sortOrder;
         std::vector<PlacedWidget> widgets;
     };
-    void placeChildren(const PlacedWidget& parent, size_t layer);
-    void place(GameObject* object, const PlacedWidget& parent, size_t layer);
+    // parentFillsScreen: the parent is the root canvas or fills it (no WidgetRect on the way).
+    void placeChildren(const PlacedWidget& parent, size_t layer, bool parentFillsScreen);
+    void place(GameObject* object, const PlacedWidget& parent, size_t layer, bool parentFillsScreen);
 
     const Button* pressed_;
+    // How far widgets anchored to the screen's bottom and top edges move in,
+    // in canvas units of the root canvas being placed.
+    float bottomShift_ = 0;
+    float topShift_ = 0;
     std::vector<Layer> layers_;
     std::vector<PlacedWidget> widgets_;
 };

@@ -78,6 +78,10 @@ void UISystem::detachRenderer() {
     painter_.reset();
 }
 
+void UISystem::contextLost() {
+    if (painter_) painter_->dropTextures();
+}
+
 void UISystem::drawOverlay(OverlayPass& overlay) {
     if (!painter_) return;
     const CanvasLayout layout(screenSize(), heldButtonLooksPressed() ? held_.get() : nullptr);

@@ -62,6 +62,7 @@ public:
 
 private:
     void drawOverlay(OverlayPass& overlay) override;
+    void contextLost() override;
     // The button that a press at `screen` lands on, or null.
     static Button* buttonAt(const CanvasLayout& layout, Vec2 screen, bool* caught = nullptr);
 

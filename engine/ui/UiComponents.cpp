@@ -19,7 +19,9 @@ void registerUiComponents() {
 
     ComponentRegistry::add<Canvas>("Canvas")
         .field("referenceResolution", &Canvas::referenceResolution)
-        .field("sortOrder", &Canvas::sortOrder);
+        .field("sortOrder", &Canvas::sortOrder)
+        .field("topClearance", &Canvas::topClearance)
+        .field("bottomClearance", &Canvas::bottomClearance);
     ComponentRegistry::add<WidgetRect>("WidgetRect")
         .field("anchorMin", &WidgetRect::anchorMin)
         .field("anchorMax", &WidgetRect::anchorMax)

@@ -101,6 +101,11 @@ const TextTexture* WidgetPainter::labelOf(Text& text, int pixelSize) {
     return &it->second.texture;
 }
 
+void WidgetPainter::dropTextures() {
+    labels_.clear();
+    sprites_.clear();
+}
+
 void WidgetPainter::freeUnused() {
     std::erase_if(labels_, [](const auto& entry) { return !entry.second.owner; });
     std::erase_if(sprites_, [](const auto& entry) { return !entry.second.sprite; });

@@ -36,6 +36,10 @@ public:
     // screen pixels; the overlay's canvas may differ in size.
     void paint(const CanvasLayout& layout, Vec2 screenSize, Vec2 overlaySize, OverlayPass& overlay);
 
+    // The GL context was lost: every texture goes; labels are rasterised
+    // and sprites uploaded again as they are next painted.
+    void dropTextures();
+
     // How many times a label was rasterised since this painter was made.
     size_t rasterisations() const { return rasterisations_; }
     FontLibrary* fonts() const { return fonts_.get(); }

@@ -7,8 +7,8 @@
 
 #include "fuzz/targets/FuzzWorld.h"
 #include "game/ads/AdConfigData.h"
-#include "game/ads/ConfigValueError.h"
 #include "game/data/CSVFileTool.h"
+#include "game/framework/ConfigValueError.h"
 
 namespace fuzzing {
 

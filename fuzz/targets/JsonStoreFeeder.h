@@ -3,11 +3,11 @@
 // of arbitrary bytes, and an enciphered store loading a damaged file.
 #include <span>
 
+#include "engine/core/Utf8.h"
 #include "engine/platform/Storage.h"
 #include "fuzz/targets/FuzzWorld.h"
 #include "game/data/DesCode.h"
 #include "game/data/IJsonData.h"
-#include "game/data/Utf8Text.h"
 
 namespace fuzzing {
 
@@ -35,7 +35,7 @@ inline void feedJsonStore(std::span<const std::uint8_t> input) {
     }
     if (const auto cipher = DesCode::EncryptDES(text, password)) {
         const auto back = DesCode::DecryptDES(*cipher + "\n", password);
-        check(Utf8Text::isValid(text) ? back == text : !back.has_value(), "enciphered text deciphers back");
+        check(engine::isValidUtf8(text) ? back == text : !back.has_value(), "enciphered text deciphers back");
     }
 
     if (engine::SecretStore::get("KeyString") != kStoreKey) engine::SecretStore::set("KeyString", kStoreKey);

@@ -1,5 +1,6 @@
 #include "game/ads/ADInterface.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -14,7 +15,7 @@
 #include "game/ads/AdEventPump.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/BuildSetting.h"
-#include "game/analytics/NumberText.h"
+#include "game/framework/NumberText.h"
 
 ADInterface::ADInterface() {
     acceptMessage("FinishAdvertisement", [this](const std::string&) { FinishAdvertisement(); });
@@ -72,6 +73,8 @@ void ADInterface::ShowAd(ADType adType, ADSpot adSpot, const std::string& mark,
         if (callback) callback(false);
         return;
     }
+    // A large native ad shown anew: a close asked for an earlier one is past.
+    if (adType == ADType::NativeAD_L) std::erase(_largeClosesAsked, adSpot);
     engine::Log::info(
         engine::format("<color=#00FF00>展示广告-{0}-{1}-{2}</color>", ToString(adType), ToString(adSpot), mark));
     std::function<void(bool)>* outer = std::exchange(_asking, &callback);
@@ -89,7 +92,7 @@ void ADInterface::ShowAd(ADType adType, ADSpot adSpot, const std::string& mark,
         callback(false);
         return;
     }
-    Await(std::move(callback));
+    Await(std::move(callback), adType, adSpot);
 }
 
 bool ADInterface::MayShow(ADType adType, ADSpot adSpot, const std::string& mark) {
@@ -141,6 +144,10 @@ bool ADInterface::MayShow(ADType adType, ADSpot adSpot, const std::string& mark)
 void ADInterface::CloseAd(ADType adType, ADSpot adSpot, const std::string& mark) {
     engine::Log::info(
         engine::format("<color=#FF0033>关闭广告-{0}-{1}-{2}</color>", ToString(adType), ToString(adSpot), mark));
+    if (adType == ADType::NativeAD_L_End && std::find(_largeClosesAsked.begin(), _largeClosesAsked.end(), adSpot) ==
+                                                _largeClosesAsked.end()) {
+        _largeClosesAsked.push_back(adSpot);
+    }
     try {
         AdCaller().call("closeAd", ToString(adType), ToString(adSpot), mark);
     } catch (const std::exception& error) {
@@ -151,10 +158,6 @@ void ADInterface::CloseAd(ADType adType, ADSpot adSpot, const std::string& mark)
 void ADInterface::ShowToast(const std::string& info) {
     engine::Log::info(info);
     if (!BuildSetting::Instance()->isVeltoShowToast) return;
-    ShowHostToast(info);
-}
-
-void ADInterface::ShowHostToast(const std::string& info) {
     EnsureActivity();
     if (!Toast) Toast = engine::HostClass(ToastClassName);
     // The runnable runs on the host's UI thread, so it gets its own copies of
@@ -168,15 +171,29 @@ void ADInterface::ShowHostToast(const std::string& info) {
 
 void ADInterface::SetCallBack(std::function<void(bool)> callback) { Await(std::move(callback)); }
 
-// The host took a rewarded request: it becomes the pending one. One still
-// pending loses its chance and is answered false; its own message is still
-// to come.
-void ADInterface::Await(std::function<void(bool)> callback) {
+// The host took a rewarded request: it becomes the waiting one. The host
+// shows one rewarded ad at a time and sends nothing for one it replaced, so
+// a request still waiting is answered false now.
+void ADInterface::Await(std::function<void(bool)> callback, std::optional<ADType> adType,
+                        std::optional<ADSpot> adSpot) {
     const std::function<void(bool)> replaced = std::exchange(adFinishCallBack, std::move(callback));
+    _awaitingType = adType;
+    _awaitingSpot = adSpot;
+    _answerSpot.reset();
     if (!replaced) return;
     engine::Log::warning("ADInterface: a new rewarded request replaces one still waiting; that one is answered false");
-    ++_answersOwed;
     replaced(false);
+}
+
+void ADInterface::NoteAdEvent(const std::string& adType, const std::string& adSpot) {
+    if (adFinishCallBack && _awaitingType && adType == ToString(*_awaitingType)) _answerSpot = adSpot;
+}
+
+bool ADInterface::TakeAskedLargeClose(ADSpot adSpot) {
+    auto asked = std::find(_largeClosesAsked.begin(), _largeClosesAsked.end(), adSpot);
+    if (asked == _largeClosesAsked.end()) return false;
+    _largeClosesAsked.erase(asked);
+    return true;
 }
 
 void ADInterface::FinishAdvertisement() { Answer(true, "FinishAdvertisement"); }
@@ -187,13 +204,18 @@ void ADInterface::FailAdvertisement() { Answer(false, "FailAdvertisement"); }
 // keeps its own answer.
 void ADInterface::Answer(bool result, const char* message) {
     engine::Log::info(message);
+    // The host sends an ad's callbacks before its message; they may still be
+    // queued here (they come on the host's threads).
+    AdEventInterface::Instance()->RunQueuedCallbacks();
+    const std::optional<std::string> answerSpot = std::exchange(_answerSpot, std::nullopt);
     std::function<void(bool)> callback;
     if (_asking) {
         // The host answered the ad it is being asked for, at once.
         callback = std::exchange(*_asking, nullptr);
-    } else if (_answersOwed > 0) {
-        --_answersOwed;
-        engine::Log::warning(engine::format("ADInterface: {0} answers a request already answered; dropped", message));
+    } else if (adFinishCallBack && answerSpot && _awaitingSpot && *answerSpot != ToString(*_awaitingSpot)) {
+        engine::Log::warning(engine::format("ADInterface: {0} is for an ad at {1}, but the request waiting is at {2}; "
+                                            "dropped",
+                                            message, *answerSpot, ToString(*_awaitingSpot)));
         return;
     } else {
         callback = std::exchange(adFinishCallBack, nullptr);

@@ -10,12 +10,17 @@
 // Every rewarded request gets exactly one answer. One the host is not asked
 // for (a channel rule, ads off, a failing host call) is answered false at
 // once. A message that arrives while the host is being asked for an ad is
-// that ad's answer. Otherwise it answers the pending request, unless an
-// earlier request that a newer one replaced (and that was answered false
-// then) still owes its message: the host answers in order, so that message
-// comes first and is dropped.
+// that ad's answer. The host shows one rewarded ad at a time and sends no
+// message for a request it replaced: a newer rewarded request it takes
+// replaces the waiting one, which is answered false then. A later message
+// answers the waiting request, unless the host's own ad callbacks, which
+// name the ad's placement and come before its message, put it at another
+// placement since the request was made: then it answers nothing and is
+// logged and dropped.
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/HostClass.h"
 #include "engine/platform/HostObject.h"
@@ -47,10 +52,15 @@ public:
     void CloseAd(ADType adType, ADSpot adSpot, const std::string& mark);
     // A long host toast when BuildSetting allows it. Host failures raise HostError.
     static void ShowToast(const std::string& info);
-    // The same toast whatever BuildSetting says, for what the player must be
-    // told (the game's progress cannot be kept). Host failures raise HostError.
-    static void ShowHostToast(const std::string& info);
     void SetCallBack(std::function<void(bool)> callback);
+
+    // What the host's ad callbacks say of an ad (its kind and placement), in
+    // the order the host sent them; the answer message that follows them is
+    // matched to the waiting request by it.
+    void NoteAdEvent(const std::string& adType, const std::string& adSpot);
+    // True, once, when the host reports closed a large native ad at `adSpot`
+    // that the game itself asked it to close.
+    bool TakeAskedLargeClose(ADSpot adSpot);
 
     // Host messages.
     void FinishAdvertisement();
@@ -85,7 +95,8 @@ private:
     void LoopNativeLUpdate(float deltaTime);
     // False (after logging why) when no host call may be made for the ad.
     bool MayShow(ADType adType, ADSpot adSpot, const std::string& mark);
-    void Await(std::function<void(bool)> callback);
+    void Await(std::function<void(bool)> callback, std::optional<ADType> adType = std::nullopt,
+               std::optional<ADSpot> adSpot = std::nullopt);
     void Answer(bool result, const char* message);
 
     static void EnsureActivity();
@@ -95,8 +106,15 @@ private:
     float _timerNativeL = 0.0f;
     // The answer of the request whose ad the host is being asked for right now.
     std::function<void(bool)>* _asking = nullptr;
-    // Messages the host still owes for replaced requests, already answered.
-    int _answersOwed = 0;
+    // The kind and placement of the waiting request (none given to SetCallBack).
+    std::optional<ADType> _awaitingType;
+    std::optional<ADSpot> _awaitingSpot;
+    // The placement the host's callbacks named for an ad of the waiting kind
+    // since the request was made or the last message came.
+    std::optional<std::string> _answerSpot;
+    // Placements whose large native ad the game asked the host to close and
+    // whose close the host has not reported yet.
+    std::vector<ADSpot> _largeClosesAsked;
 
     static inline engine::HostClass androidJC;
     static inline engine::HostObject androidJO;

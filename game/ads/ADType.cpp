@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/ads/EnumText.h"
+#include "game/framework/EnumText.h"
 
 namespace {
 constexpr std::array<std::string_view, 15> kNames = {

@@ -58,18 +58,21 @@ void AdEventInterface::onAdLoad(const std::string& adType, const std::string&) {
     engine::Log::info("AdEventInterface-onAdLoad-" + adType);
 }
 
-void AdEventInterface::onAdShow(const std::string& adType, const std::string&) {
+void AdEventInterface::onAdShow(const std::string& adType, const std::string& adSpot) {
     engine::Log::info("AdEventInterface-onAdShow-" + adType);
+    ADInterface::Instance()->NoteAdEvent(adType, adSpot);
     hasReward = false;
 }
 
-void AdEventInterface::onUserReward(const std::string& adType, const std::string&) {
+void AdEventInterface::onUserReward(const std::string& adType, const std::string& adSpot) {
     engine::Log::info("AdEventInterface-onUserReward-" + adType);
+    ADInterface::Instance()->NoteAdEvent(adType, adSpot);
     hasReward = true;
 }
 
 void AdEventInterface::onAdClose(const std::string& adType, const std::string& adSpot) {
     engine::Log::info("AdEventInterface-onAdClose-" + adType);
+    ADInterface::Instance()->NoteAdEvent(adType, adSpot);
     if (adCallBack) {
         engine::Log::info(engine::format("AdEventInterface-执行回调-{0}", hasReward));
         const std::function<void(bool)> callback = std::move(adCallBack);
@@ -78,16 +81,24 @@ void AdEventInterface::onAdClose(const std::string& adType, const std::string& a
         hasReward = false;
     }
     // The medium native ad takes the place of a closed large one on the four
-    // panels that show one while open.
+    // panels that show one while open; not when the game closed the large
+    // one itself (its panel closed, or a medium one took its place), for
+    // nothing would close the medium one then.
     if (adType == "NativeAD_L" &&
         (adSpot == "UIWinPanel" || adSpot == "UIFailPanel" || adSpot == "UIOpenSkipPanel" || adSpot == "UIOpenTipPanel")) {
-        ADInterface::Instance()->ShowAd(ADType::NativeAD_M, ParseADSpot(adSpot), "");
+        const ADSpot spot = ParseADSpot(adSpot);
+        if (ADInterface::Instance()->TakeAskedLargeClose(spot)) {
+            engine::Log::info("AdEventInterface-onAdClose-asked by the game; no NativeAD_M at " + adSpot);
+        } else {
+            ADInterface::Instance()->ShowAd(ADType::NativeAD_M, spot, "");
+        }
     }
     engine::Log::info("AdEventInterface-onAdClose-end");
 }
 
 void AdEventInterface::onAdShowFail(const std::string& adType, const std::string& adSpot) {
     engine::Log::info("AdEventInterface-onAdShowFail-" + adType);
+    ADInterface::Instance()->NoteAdEvent(adType, adSpot);
     const ADType type = ParseADType(adType);
     const ADSpot spot = ParseADSpot(adSpot);
     if (type == ADType::NativeAD_S) {

@@ -4,9 +4,9 @@
 #include "game/ads/ADInterface.h"
 #include "game/ads/AdConfigData.h"
 #include "game/ads/BuildSetting.h"
-#include "game/ads/ConfigValueError.h"
 #include "game/analytics/CollectInfoEvent.h"
 #include "game/data/PlayerData.h"
+#include "game/framework/ConfigValueError.h"
 
 bool AdManager::IsEnable(ADSpot adSpot) {
     if (!BuildSetting::Instance()->adEnable) return false;

@@ -8,8 +8,8 @@
 #include "engine/platform/HostRegistry.h"
 #include "game/ads/AdChannelsType.h"
 #include "game/ads/BuildSetting.h"
-#include "game/ads/ConfigValueError.h"
 #include "game/data/Utf8Text.h"
+#include "game/framework/ConfigValueError.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Storage.h"
-#include "game/ads/ConfigValueError.h"
-#include "game/ads/EnumText.h"
-#include "game/analytics/NumberText.h"
 #include "game/data/PlayerData.h"
+#include "game/framework/ConfigValueError.h"
+#include "game/framework/EnumText.h"
+#include "game/framework/NumberText.h"
 
 namespace {
 

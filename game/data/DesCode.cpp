@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Storage.h"
-#include "game/data/Utf8Text.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::optional<des_ctx> keyFrom(const std::string& password) {
     char32_t codePoint;
     for (size_t characters = 0; characters < kKeyCharacters; ++characters) {
         if (end >= password.size()) return std::nullopt;
-        const size_t length = Utf8Text::decode(password, end, codePoint);
+        const size_t length = engine::decodeUtf8At(password, end, codePoint);
         if (length == 0) return std::nullopt;
         end += length;
     }
@@ -98,6 +98,6 @@ std::optional<std::string> DesCode::DecryptDES(const std::string& decryptString,
         if ((*data)[i] != padding) return std::nullopt;
     }
     std::string text(data->begin(), data->end() - padding);
-    if (!Utf8Text::isValid(text)) return std::nullopt;
+    if (!engine::isValidUtf8(text)) return std::nullopt;
     return text;
 }

@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "game/data/CSVCellParser.h"
 #include "game/data/CSVValueError.h"
 #include "game/data/FileTool.h"
@@ -51,7 +52,7 @@ public:
         const std::string_view text = Utf8Text::trim(str);
         char32_t codePoint;
         for (size_t pos = 0; pos < text.size();) {
-            const size_t length = Utf8Text::decode(text, pos, codePoint);
+            const size_t length = engine::decodeUtf8At(text, pos, codePoint);
             if (length == 0) {
                 ++pos;
                 continue;

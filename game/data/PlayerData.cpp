@@ -4,18 +4,14 @@
 #include "engine/core/Log.h"
 #include "game/data/PlayerDataJson.h"
 
-namespace {
-constexpr const char* kSaveFileName = "PlayerData";
-}
-
 PlayerData::PlayerData() {
-    auto text = InitData(kSaveFileName, true, false);
+    auto text = InitData(FileName, true, false);
     if (!text) {
         _unreadable = true;
         _saveFailed = true;
         engine::Log::error(engine::format(
             "{0} could not be read; it is left as it is and this run's progress is not saved over it",
-            FileTool::RootPath() + kSaveFileName));
+            FileTool::RootPath() + FileName));
         return;
     }
     _saveFailed = LastWriteFailed;  // a first start that could not create the file
@@ -39,7 +35,7 @@ void PlayerData::ClampLevelNumbers() {
     for (const auto& [name, level] : levels) {
         if (*level >= 1) continue;
         engine::Log::warning(engine::format("{0}: member {1} is {2}, below the first level; 1 is used instead",
-                                            FileTool::RootPath() + kSaveFileName, name, *level));
+                                            FileTool::RootPath() + FileName, name, *level));
         *level = 1;
     }
 }

@@ -18,6 +18,9 @@
 
 class PlayerData : public IJsonData<PlayerData> {
 public:
+    // The save, in the data folder.
+    static constexpr const char* FileName = "PlayerData";
+
     PlayerData();
 
     // The record is loaded by the constructor; there is nothing to set up.

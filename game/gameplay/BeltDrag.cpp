@@ -5,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rope.h"
@@ -13,6 +14,11 @@
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/LevelService.h"
 #include "game/ui/UIManage.h"
+
+namespace {
+// How long after the drop a plugged belt's rope gets its collider.
+constexpr double kColliderDelay = 0.1;
+}  // namespace
 
 void BeltDrag::onStart() {
     _cameraController = CameraController::Instance;
@@ -39,7 +45,12 @@ void BeltDrag::onPointerDown() {
         if (engine::Rope* rope = RiloRope()) _restShape = rope->shape();
     }
     transform()->setLocalEulerAngles({0, 0, 0});
-    if (BucklesTrigger* buckle = _curBucklesTrigger.get()) buckle->SetIsUsed(false);
+    // Taken out of a buckle, the rope pays out the slack it took up.
+    BucklesTrigger* buckle = _curBucklesTrigger.get();
+    if (buckle && buckle->_isUsed) {
+        if (engine::Rope* rope = RiloRope()) rope->payOut();
+    }
+    if (buckle) buckle->SetIsUsed(false);
     if (_riloRopeCollider) engine::destroy(_riloRopeCollider.get());
 }
 
@@ -60,6 +71,7 @@ void BeltDrag::onPointerUp() {
         transform()->setPosition(_bucklePos);
         transform()->setEulerAngles(_buckleEuler);
         if (BucklesTrigger* buckle = _curBucklesTrigger.get()) buckle->SetIsUsed(true);
+        if (engine::Rope* rope = RiloRope()) rope->takeUpSlack();
         if (_addColliderRoutine) stopRoutine(_addColliderRoutine);
         _addColliderRoutine = startRoutine(AddCollider());
     }
@@ -114,7 +126,11 @@ void BeltDrag::Move() {
     } else {
         world = camera->screenToWorldPoint({pointer.x, pointer.y, camera->worldToScreenPoint(current).z});
     }
-    transform()->setPosition(WithinReach({world.x, world.y, current.z}));
+    // Kept outside what its rope meets, sliding over it: the rope it draws
+    // after it goes round the cargo, never through it.
+    const engine::Vec3 wanted = WithinReach({world.x, world.y, current.z});
+    engine::Rope* rope = RiloRope();
+    transform()->setPosition(rope ? WithinReach(rope->slideFreeEnd(wanted, {0, 0, 1})) : wanted);
 }
 
 engine::Rope* BeltDrag::RiloRope() const { return _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr; }
@@ -137,7 +153,13 @@ engine::Vec3 BeltDrag::WithinReach(const engine::Vec3& wanted) const {
 }
 
 engine::Routine BeltDrag::AddCollider() {
-    co_await engine::WaitForSeconds(0.1);
+    // 0.1 s after the drop, or at once when the run starts before then: a
+    // belt frozen without its collider would hold nothing at Go, and one
+    // made a moment into the run would find the cargo already moving into it.
+    const double until = engine::Time::time() + kColliderDelay;
+    while (engine::Time::time() < until && !LevelService::Instance()->_isStartMove) {
+        co_await engine::WaitForNextFrame{};
+    }
     if (_riloRope && !_riloRopeCollider) {
         _riloRopeCollider = _riloRope->addComponent<engine::MeshCollider>();
         _riloRopeCollider->convex = true;

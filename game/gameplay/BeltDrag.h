@@ -1,13 +1,17 @@
 #pragma once
 // A belt end the player drags. It follows the pointer in a plane of constant
-// depth, as far as its rope reaches, learns from the buckles which one it is
-// over (let go, the buckles look once more where it is), and on release
-// snaps into that buckle or glides back to where it started; back there, its
-// rope lies again as it lay before the end was first taken, so nothing of a
-// fumble (a rope wound round the cargo) outlasts it. Shortly after it
-// is plugged in, its rope gets a solid collider that holds what lies under it
-// once the rope simulation stops. The end itself is on the layer "BeltEnd",
-// which meets only buckles: held, dropped or gliding back it pushes nothing.
+// depth, as far as its rope reaches, kept as clear of what its rope meets as
+// the rope itself (sliding round the cargo, never through it); it learns from
+// the buckles which one it is over (let go, the buckles look once more where
+// it is), and on release snaps into that buckle or glides back to where it
+// started. Back there its rope lies again as it lay before the end was
+// first taken, so nothing of a fumble (a rope wound round the cargo)
+// outlasts it. Plugged in, its rope takes up its slack (paid out again when
+// the end is taken out), and shortly after (at the latest
+// when the run starts) it gets a solid collider that holds what lies under
+// it once the rope simulation stops. The
+// end itself is on the layer "BeltEnd", which meets only buckles: held,
+// dropped or gliding back it pushes nothing.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -1,9 +1,8 @@
 #pragma once
-// Shows which belt a buckle takes: the mesh on this object (a ring round
-// the buckle, a flag on its post) takes the buckle's hint colour, which is
-// the colour of the belt that goes into it, or stays `Neutral` on a decoy
-// (a buckle without a hint). The buckle's own head stays neutral too, so the
-// hint's blink runs from neutral to the full hint colour.
+// A buckle's target mark (a ring round it, a flag on its post, a collar): it
+// helps a finger find the buckle, and wears `Neutral` like every other
+// buckle's, decoys included, so the marks do not give the pairing away. The
+// hint's blink colours it with the buckle's head (BucklesTrigger::ChangeColor).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

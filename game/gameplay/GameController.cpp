@@ -8,10 +8,12 @@
 #include "engine/core/RepeatingTimer.h"
 #include "engine/core/Runtime.h"
 #include "game/ads/ADInterface.h"
+#include "game/ads/BuildSetting.h"
 #include "game/ads/PlatformSetting.h"
 #include "game/analytics/SendEventService.h"
 #include "game/data/PlayerData.h"
 #include "game/gameplay/LevelService.h"
+#include "game/ui/UIManage.h"
 
 void GameController::onCreate() { engine::dontDestroyOnLoad(gameObject()); }
 
@@ -29,11 +31,20 @@ void GameController::onUpdate() {
     if (!_toldProgressNotKept && PlayerData::Instance()->SaveFailed()) TellProgressNotKept();
 }
 
+// In a host toast where the host allows toasts, else on the home panel (as
+// soon as there is one).
 void GameController::TellProgressNotKept() {
+    const bool toast = BuildSetting::Instance()->isVeltoShowToast;
+    UIHomePanel* home = UIManage::Instance ? UIManage::Instance->HomePanel.get() : nullptr;
+    if (!toast && !home) return;
     _toldProgressNotKept = true;
     engine::Log::error(engine::format("Progress cannot be kept in {0}; the player is told once", FileTool::RootPath()));
+    if (!toast) {
+        home->ShowNotice(ProgressNotKeptText);
+        return;
+    }
     try {
-        ADInterface::ShowHostToast(ProgressNotKeptText);
+        ADInterface::ShowToast(ProgressNotKeptText);
     } catch (const std::exception& error) {
         engine::Log::error(error.what());
     }

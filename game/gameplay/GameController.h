@@ -2,8 +2,8 @@
 // The bootstrap: lives as long as the game, starts the level service, counts
 // play time once a second of real time, maps the back key to leaving the
 // game, and saves the player record on every focus change and on quit. When
-// a save fails it tells the player, once, in a host toast that progress
-// cannot be kept.
+// a save fails it tells the player, once, that progress cannot be kept: in a
+// host toast where the host allows toasts, else in a line on the home panel.
 #include "engine/core/Component.h"
 
 class GameController : public engine::Component {

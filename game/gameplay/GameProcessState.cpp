@@ -11,8 +11,8 @@
 #include "game/gameplay/EnvGlobalConfig.h"
 #include "game/gameplay/LevelService.h"
 
-void forgetGameProcessState() {
-    engine::Resources::unloadAll();
+void forgetGameProcessState(bool keepAssets) {
+    if (!keepAssets) engine::Resources::unloadAll();
     PlayerData::ResetInstance();
     LevelService::ResetInstance();
     EnvGlobalConfig::RetryLoad();

@@ -4,5 +4,7 @@
 // cached. The game itself never calls it; everything that starts the game
 // more than once in one process does, between runs: the tests, the level
 // run and the soak, the benchmarks. The engine's runtime (scene objects,
-// systems) is reset separately, before this.
-void forgetGameProcessState();
+// systems) is reset separately, before this. With `keepAssets` the assets
+// already loaded stay loaded: a process whose asset files cannot change
+// between runs (the level checker's) need not decode every picture again.
+void forgetGameProcessState(bool keepAssets = false);

@@ -27,7 +27,8 @@ void registerGameplayTypes() {
         .field("id", &LevelConfig_DefaultConfig::id)
         .field("name", &LevelConfig_DefaultConfig::name);
     engine::DataAssetRegistry::add<LevelConfig_DataConfig>("LevelConfig_DataConfig")
-        .field("LevelConfig_DefaultConfigList", &LevelConfig_DataConfig::LevelConfig_DefaultConfigList);
+        .field("OutCarLevelList", &LevelConfig_DataConfig::OutCarLevelList)
+        .field("InCarLevelList", &LevelConfig_DataConfig::InCarLevelList);
     engine::DataAssetRegistry::add<EnvGlobalConfig>("EnvGlobalConfig")
         .field("CarSpeed", &EnvGlobalConfig::CarSpeed)
         .field("CarInsideSpeed", &EnvGlobalConfig::CarInsideSpeed)

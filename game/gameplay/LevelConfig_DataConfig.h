@@ -1,6 +1,6 @@
 #pragma once
-// The level list asset ("Data/AssetConfig/LevelConfig"): the out-car levels
-// in its first half, the in-car levels in its second half.
+// The level list asset ("Data/AssetConfig/LevelConfig"): one list per mode,
+// so a new level of one mode is one new entry and moves no other.
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -8,5 +8,12 @@
 
 class LevelConfig_DataConfig : public engine::Asset {
 public:
-    std::vector<LevelConfig_DefaultConfig> LevelConfig_DefaultConfigList;
+    static constexpr const char* ResourcePath = "Data/AssetConfig/LevelConfig";
+
+    std::vector<LevelConfig_DefaultConfig> OutCarLevelList;
+    std::vector<LevelConfig_DefaultConfig> InCarLevelList;
+
+    const std::vector<LevelConfig_DefaultConfig>& LevelList(bool IsinCar) const {
+        return IsinCar ? InCarLevelList : OutCarLevelList;
+    }
 };

@@ -45,10 +45,15 @@ void LevelController::GatherPieces() {
 }
 
 bool LevelController::Aboard(const Piece& piece) const {
+    // By its centre: a dummy's is the middle of its body parts' centres.
+    engine::Vec3 sum(0);
+    int parts = 0;
     for (const auto& [rb, bounds] : piece.bodies) {
-        if (rb && _loadSpace.holds(*rb->transform(), bounds)) return true;
+        if (!rb || bounds.empty) continue;
+        sum += LoadSpace::centreOf(*rb->transform(), bounds);
+        ++parts;
     }
-    return piece.bodies.empty();
+    return parts == 0 || _loadSpace.contains(sum / float(parts));
 }
 
 bool LevelController::LoseIfPieceOffVehicle() {

@@ -22,9 +22,10 @@ public:
     void RiloForbiden();
     // The hint: every buckle with a hint object blinks in its hint colour.
     void ShowBuckTX();
-    // At the verdict: when a piece (a cargo item, or a dummy with every body
-    // part) lies outside the vehicle's load space, touching the ground or
-    // not, the level is lost the way the ground loses it; true then.
+    // At the verdict: when a piece (a cargo item, or a dummy by the middle
+    // of its body parts) lies outside the vehicle's load space (LoadSpace),
+    // touching the ground or not, the level is lost the way the ground
+    // loses it; true then.
     bool LoseIfPieceOffVehicle();
 
     std::vector<engine::Handle<Dummy>> _dummies;

@@ -1,5 +1,7 @@
 #include "game/gameplay/LevelService.h"
 
+#include <map>
+
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -10,18 +12,74 @@
 #include "game/gameplay/EnvGlobalConfig.h"
 #include "game/gameplay/LevelController.h"
 
+namespace {
+
+const char* ListName(bool IsinCar) { return IsinCar ? "InCarLevelList" : "OutCarLevelList"; }
+
+// The entry (from 1) a level number of a mode plays: the number wrapped
+// around the mode's list; 0 when the list is empty or the number below 1.
+int EntryOf(int level, int listSize) {
+    if (listSize < 1 || level < 1) return 0;
+    return (level - 1) % listSize + 1;
+}
+
+// The first error line logged while `load` runs, where a failed load says why.
+template <class Load>
+std::string FirstErrorOf(Load&& load) {
+    engine::LogCapture capture;
+    load();
+    for (const engine::LogEntry& entry : capture.entries()) {
+        if (entry.level == engine::LogLevel::Error) return entry.text;
+    }
+    return "";
+}
+
+}  // namespace
+
 void LevelService::Init() {
     SingletonBase<LevelService>::Init();
     LoadConfig();
 }
 
 void LevelService::LoadConfig() {
-    _levelConfigAsset = engine::Resources::load<LevelConfig_DataConfig>("Data/AssetConfig/LevelConfig");
+    _levelConfigAsset = LevelListAsset();
     if (!_levelConfigAsset) {
         engine::Log::error("LevelService: the level list Data/AssetConfig/LevelConfig could not be loaded");
-        return;
     }
-    _levelConfigList = &_levelConfigAsset->LevelConfig_DefaultConfigList;
+}
+
+const std::vector<LevelConfig_DefaultConfig>& LevelService::LevelConfigList(bool IsinCar) const {
+    return _levelConfigAsset ? _levelConfigAsset->LevelList(IsinCar) : kNoLevels;
+}
+
+engine::Handle<LevelConfig_DataConfig> LevelService::LevelListAsset() {
+    return engine::Resources::load<LevelConfig_DataConfig>(LevelConfig_DataConfig::ResourcePath);
+}
+
+std::string LevelService::ListProblem() {
+    const std::string file = std::string(LevelConfig_DataConfig::ResourcePath) + ".json";
+    engine::Handle<LevelConfig_DataConfig> asset;
+    const std::string why = FirstErrorOf([&] { asset = LevelListAsset(); });
+    if (!asset) return why.empty() ? file + " does not load" : why;
+
+    std::map<std::string, std::string> seen;  // level name -> the entry that named it first
+    for (const bool IsinCar : {false, true}) {
+        const std::vector<LevelConfig_DefaultConfig>& list = asset->LevelList(IsinCar);
+        if (list.empty()) return file + ": " + ListName(IsinCar) + " is empty; each mode needs a level";
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string& name = list[i].name;
+            const std::string entry = std::string(ListName(IsinCar)) + " entry " + std::to_string(i + 1);
+            if (name.empty()) return file + ": " + entry + ": no level name";
+            const std::string named = file + ": " + entry + " (" + name + ")";
+            const auto [first, isNew] = seen.emplace(name, entry);
+            if (!isNew) return named + ": the same level as " + first->second;
+            engine::Handle<engine::Template> level;
+            const std::string failure =
+                FirstErrorOf([&] { level = engine::Resources::load<engine::Template>("Prefabs/Level/" + name); });
+            if (!level) return named + ": " + (failure.empty() ? "Prefabs/Level/" + name + ".json does not load" : failure);
+        }
+    }
+    return "";
 }
 
 void LevelService::LoadLevel(bool IsinCar) {
@@ -36,25 +94,23 @@ void LevelService::LoadLevel(bool IsinCar) {
         _carInsideRoot = engine::findWithTag("CarInsidePos");
     }
 
-    // A list that cannot fill two halves, or a level number below 1, has no
-    // entry to choose; say so and place nothing rather than loop or crash.
-    if (!_levelConfigAsset) _levelConfigList = &kNoLevels;
-    const int half = int(_levelConfigList->size() / 2);
-    if (half < 1) {
-        engine::Log::error("LevelService: the level list has " + std::to_string(_levelConfigList->size()) +
-                           " entries; at least two are needed to place a level");
+    // An empty list, or a level number below 1, has no entry to choose; say
+    // so and place nothing rather than loop or crash.
+    const std::vector<LevelConfig_DefaultConfig>& list = LevelConfigList(IsinCar);
+    if (list.empty()) {
+        engine::Log::error(std::string("LevelService: the ") + ListName(IsinCar) +
+                           " of the level list has no entry; no level placed");
         return;
     }
     PlayerData* player = PlayerData::Instance();
     const int level = IsinCar ? player->InCarCurLevel() : player->OutCarCurLevel();
-    if (level < 1) {
+    const int entry = EntryOf(level, int(list.size()));
+    if (entry < 1) {
         engine::Log::error("LevelService: stored level number " + std::to_string(level) +
                            " is below 1; no level placed");
         return;
     }
-    const int inHalf = (level - 1) % half + 1;
-    const int entry = IsinCar ? half + inHalf : inHalf;
-    const std::string& name = (*_levelConfigList)[entry - 1].name;
+    const std::string& name = list[size_t(entry - 1)].name;
 
     auto levelTemplate = engine::Resources::load<engine::Template>("Prefabs/Level/" + name);
     if (!levelTemplate) {

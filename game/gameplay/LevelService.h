@@ -1,11 +1,11 @@
 #pragma once
-// The level life cycle: reads the level list, places the current level of a
-// mode under its anchor, keeps the run's three flags and advances the level
-// counters (and saves them). Flags are public: gameplay and the panels read
-// and write them.
+// The level life cycle: reads the level lists (one per mode), places the
+// current level of a mode under its anchor, keeps the run's three flags and
+// advances the level counters (and saves them). Flags are public: gameplay
+// and the panels read and write them.
+#include <string>
 #include <vector>
 
-#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "game/framework/SingletonBase.h"
 #include "game/gameplay/LevelConfig_DataConfig.h"
@@ -13,10 +13,15 @@
 class CarController;
 class CarInsideController;
 class LevelController;
+namespace engine {
+class Template;
+}
 
 class LevelService : public SingletonBase<LevelService> {
 public:
     void Init() override;
+    // Loads the level lists. It does not check them (that loads every
+    // level): the app does, with ListProblem, before the game starts.
     void LoadConfig();
     // Replaces the current level by the current level of the given mode.
     void LoadLevel(bool IsinCar);
@@ -25,7 +30,18 @@ public:
     void AddLevel();
     void StartMove();
 
-    const std::vector<LevelConfig_DefaultConfig>& LevelConfigList() const { return *_levelConfigList; }
+    // The list of a mode; empty before Init or when the asset cannot be loaded.
+    const std::vector<LevelConfig_DefaultConfig>& LevelConfigList(bool IsinCar) const;
+
+    // The level list asset checked: empty when both lists have entries and
+    // every entry names a level template of its own that loads; otherwise
+    // one line naming the first entry that does not and what is wrong. The
+    // game refuses to start on it, and the level checker refuses it too.
+    // Needs every component type registered (the templates are loaded).
+    static std::string ListProblem();
+    // The level list asset (cached once loaded); null when it cannot be loaded.
+    static engine::Handle<LevelConfig_DataConfig> LevelListAsset();
+
     engine::GameObject* CurLevelGo() const { return _curLevelGo.get(); }
 
     engine::Handle<LevelController> _levelController;
@@ -34,8 +50,7 @@ public:
     bool _isSucceed = false;
 
 private:
-    // The asset's own list once Init has run (not a copy); empty before.
-    const std::vector<LevelConfig_DefaultConfig>* _levelConfigList = &kNoLevels;
+    // The asset's own lists once Init has run (not copies); none before.
     engine::Handle<LevelConfig_DataConfig> _levelConfigAsset;
     engine::Handle<engine::GameObject> _curLevelGo;
     engine::Handle<engine::GameObject> _carRoot;

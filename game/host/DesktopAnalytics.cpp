@@ -30,11 +30,14 @@ nlohmann::json toJson(const engine::HostValue& value) {
     return nullptr;
 }
 
-std::string utcNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+}  // namespace
+
+std::string DesktopAnalytics::timeStamp(std::chrono::system_clock::time_point time) {
+    // Rounded down to the second, not toward 1970: a time before then has
+    // its milliseconds counted on from the second before it.
+    const auto second = std::chrono::floor<std::chrono::seconds>(time);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time - second).count();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(second);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[40];
@@ -43,13 +46,11 @@ std::string utcNow() {
     return text;
 }
 
-}  // namespace
-
 engine::HostValue DesktopAnalytics::call(const std::string& method, engine::HostArgs args) {
     nlohmann::json arguments = nlohmann::json::array();
     for (const engine::HostValue& value : args) arguments.push_back(toJson(value));
     const nlohmann::json line = {
-        {"time", utcNow()}, {"gameTime", engine::Time::time()}, {"method", method}, {"arguments", arguments}};
+        {"time", timeStamp(std::chrono::system_clock::now())}, {"gameTime", engine::Time::time()}, {"method", method}, {"arguments", arguments}};
 
     const std::string file = engine::Paths::dataFolder() + "/" + FileName;
     std::string reason;

@@ -7,6 +7,7 @@
 // "analytics.jsonl.1". A line that cannot be written is not left half
 // written: the call fails (as a phone SDK's call raises) and the first
 // failure in a row is logged as an error.
+#include <chrono>
 #include <string>
 
 #include "engine/platform/HostObjectImplementation.h"
@@ -20,6 +21,9 @@ public:
     DesktopAnalytics() : HostObjectImplementation(ClassName) {}
 
     engine::HostValue call(const std::string& method, engine::HostArgs args) override;
+
+    // The "time" of a line: 2026-03-01T12:00:05.250Z.
+    static std::string timeStamp(std::chrono::system_clock::time_point time);
 
 private:
     bool failing_ = false;

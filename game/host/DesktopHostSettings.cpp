@@ -1,16 +1,15 @@
 #include "game/host/DesktopHostSettings.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/platform/Storage.h"
 #include "game/ads/AdChannelsType.h"
-#include "game/ads/ConfigValueError.h"
+#include "game/framework/ConfigValueError.h"
 
 namespace {
 
@@ -77,12 +76,15 @@ DesktopHostSettings DesktopHostSettings::fromJson(std::string_view text) {
 
 DesktopHostSettings DesktopHostSettings::loadFile() {
     const std::string file = engine::Paths::dataFolder() + "/" + FileName;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string reason;
+    bool missing = false;
+    const auto text = engine::RegularFile::read(file, reason, missing);
+    if (!text) {
+        if (!missing) engine::Log::error(file + ": " + reason + "; the host settings of this file are ignored");
+        return {};
+    }
     try {
-        return fromJson(text.str());
+        return fromJson(*text);
     } catch (const std::invalid_argument& error) {
         engine::Log::error(file + ": " + error.what() + "; the host settings of this file are ignored");
         return {};

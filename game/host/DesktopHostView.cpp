@@ -72,6 +72,8 @@ public:
         return entry->second.texture.empty() ? nullptr : &entry->second.texture;
     }
 
+    void clear() { labels_.clear(); }
+
     void freeUnused() {
         std::erase_if(labels_, [](const auto& entry) { return !entry.second.used; });
         for (auto& [key, label] : labels_) label.used = false;
@@ -256,6 +258,10 @@ void DesktopHostView::detachRenderer() {
 }
 
 size_t DesktopHostView::rasterisations() const { return labels_ ? labels_->rasterisations() : 0; }
+
+void DesktopHostView::contextLost() {
+    if (labels_) labels_->clear();
+}
 
 void DesktopHostView::drawOverlay(engine::OverlayPass& overlay) {
     if (!renderer_) return;

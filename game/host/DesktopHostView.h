@@ -54,6 +54,7 @@ public:
 
 private:
     void drawOverlay(engine::OverlayPass& overlay) override;
+    void contextLost() override;
     // Where the installed host's pictures are now, or nothing without a host.
     static std::optional<DesktopHostLayout> currentLayout();
 

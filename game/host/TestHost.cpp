@@ -8,7 +8,7 @@
 #include "engine/platform/HostObject.h"
 #include "engine/platform/HostObjectImplementation.h"
 #include "engine/platform/HostRegistry.h"
-#include "game/analytics/NumberText.h"
+#include "game/framework/NumberText.h"
 
 namespace {
 
@@ -72,6 +72,14 @@ const engine::HostValue& argument(engine::HostArgs args, size_t index) {
 
 bool isFullScreen(const std::string& adType) {
     return adType == "RewardVideoAD" || adType == "SceneVideoAD" || adType == "InsertAD" || adType == "CPAD";
+}
+
+// The native kind an end kind closes, or "" for another kind.
+std::string nativeClosedBy(const std::string& endType) {
+    if (endType == "NativeAD_L_End") return "NativeAD_L";
+    if (endType == "NativeAD_M_End") return "NativeAD_M";
+    if (endType == "NativeAD_S_End") return "NativeAD_S";
+    return "";
 }
 
 // One object per class serves every instance the game asks for.
@@ -187,15 +195,28 @@ engine::HostValue TestHost::objectCall(const std::string& className, const std::
     }
     if (className == "com.ad.AdCall" && method == "showAd") {
         std::optional<AdOutcome> outcome;
+        const std::string adType = argument(args, 0).asText();
+        const std::string adSpot = argument(args, 1).asText();
         {
             std::lock_guard lock(mutex_);
             outcome = autoOutcome_;
+            if (!nativeClosedBy(adType + "_End").empty()) shownNative_.insert({adType, adSpot});
         }
-        const std::string adType = argument(args, 0).asText();
-        if (outcome && isFullScreen(adType)) answerAd(*outcome, adType, argument(args, 1).asText());
+        if (outcome && isFullScreen(adType)) answerAd(*outcome, adType, adSpot);
         return {};
     }
-    return {};  // closeAd, the analytics calls, a toast's show: recorded only
+    if (className == "com.ad.AdCall" && method == "closeAd") {
+        const std::string closed = nativeClosedBy(argument(args, 0).asText());
+        const std::string adSpot = argument(args, 1).asText();
+        bool report = false;
+        {
+            std::lock_guard lock(mutex_);
+            report = shownNative_.erase({closed, adSpot}) > 0 && reportAskedCloses_;
+        }
+        if (report) invokeCallback("onAdClose", closed, adSpot);
+        return {};
+    }
+    return {};  // the analytics calls, a toast's show: recorded only
 }
 
 std::vector<TestHost::Call> TestHost::calls() const {
@@ -244,6 +265,11 @@ void TestHost::removeClass(const std::string& className) { engine::HostRegistry:
 void TestHost::setAutoOutcome(std::optional<AdOutcome> outcome) {
     std::lock_guard lock(mutex_);
     autoOutcome_ = outcome;
+}
+
+void TestHost::reportAskedCloses() {
+    std::lock_guard lock(mutex_);
+    reportAskedCloses_ = true;
 }
 
 void TestHost::answerAd(AdOutcome outcome, const std::string& adType, const std::string& adSpot) {

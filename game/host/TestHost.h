@@ -75,6 +75,10 @@ public:
     // Each later "showAd" of a full-screen kind (rewarded video, scene video,
     // interstitial) is answered at once, inside the call, with this outcome.
     void setAutoOutcome(std::optional<AdOutcome> outcome);
+    // From now on the host reports the closes the game asks for, as a phone
+    // host does: a "closeAd" of an end kind at a placement where its native
+    // ad is shown calls "onAdClose" for that ad.
+    void reportAskedCloses();
 
     // The host's side of an ad's end, now, on this thread.
     void answerAd(AdOutcome outcome, const std::string& adType, const std::string& adSpot);
@@ -107,6 +111,8 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> failures_;
     std::set<std::string> nullInstances_;
     std::optional<AdOutcome> autoOutcome_;
+    bool reportAskedCloses_ = false;
+    std::set<std::pair<std::string, std::string>> shownNative_;  // kind, placement
     std::shared_ptr<engine::HostProxy> adInterface_;
     std::vector<std::string> toasts_;
 };

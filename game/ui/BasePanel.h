@@ -10,7 +10,6 @@ class BasePanel : public engine::Component {
 public:
     virtual void OpenPanel() {
         m_IsShowing = true;
-        ++openings_;
         TransformEx::SetActiveEx(gameObject(), true);
         OnShowPanel();
     }
@@ -22,11 +21,5 @@ public:
     virtual void OnShowPanel() {}
     virtual void OnHidePanel() {}
 
-    // How often the panel was opened; what one opening asked for is void in the next.
-    unsigned Openings() const { return openings_; }
-
     bool m_IsShowing = false;
-
-private:
-    unsigned openings_ = 0;
 };

@@ -34,13 +34,14 @@ void OfferPanel::ClosePanel() {
 
 void OfferPanel::TakeOffer() {
     Count(offer().taken);
-    // The request keeps the panel for its answer, which may come at once or
-    // with a later host message; it is void once the panel has closed.
+    // The answer may come at once or with a later host message; it pays as
+    // long as its level is in play, also after the panel was closed (its
+    // close work then runs again).
     engine::Handle<OfferPanel> self = this;
     AdManager::Instance()->ShowAD(
         offer().rewardSpot,
-        [self, due = PendingReward(this, offer().rewardSpot)](bool isSuccess) {
-            if (!isSuccess || !due.StillDue()) return;
+        [self, due = PendingReward(offer().rewardSpot)](bool isSuccess) {
+            if (!isSuccess || !self || !due.StillDue()) return;
             Count(self->offer().granted);
             self->GiveReward();
             // A reward the player watched an ad for is kept at once.

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/ui/Confetti.h"
 #include "game/ui/LockNote.h"
+#include "game/ui/PairNumbers.h"
 #include "game/ui/PanelAnimator.h"
 #include "game/ui/TutorialHand.h"
 #include "game/ui/UIManage.h"
@@ -30,6 +31,7 @@ void registerPanelTypes() {
         .field("Bottom", &UIHomePanel::Bottom)
         .field("Hand", &UIHomePanel::Hand)
         .field("Countdown", &UIHomePanel::Countdown)
+        .field("Notice", &UIHomePanel::Notice)
         .field("LevelNum", &UIHomePanel::LevelNum)
         .field("Model", &UIHomePanel::Model)
         .field("BtnTurnText", &UIHomePanel::BtnTurnText)
@@ -54,6 +56,7 @@ void registerPanelTypes() {
         .field("Btn_Close", &UINextTipPanel::Btn_Close);
     ComponentRegistry::add<TutorialHand>("TutorialHand");
     ComponentRegistry::add<Confetti>("Confetti");
+    ComponentRegistry::add<PairNumbers>("PairNumbers");
     ComponentRegistry::add<LockNote>("LockNote").field("Note", &LockNote::Note).field("seconds", &LockNote::seconds);
     UISounds::RegisterType();
     PanelAnimator::RegisterType();

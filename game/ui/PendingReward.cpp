@@ -4,24 +4,21 @@
 #include "engine/core/Log.h"
 #include "game/gameplay/LevelService.h"
 
-PendingReward::PendingReward(BasePanel* panel, ADSpot rewardSpot)
-    : panel_(panel),
-      opening_(panel->Openings()),
-      level_(LevelService::Instance()->CurLevelGo()),
+PendingReward::PendingReward(ADSpot rewardSpot)
+    : level_(LevelService::Instance()->CurLevelGo()),
       hadLevel_(level_ != nullptr),
+      succeeded_(LevelService::Instance()->_isSucceed),
+      failed_(LevelService::Instance()->_isFail),
       rewardSpot_(rewardSpot) {}
 
 bool PendingReward::StillDue() const {
-    engine::GameObject* level = LevelService::Instance()->CurLevelGo();
+    const LevelService* levels = LevelService::Instance();
+    engine::GameObject* level = levels->CurLevelGo();
     // A level destroyed with none placed after it counts as replaced too.
-    const bool levelReplaced = hadLevel_ ? !level_ || level_.get() != level : level != nullptr;
-    const char* gone = nullptr;
-    if (!panel_ || !panel_->m_IsShowing || panel_->Openings() != opening_) {
-        gone = "its panel was closed";
-    } else if (levelReplaced) {
-        gone = "its level was replaced";
-    }
-    if (!gone) return true;
-    engine::Log::warning(engine::format("The reward of {0} came after {1}; dropped", ToString(rewardSpot_), gone));
+    const bool sameLevel = hadLevel_ ? level_ && level_.get() == level : level == nullptr;
+    const bool sameResult = levels->_isSucceed == succeeded_ && levels->_isFail == failed_;
+    if (sameLevel && sameResult) return true;
+    engine::Log::warning(engine::format("The reward of {0} came after its level was no longer in play ({1}); dropped",
+                                        ToString(rewardSpot_), sameLevel ? "won or lost since" : "replaced"));
     return false;
 }

@@ -4,17 +4,15 @@
 #include <cmath>
 
 #include "engine/core/Camera.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/WidgetRect.h"
 #include "game/gameplay/BeltDrag.h"
 #include "game/gameplay/BeltDragPath.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/LevelService.h"
-#include "game/gameplay/TXColor.h"
+#include "game/ui/ScreenToCanvas.h"
 
 namespace {
 
@@ -28,18 +26,13 @@ constexpr float kLifted = 1.15f;  // the hand's scale above the screen
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
 
-bool sameColour(engine::Color a, engine::Color b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.03f;
-}
-
 // The buckle the end belongs to: the one wearing its colour, else the first with a hint.
 BucklesTrigger* buckleFor(const engine::GameObject& level, const BeltDrag& end) {
     const engine::MeshRenderer* mesh = end.gameObject()->getComponent<engine::MeshRenderer>();
     BucklesTrigger* first = nullptr;
     for (BucklesTrigger* buckle : level.getComponentsInChildren<BucklesTrigger>()) {
-        const TXColor* hint = buckle->Hint();
-        if (!hint) continue;
-        if (mesh && sameColour(mesh->color, hint->Color)) return buckle;
+        if (!buckle->Hint()) continue;
+        if (mesh && buckle->Takes(mesh->color)) return buckle;
         if (!first) first = buckle;
     }
     return first;
@@ -111,14 +104,7 @@ void TutorialHand::onUpdate() {
         if (image) image->color.a = path_.empty() ? 0 : 1;
         return;
     }
-    // Canvas units from the screen's centre, where the hand is anchored.
-    const engine::Vec2 screen{float(engine::Screen::width()), float(engine::Screen::height())};
-    const engine::ui::Canvas* canvas = nullptr;  // the root canvas sets the scale
-    for (engine::Transform* t = transform(); t; t = t->parent()) {
-        if (auto* found = t->gameObject()->getComponent<engine::ui::Canvas>()) canvas = found;
-    }
-    const engine::Vec2 reference = canvas ? canvas->referenceResolution : engine::Vec2(1080, 1920);
-    rect->anchoredPosition = (pose.screen - screen * 0.5f) / engine::ui::Canvas::scaleFactor(screen, reference);
+    rect->anchoredPosition = ScreenToCanvas(*transform(), pose.screen);
     transform()->setLocalScale({pose.scale, pose.scale, 1});
     if (image) image->color.a = pose.alpha;
 }

@@ -42,8 +42,8 @@ void UIFailPanel::BtnOnClick_Next() {
     engine::Handle<UIFailPanel> self = this;
     AdManager::Instance()->ShowAD(
         ADSpot::SkipLevelWhenFail,
-        [self, due = PendingReward(this, ADSpot::SkipLevelWhenFail)](bool isSuccess) {
-            if (!isSuccess || !due.StillDue()) return;
+        [self, due = PendingReward(ADSpot::SkipLevelWhenFail)](bool isSuccess) {
+            if (!isSuccess || !self || !due.StillDue()) return;
             PlayerData* player = PlayerData::Instance();
             LevelService::Instance()->_isSucceed = true;
             EventHelperData success;

@@ -184,6 +184,12 @@ void UIHomePanel::BtnOnClick_InOrOutLevle() {
     player->SavePlayerData();
 }
 
+void UIHomePanel::ShowNotice(const std::string& text) {
+    if (!Notice) return;
+    Notice->setText(text);
+    TransformEx::SetActiveEx(Notice->gameObject(), true);
+}
+
 void UIHomePanel::NextDo() {
     LevelService* levels = LevelService::Instance();
     levels->_isSucceed = true;

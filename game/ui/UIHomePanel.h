@@ -3,6 +3,7 @@
 // mode switch (locked until out-car level 5), the hint button, and after the
 // first belt drop Go, Retry and Next. Go turns it into the run display: a
 // five-second countdown and a dial whose needle sweeps and swings back.
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -36,6 +37,9 @@ public:
     engine::Routine TimeText();
     void PointerMove();
     void NextDo();
+    // A line for the player that stays on the panel (the game's progress
+    // cannot be kept, where the host shows no toasts).
+    void ShowNotice(const std::string& text);
 
     engine::Handle<engine::ui::Button> Btn_Go;
     engine::Handle<engine::ui::Button> Btn_Retry;
@@ -48,6 +52,7 @@ public:
     engine::Handle<engine::ui::Text> LevelNum;
     engine::Handle<engine::ui::Text> Model;
     engine::Handle<engine::ui::Text> BtnTurnText;
+    engine::Handle<engine::ui::Text> Notice;
     engine::Handle<engine::ui::Image> BtnIcon;
     std::vector<engine::Handle<engine::ui::Sprite>> Icon;
     std::vector<engine::Handle<engine::ui::Sprite>> BtnBg;

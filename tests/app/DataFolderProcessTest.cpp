@@ -117,7 +117,7 @@ TEST_F(DataFolderProcessTest, ASecondCopyOnAHeldFolderSaysSoInOneLineAndLeavesIt
     EXPECT_FALSE(std::filesystem::exists(folder() + "/" + cinch::LogFileName));
 
     // The level checker only reads the game's data; it takes no lock.
-    const Ran checker = runGame({"--headless", "--check-levels", "--levels", "1", "--data-dir", folder()}, scratch);
+    const Ran checker = runGame({"--headless", "--check-levels", "--levels", "truck:1", "--data-dir", folder()}, scratch);
     EXPECT_EQ(checker.exitCode, 0) << checker.output;
 
     holder.letGo();

@@ -16,7 +16,7 @@ namespace {
 // output.
 class LevelCheckerTest : public ShippedAssetsTest {
 protected:
-    int check(const std::vector<int>& levels, const cinch::GoldenTable& golden = {}) {
+    int check(const std::vector<cinch::ModeLevel>& levels, const cinch::GoldenTable& golden = {}) {
         testing::internal::CaptureStdout();
         const int code = cinch::runLevelChecker(levels, golden);
         table = testing::internal::GetCapturedStdout();
@@ -42,23 +42,24 @@ constexpr const char* kStrapSolution =
     R"({"solution": [{"belt": "Flatbed/Strap1/Hook", "buckle": "Flatbed/Ratchet1"}]})";
 
 TEST_F(LevelCheckerTest, ShippedLevelsOfBothModesPassInLevelOrder) {
-    writeList({"CarOut01", "CarIn01"});
+    writeList({"CarOut01"}, {"CarIn01"});
     EXPECT_EQ(check({}), 0) << table;
-    const size_t out = table.find("    1  CarOut01  out-car");
-    const size_t in = table.find("    2  CarIn01   in-car");
+    const size_t out = table.find("truck:1   CarOut01    1/1");
+    const size_t in = table.find("car:1     CarIn01");
     ASSERT_NE(out, std::string::npos) << table;
     ASSERT_NE(in, std::string::npos) << table;
     EXPECT_LT(out, in);
     EXPECT_TRUE(printed("lost 6.")) << "the loose crate falls during the brake\n" << table;
     EXPECT_TRUE(printed("Dummy1")) << "the unbelted dummy is named\n" << table;
     EXPECT_TRUE(printed("checked 2 levels: 0 broken")) << table;
+    EXPECT_TRUE(printed(" styles      inside launch other  stuck")) << "the drag styles' columns\n" << table;
 }
 
 TEST_F(LevelCheckerTest, ALevelWonWithoutBeltsIsBroken) {
     write("Prefabs/Level/Empty.json", truckLevel("Empty", ""));
     write("Prefabs/Level/Empty.solution.json", kStrapSolution);
-    writeList({"Empty", "CarIn01"});
-    EXPECT_EQ(check({1}), 1) << table;
+    writeList({"Empty"}, {"CarIn01"});
+    EXPECT_EQ(check({{false, 1}}), 1) << table;
     EXPECT_TRUE(printed("none: won with no belt buckled")) << table;
     EXPECT_TRUE(printed("checked 1 levels: 1 broken")) << table;
 }
@@ -71,22 +72,34 @@ TEST_F(LevelCheckerTest, MissingSolutionsAndHiddenBeltEndsAreReported) {
          "scale": [0.8, 1.6, 1.0]},)"));
     write("Prefabs/Level/Hidden.solution.json", kStrapSolution);
     write("Prefabs/Level/NoSolution.json", truckLevel("NoSolution", ""));
-    writeList({"Hidden", "NoSolution"});
-    EXPECT_EQ(check({1, 2}), 1) << table;
+    writeList({"Hidden"}, {"NoSolution"});
+    EXPECT_EQ(check({{false, 1}, {true, 1}}), 1) << table;
     EXPECT_TRUE(printed("Flatbed/Strap1/Hook cannot be pressed: Flatbed/Tall is in front")) << table;
     EXPECT_TRUE(printed("Prefabs/Level/NoSolution.solution.json: no solution")) << table;
     EXPECT_TRUE(printed("checked 2 levels: 2 broken")) << table;
 }
 
-// An entry the list does not have is a mistake in the flags: nothing is
+// A level its list does not have is a mistake in the flags: nothing is
 // played, and the exit code says so.
-TEST_F(LevelCheckerTest, EntriesOutsideTheListAreRefusedBeforeAnyIsPlayed) {
-    writeList({"CarOut01", "CarIn01"});
+TEST_F(LevelCheckerTest, LevelsOutsideTheirListAreRefusedBeforeAnyIsPlayed) {
+    writeList({"CarOut01"}, {"CarIn01"});
     testing::internal::CaptureStderr();
-    EXPECT_EQ(check({1, 2, 5}), 2) << table;
+    EXPECT_EQ(check({{false, 1}, {true, 1}, {true, 2}}), 2) << table;
     const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find("cinch: --levels: no entry 5: the list plays entries 1 to 2"), std::string::npos) << error;
+    EXPECT_NE(error.find("cinch: --levels: no car:2: the car list has 1 levels"), std::string::npos) << error;
     EXPECT_FALSE(printed("CarOut01")) << table;
+}
+
+// The list the game would refuse to start with is refused here too.
+TEST_F(LevelCheckerTest, ABrokenLevelListIsRefusedBeforeAnyIsPlayed) {
+    writeList({"CarOut01", "CarOut01"}, {"CarIn01"});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(check({}), 1) << table;
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("OutCarLevelList entry 2 (CarOut01): the same level as OutCarLevelList entry 1"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(printed("CarIn01")) << table;
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -96,35 +109,49 @@ std::string readFile(const std::filesystem::path& path) {
 
 TEST_F(LevelCheckerTest, GoldenTableHoldsTheOutcomesWithoutTimesAndCatchesAChangedOutcome) {
     const std::string golden = (assets.path() / "level-outcomes.txt").string();
-    writeList({"CarOut01", "CarIn01"});
+    writeList({"CarOut01"}, {"CarIn01"});
     ASSERT_EQ(check({}, {golden, true}), 0) << table;
     const std::string written = readFile(golden);
     EXPECT_EQ(written.substr(0, written.find('\n')).find("sec"), std::string::npos) << written;
-    EXPECT_NE(written.find("    1  CarOut01  out-car    1/1  won"), std::string::npos) << written;
+    EXPECT_NE(written.find("truck:1   CarOut01    1/1  won"), std::string::npos) << written;
     EXPECT_NE(written.find("checked 2 levels: 0 broken, 0 still won with a solution belt missing, 0 lost with the "
                            "solution after careless input, 0 with a glitch, 0 with a piece off its place in a "
-                           "solution win, 0 with a body moved before Go\n"),
+                           "solution win, 0 with a body moved before Go, "),
               std::string::npos)
         << written;
+    // What the drag styles show is the physics' business; the summary says it.
+    EXPECT_NE(written.find(" failing a drag style (lifted "), std::string::npos) << written;
+    EXPECT_NE(written.find(" with a plugged end that cannot be taken out\n"), std::string::npos) << written;
     EXPECT_EQ(written.find(" cores"), std::string::npos) << "no timing in the summary either\n" << written;
 
     EXPECT_EQ(check({}, {golden}), 0) << "a second run has the same outcomes, whatever it took\n" << table;
     EXPECT_TRUE(printed("level outcomes as in")) << table;
 
-    // Still no level broken, but the first entry is now another level.
-    writeList({"CarOut02", "CarIn01"});
+    // Still no level broken, but truck level 1 is now another level.
+    writeList({"CarOut02"}, {"CarIn01"});
     engine::Resources::unloadAll();
     EXPECT_EQ(check({}, {golden}), 1) << table;
-    EXPECT_TRUE(printed("\n-    1  CarOut01  out-car")) << table;
-    EXPECT_TRUE(printed("\n+    1  CarOut02  out-car")) << table;
-    EXPECT_FALSE(printed("\n-    2  CarIn01")) << "unchanged rows are not listed\n" << table;
+    EXPECT_TRUE(printed("\n-truck:1   CarOut01")) << table;
+    EXPECT_TRUE(printed("\n+truck:1   CarOut02")) << table;
+    EXPECT_FALSE(printed("\n-car:1")) << "unchanged rows are not listed\n" << table;
     EXPECT_TRUE(printed("--update-golden")) << "says how to accept the change\n" << table;
     EXPECT_EQ(readFile(golden), written) << "comparing never writes";
+
+    // A truck level added at the end of its list: its row is new, and no
+    // other row changes (the summary counts one level more).
+    writeList({"CarOut01", "CarOut02"}, {"CarIn01"});
+    engine::Resources::unloadAll();
+    EXPECT_EQ(check({}, {golden}), 1) << table;
+    const std::string diff = table.substr(table.find("level outcomes differ"));
+    EXPECT_NE(diff.find("\n+truck:2   CarOut02"), std::string::npos) << diff;
+    EXPECT_EQ(diff.find("truck:1"), std::string::npos) << diff;
+    EXPECT_EQ(diff.find("car:1"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("\n+checked 3 levels"), std::string::npos) << diff;
 }
 
 TEST_F(LevelCheckerTest, AMissingGoldenTableFailsTheCheck) {
-    writeList({"CarOut01", "CarIn01"});
-    EXPECT_EQ(check({1}, {(assets.path() / "none.txt").string()}), 1) << table;
+    writeList({"CarOut01"}, {"CarIn01"});
+    EXPECT_EQ(check({{false, 1}}, {(assets.path() / "none.txt").string()}), 1) << table;
     EXPECT_TRUE(printed("no level outcomes to compare with")) << table;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "tests/support/LevelListJson.h"
 #include "tests/support/TempFolder.h"
 
 class ShippedAssetsTest : public ::testing::Test {
@@ -24,15 +25,9 @@ protected:
         engine::Resources::setRoot("");
     }
 
-    // The level list: these templates, in this order.
-    void writeList(const std::vector<std::string>& names) const {
-        std::string entries;
-        for (size_t i = 0; i < names.size(); ++i) {
-            entries += (i ? ", " : "") + std::string("{\"id\": ") + std::to_string(i + 1) + ", \"name\": \"" +
-                       names[i] + "\"}";
-        }
-        write("Data/AssetConfig/LevelConfig.json",
-              R"({"type": "LevelConfig_DataConfig", "fields": {"LevelConfig_DefaultConfigList": [)" + entries + "]}}");
+    // The level lists: these templates, in this order.
+    void writeList(const std::vector<std::string>& outCar, const std::vector<std::string>& inCar) const {
+        write("Data/AssetConfig/LevelConfig.json", levelListJson(outCar, inCar));
     }
     // A file under the copied assets folder.
     void write(const std::string& path, const std::string& text) const { assets.write("assets/" + path, text); }

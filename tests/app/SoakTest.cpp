@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(SoakTest, LevelsPlayedOverAndOverLeaveNoObjectsAndNoMemoryBehind) {
-    writeList({"CarOut01", "CarIn01"});
+    writeList({"CarOut01"}, {"CarIn01"});
     EXPECT_EQ(soak(10, 4), 0) << report;
     EXPECT_TRUE(printed("     4 levels  rss ")) << report;
     EXPECT_TRUE(printed("     8 levels  rss ")) << report;
@@ -77,7 +77,7 @@ TEST_F(SoakTest, LevelsPlayedOverAndOverLeaveNoObjectsAndNoMemoryBehind) {
 TEST_F(SoakTest, ObjectsALevelLeavesBehindFailTheSoakFromTheNextCycleOn) {
     engine::ComponentRegistry::add<LitterOnStart>("LitterOnStart");
     writeCarOut01As("Littering", R"({"name": "Litterbug", "components": [{"type": "LitterOnStart"}]},)");
-    writeList({"Littering", "CarIn01"});
+    writeList({"Littering"}, {"CarIn01"});
     EXPECT_EQ(soak(6, 2), 1) << report;
     EXPECT_TRUE(printed("objects left behind from level 5 on")) << report;
     EXPECT_TRUE(printed("soak FAILED")) << report;
@@ -88,7 +88,7 @@ TEST_F(SoakTest, HeapALevelKeepsFailsTheSoak) {
     if (mallinfo2().uordblks == 0) GTEST_SKIP() << "malloc is not glibc's (AddressSanitizer): no heap figures";
     engine::ComponentRegistry::add<HoardOnStart>("HoardOnStart");
     writeCarOut01As("Hoarding", R"({"name": "Hoarder", "components": [{"type": "HoardOnStart"}]},)");
-    writeList({"Hoarding", "CarIn01"});
+    writeList({"Hoarding"}, {"CarIn01"});
     const int code = soak(12, 4);
     HoardOnStart::hoard.clear();
     EXPECT_EQ(code, 1) << report;
@@ -109,7 +109,7 @@ TEST_F(SoakTest, PlaysThatDoNotEndAsTheLevelPromisesAreNamedAndFailTheSoak) {
     // A crate standing beside the truck is on the ground before Go: the
     // level is lost before its belt can be buckled.
     writeCarOut01As("Dropped", R"({"template": "Prefabs/Parts/Crate", "name": "Dropped", "position": [4, 0.6, 6]},)");
-    writeList({"Dropped", "CarIn01"});
+    writeList({"Dropped"}, {"CarIn01"});
     EXPECT_EQ(soak(2, 2), 1) << report;
     EXPECT_TRUE(printed("  level 1 (Dropped, solution): ")) << report;
     EXPECT_TRUE(printed("  level 2 (Dropped, no belts): Dropped was on the ground before Go")) << report;

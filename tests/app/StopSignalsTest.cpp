@@ -54,7 +54,7 @@ const char* startedLine(Mode mode) {
         case Mode::Soak:
             return "soak: ";
         case Mode::Checker:
-            return "out-car";  // the first row: the other levels' children are at work
+            return "truck:1 ";  // the first row: the other levels' children are at work
     }
     return "";
 }
@@ -162,7 +162,9 @@ TEST_P(StopSignalsTest, StopsSoonAfterSavingAndLeavesNoChildBehind) {
     }
     ChildProcess game(arguments(c.mode, data.string()), environment);
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.waitForOutput(startedLine(c.mode), 60)) << game.output();
+    // The checker's first row comes once its first level has been played in
+    // every style: under the sanitizers on a busy machine that takes minutes.
+    ASSERT_TRUE(game.waitForOutput(startedLine(c.mode), c.mode == Mode::Checker ? 300 : 60)) << game.output();
 
     // Children frozen mid-check end only through the kernel's parent-death
     // signal, however short their levels are.

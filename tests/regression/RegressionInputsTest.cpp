@@ -13,10 +13,12 @@
 
 #include "fuzz/targets/CsvTableFeeder.h"
 #include "fuzz/targets/DataAssetFeeder.h"
+#include "fuzz/targets/FontFeeder.h"
 #include "fuzz/targets/HostSettingsFeeder.h"
 #include "fuzz/targets/JsonStoreFeeder.h"
 #include "fuzz/targets/SaveFileFeeder.h"
 #include "fuzz/targets/SceneFeeder.h"
+#include "fuzz/targets/SpriteFeeder.h"
 #include "fuzz/targets/TemplateFeeder.h"
 
 namespace {
@@ -32,7 +34,8 @@ constexpr Reader kReaders[] = {
     {"save_file", fuzzing::feedSaveFile},   {"json_store", fuzzing::feedJsonStore},
     {"csv_table", fuzzing::feedCsvTable},   {"template", fuzzing::feedTemplate},
     {"scene", fuzzing::feedScene},          {"host_settings", fuzzing::feedHostSettings},
-    {"data_asset", fuzzing::feedDataAsset},
+    {"data_asset", fuzzing::feedDataAsset}, {"sprite", fuzzing::feedSprite},
+    {"font", fuzzing::feedFont},
 };
 
 struct KeptInput {

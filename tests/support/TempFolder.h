@@ -1,8 +1,13 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with the object.
+// Every test that needs a folder of its own makes it here: mkdtemp gives each
+// one a name no other run (or parallel test) holds, and a folder that cannot
+// be made fails the test where it is made instead of later, somewhere else.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -10,7 +15,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "cinch-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        path_ = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;

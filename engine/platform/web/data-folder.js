@@ -8,8 +8,15 @@
 // tabs would each copy their own record over the other's. A tab that finds
 // the folder held by another (Web Locks, per origin) does not start and
 // says why (Module.cinchPage.folderInUse).
+//
+// The test page plays on a scratch folder in memory (Module.cinchScratchSave):
+// nothing it does reaches the player's save or takes the player's lock.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  if (Module.cinchScratchSave) {
+    FS.mkdir('/data');
+    return;
+  }
   addRunDependency('cinch-data-folder');
   function load() {
     FS.mkdir('/data');
@@ -41,6 +48,7 @@ Module.preRun.push(function () {
 
   // One copy at a time; writes during a copy are taken by one more after it.
   page.syncData = function () {
+    if (Module.cinchScratchSave) return;
     if (syncing) {
       again = true;
       return;

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "tests/support/TempFolder.h"
 
 namespace assets_test {
 
@@ -127,8 +128,6 @@ inline void registerTestTypes() {
 class AssetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cinch-assets-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
         previousRoot_ = Resources::root();
         Resources::setRoot(folder_);
         Resources::unloadAll();
@@ -143,7 +142,6 @@ protected:
         Runtime::get().reset();
         Resources::unloadAll();
         Resources::setRoot(previousRoot_);
-        std::filesystem::remove_all(folder_);
     }
 
     // assets/<path>.json
@@ -170,7 +168,8 @@ protected:
     LogCapture log_;
 
 private:
-    std::string folder_;
+    TempFolder temp_;
+    std::string folder_ = temp_.string();
     std::string previousRoot_;
 };
 

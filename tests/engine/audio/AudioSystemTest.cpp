@@ -9,13 +9,12 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "tests/engine/audio/SilentWav.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -24,11 +23,11 @@ namespace {
 class AudioSystemTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = std::filesystem::temp_directory_path() / ("cinch-audio-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
+        temp = std::make_unique<TempFolder>();
+        folder = temp->path();
         writeSilentWav(folder / "Long.wav");
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+    static void TearDownTestSuite() { temp.reset(); }
 
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -48,6 +47,7 @@ protected:
         Runtime::get().reset();
     }
 
+    static inline std::unique_ptr<TempFolder> temp;
     static inline std::filesystem::path folder;
     std::unique_ptr<AudioSystem> audio;
 };
@@ -213,7 +213,6 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::filesystem::create_directories(folder / "Audio");
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     // Loads Audio/<name> from the test's folder, then puts the assets folder back.
     bool load(AudioSystem& audio, const std::string& name) {
@@ -224,8 +223,8 @@ protected:
         return loaded;
     }
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("cinch-catalog-" + std::to_string(getpid()));
+    const TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
 };
 
 TEST_F(AudioCatalogTest, ShippedItemsLoadIntoTheirCategoriesAndDecode) {

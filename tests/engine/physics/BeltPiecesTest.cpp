@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -105,6 +107,33 @@ TEST(BeltPiecesGapTest, NoPieceLiesInsideWhatItCouldNotClear) {
     EXPECT_EQ(pieces.back().second, points.back());
 }
 
+// A strap over a crate whose two ends lie 0.5 m along the floor: where the
+// floor is what carries the strap (the truck's deck), the pieces flat on it
+// are left out, since a crate sliding over them at the start would ride up
+// them as up a rigid step; the pieces over the crate stay. On a floor that
+// does not carry the strap every piece stays.
+TEST(BeltPiecesLyingTest, PiecesFlatOnWhatCarriesTheBeltAreLeftOut) {
+    CrateOnFloor scene(0.3f);
+    // Lying on the floor (its top at y 0.1), up the crate's face, over its top (y 0.7) and down again.
+    const std::vector<Vec3> points{{0, 0.13f, -1.0f}, {0, 0.13f, -0.5f}, {0, 0.13f, -0.34f}, {0, 0.74f, -0.34f},
+                                   {0, 0.74f, 0.34f}, {0, 0.13f, 0.34f}, {0, 0.13f, 0.5f},   {0, 0.13f, 1.0f}};
+    const auto highest = [](const std::pair<Vec3, Vec3>& piece) { return std::max(piece.first.y, piece.second.y); };
+    const auto all = engine::beltPieces(points, 0.025f, 0.015f, scene.obstacles);
+    ASSERT_FALSE(all.empty());
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const auto& p) { return highest(p) < 0.2f; }))
+        << "on a floor that does not carry it the strap keeps its pieces there";
+
+    scene.obstacles[0].carriesRope = true;
+    const auto pieces = engine::beltPieces(points, 0.025f, 0.015f, scene.obstacles);
+    ASSERT_FALSE(pieces.empty());
+    for (const auto& piece : pieces) {
+        EXPECT_GE(highest(piece), 0.2f) << "a piece flat on the deck at z " << piece.first.z << " to " << piece.second.z;
+    }
+    EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [](const auto& p) {
+        return p.first.y > 0.7f && p.second.y > 0.7f;
+    })) << "the strap still lies over the crate";
+}
+
 // A rope draped over the block whose two ends are then carried 0.5 m
 // sideways (the straight way between them passes 0.2 m beside it): with grip it stays over the block (a strap pulled askew grips
 // the load), without it slides off the side.
@@ -131,12 +160,13 @@ TEST(RopeGripTest, ABeltPulledSidewaysOverABlockStaysOnIt) {
     EXPECT_LT(slipped.y, 0.8f) << "without grip the belt slides off";
 }
 
-// A belt end dragged low and fast through a crate standing on the floor,
-// from the side its rope lies on to the other: the particles it pulls in
-// after it meet the crate's face just above its bottom edge, where the
-// crate's nearest way out is down into the floor. They leave the way they
-// came in, and none is drawn into the gap under the crate.
-TEST(RopePinchTest, ARopeDrawnLowThroughACrateOnTheFloorIsNeverPulledUnderIt) {
+// A belt end flicked low through a crate standing on the floor, from the
+// side its rope lies on to the other, in one step: the end goes round the
+// crate (up its face, over, down the far side), and the rope it draws after
+// it meets the crate's face just above its bottom edge, where the crate's
+// nearest way out is down into the floor. No link enters the crate or the
+// floor, and none is drawn into the gap under the crate.
+TEST(RopePinchTest, ARopeFlickedLowThroughACrateOnTheFloorIsNeverPulledUnderIt) {
     const CrateOnFloor scene(0.4f);
     const std::vector<engine::RopeObstacle>& obstacles = scene.obstacles;
     engine::RopeChain chain;
@@ -145,19 +175,23 @@ TEST(RopePinchTest, ARopeDrawnLowThroughACrateOnTheFloorIsNeverPulledUnderIt) {
     chain.lay(anchor, {0, y, -0.5f}, 20, 1.4f);
     const Vec3 gravity(0, -9.81f, 0);
     for (int i = 0; i < 50; ++i) chain.step(0.02f, gravity, anchor, anchor, {0, y, -0.5f}, {0, y, -0.5f}, obstacles);
-    for (int i = 0; i < 5; ++i) {  // 0.22 m a step
-        const Vec3 from(0, y, -0.5f + 1.1f * float(i) / 5), to(0, y, -0.5f + 1.1f * float(i + 1) / 5);
-        chain.step(0.02f, gravity, anchor, anchor, from, to, obstacles);
-    }
+    chain.step(0.02f, gravity, anchor, anchor, {0, y, -0.5f}, {0, y, 0.6f}, obstacles);
     for (int i = 0; i < 20; ++i) chain.step(0.02f, gravity, anchor, anchor, {0, y, 0.6f}, {0, y, 0.6f}, obstacles);
-    for (const Vec3& p : chain.positions()) {
-        for (const engine::RopeObstacle& o : obstacles) {
-            float distance;
-            Vec3 normal;
-            ASSERT_TRUE(engine::distanceToObstacle(o, p, distance, normal));
-            EXPECT_GE(distance, 0.0f) << "a particle inside a body at " << p.x << " " << p.y << " " << p.z;
+    const std::vector<Vec3>& points = chain.positions();
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        for (int k = 0; k <= 10; ++k) {
+            const Vec3 p = points[i] + (points[i + 1] - points[i]) * (float(k) / 10);
+            for (const engine::RopeObstacle& o : obstacles) {
+                float distance;
+                Vec3 normal;
+                ASSERT_TRUE(engine::distanceToObstacle(o, p, distance, normal));
+                EXPECT_GE(distance, 0.0f) << "link " << i << " inside a body at " << p.x << " " << p.y << " " << p.z;
+            }
         }
     }
+    float highest = 0;
+    for (const Vec3& p : points) highest = std::max(highest, p.y);
+    EXPECT_GT(highest, 0.7f) << "the rope goes over the crate";
 }
 
 // A drum as a rope obstacle: outside its round wall, beyond an end, and inside.

@@ -74,6 +74,18 @@ TEST_F(PointerReachTest, AReachBeatsWhatIsPressedBesideItButNotWhatHidesIt) {
     EXPECT_EQ(pick((lo + hi) * 0.5f + Vec2(40, 0)), hook);
 }
 
+TEST_F(PointerReachTest, AnEndHalfBehindARailAnswersAPressOnItsHiddenMiddle) {
+    // A plugged hook behind a deck rail: the rail hides its middle, its top shows.
+    GameObject* hook = target("Hook", {0, 0, 0});
+    GameObject* rail = box("Rail", {0, -0.24f, -1}, {0.6f, 0.52f, 0.1f});
+    const Vec2 middle = (edgeMin({0, 0, 0}) + edgeMax({0, 0, 0})) * 0.5f;
+    EXPECT_EQ(pick(middle), hook);
+    // A rail that hides it whole keeps the press.
+    engine::destroyImmediate(rail);
+    GameObject* high = box("HighRail", {0, 0, -1}, {0.6f, 0.52f, 0.1f});
+    EXPECT_EQ(pick(middle), high);
+}
+
 TEST_F(PointerReachTest, BetweenTwoReachesTheNearerOutlineWins) {
     GameObject* left = target("Left", {0.25f, 0, 0});
     GameObject* right = target("Right", {-0.25f, 0, 0});

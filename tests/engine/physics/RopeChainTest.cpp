@@ -212,5 +212,52 @@ INSTANTIATE_TEST_SUITE_P(Friction, RopeChainSlopeTest,
                                            SlopeCase{"None", 0, 0, 1.2f, 1.7f}),
                          [](const auto& info) { return info.param.name; });
 
+// ---- the dragged end's way round -------------------------------------------
+
+// A crate on a deck between where the end is and where the finger goes: the
+// end goes over the crate (not into the corner of crate and deck) and down the
+// far side, always the clearance off both, in its drag plane; a finger deep
+// inside the crate leaves the end on its surface, as near the finger as it gets.
+struct SlideCase {
+    const char* name;
+    Vec3 to;
+    bool arrives;
+};
+
+class SlideWayTest : public testing::TestWithParam<SlideCase> {};
+
+TEST_P(SlideWayTest, TheEndGoesRoundACrateOnADeckNeverIntoEither) {
+    Obstacles obstacles;
+    obstacles.box({0, -0.5f, 0}, {3, 0.5f, 1});     // the deck, top at 0
+    obstacles.box({0, 0.3f, 0}, {0.3f, 0.3f, 0.3f});  // a crate on it, top at 0.6
+    const float clearance = 0.04f;
+    const Vec3 from(-0.8f, 0.2f, 0.1f);
+    const std::vector<Vec3> way = engine::slideWay(obstacles.list(), from, GetParam().to, clearance, {0, 0, 1});
+    ASSERT_FALSE(way.empty());
+    float highest = -1;
+    for (const Vec3& p : way) {
+        EXPECT_FLOAT_EQ(p.z, from.z) << "in its plane";
+        highest = std::max(highest, p.y);
+        for (const RopeObstacle& o : obstacles.list()) {
+            float distance;
+            Vec3 normal;
+            ASSERT_TRUE(engine::distanceToObstacle(o, p, distance, normal));
+            EXPECT_GT(distance, clearance - 1e-3f) << p.x << " " << p.y;
+        }
+    }
+    EXPECT_GT(highest, 0.6f + clearance - 1e-3f) << "over the crate";
+    if (GetParam().arrives) {
+        EXPECT_LT(glm::length(way.back() - GetParam().to), 1e-4f);
+    } else {
+        EXPECT_LT(std::abs(way.back().x), 0.3f + clearance + 0.02f) << "stopped on the crate";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlideWayTest,
+                         testing::Values(SlideCase{"LowBeyondTheCrate", {0.8f, 0.1f, 0.1f}, true},
+                                         SlideCase{"HighBeyondTheCrate", {0.8f, 0.9f, 0.1f}, true},
+                                         SlideCase{"DeepInsideTheCrate", {0.0f, 0.3f, 0.1f}, false}),
+                         [](const testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_test

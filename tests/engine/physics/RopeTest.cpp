@@ -72,6 +72,42 @@ TEST_F(RopeTest, DrapesOverABoxWithoutSinkingIntoIt) {
     EXPECT_LT(lowest, 0.7f);  // and hangs down beside it
 }
 
+// A 3 m rope over a block hangs in loops; taking up its slack draws it in
+// until it lies taut over the block, within the take-up time, and laid back
+// as it was it has its full length again.
+TEST_F(RopeTest, TakingUpSlackDrawsTheRopeTautOverWhatItCrossesAndPayingOutGivesItBack) {
+    box("Block", {0, 0.5f, 0}, {0.6f, 0.6f, 1});  // top at 0.8
+    steps(100);
+    const std::vector<Vec3> hanging = rope->shape();
+    rope->takeUpSlack();
+    steps(int(std::ceil(engine::Rope::kTakeUpSeconds / 0.02f)) + 1);
+    EXPECT_FALSE(rope->takingUpSlack());
+    float lying = 0;
+    const auto& points = rope->points();
+    for (size_t i = 0; i + 1 < points.size(); ++i) lying += glm::length(points[i + 1] - points[i]);
+    // Taut: ends at height 1 either side of a 0.6 m block with its top at
+    // 0.8: over the top's corners, about 2.2 m, far short of 3.
+    EXPECT_LT(lying, 2.5f);
+    float lowest = 10;
+    for (const Vec3& p : points) lowest = std::min(lowest, p.y);
+    EXPECT_GT(lowest, 0.8f) << "no loop hangs beside the block";
+    rope->restoreShape(hanging);
+    EXPECT_FLOAT_EQ(rope->restLength(), 3.0f);
+    steps(20);
+    lying = 0;
+    for (size_t i = 0; i + 1 < rope->points().size(); ++i) lying += glm::length(rope->points()[i + 1] - rope->points()[i]);
+    EXPECT_GT(lying, 2.9f) << "paid out, it hangs again";
+
+    // Taken up again and paid out where it lies: it sags back to its full length.
+    rope->takeUpSlack();
+    steps(int(std::ceil(engine::Rope::kTakeUpSeconds / 0.02f)) + 1);
+    rope->payOut();
+    steps(50);
+    lying = 0;
+    for (size_t i = 0; i + 1 < rope->points().size(); ++i) lying += glm::length(rope->points()[i + 1] - rope->points()[i]);
+    EXPECT_GT(lying, 2.9f) << "paid out where it lay";
+}
+
 TEST_F(RopeTest, FollowsAFastDraggedEndWithoutTunnellingOrExploding) {
     box("Wall", {2, 1, 0}, {0.06f, 2, 2});  // a thin wall the end is dragged past, above it
     steps(50);

@@ -62,10 +62,12 @@ TEST(AtomicFile, AMissingFolderFailsWithALoggedReason) {
 
 // A write only ever removes the fixed temporary name of older versions: the
 // temporary of a write under way in another process must survive it. The
-// leftovers of this version's killed writes go when the folder is taken.
+// leftovers of this version's killed writes go when the folder is taken:
+// only those of the files named, beside them, never another program's file
+// of a like name (`--data-dir ~` holds a user's documents).
 TEST(AtomicFile, LeftoverTemporariesGoWhenTheFolderIsTakenAndNothingElseDoes) {
     TempDataFolder folder;
-    std::filesystem::create_directories(folder.file("secrets"));
+    for (const char* sub : {"secrets", "sub", "Documents/thesis"}) std::filesystem::create_directories(folder.file(sub));
     struct Entry {
         const char* name;
         bool goesWithAWrite;
@@ -74,10 +76,13 @@ TEST(AtomicFile, LeftoverTemporariesGoWhenTheFolderIsTakenAndNothingElseDoes) {
     const Entry entries[] = {
         {"data.txt.tmp", true, false},  // the one fixed name older versions used
         {"data.txt.tmp-a1B2c3", false, true},
-        {"other.txt.tmp-a1B2c3", false, true},
         {"secrets/secrets.json.tmp-Zz9y8X", false, true},
+        {"other.txt.tmp-a1B2c3", false, false},  // not a file of ours
+        {"sub/data.txt.tmp-a1B2c3", false, false},  // not beside ours
+        {"Documents/thesis/chapter1.tex.tmp-202401", false, false},
         {"data.txt.tmpl", false, false},
         {"data.txt.tmp-ab", false, false},
+        {"data.txt.tmp-a1B2c3d", false, false},
         {"data.txt.1", false, false},
     };
     for (const Entry& entry : entries) TempDataFolder::write(folder.file(entry.name), "left over");
@@ -86,7 +91,7 @@ TEST(AtomicFile, LeftoverTemporariesGoWhenTheFolderIsTakenAndNothingElseDoes) {
     for (const Entry& entry : entries) {
         EXPECT_EQ(std::filesystem::exists(folder.file(entry.name)), !entry.goesWithAWrite) << entry.name;
     }
-    engine::AtomicFile::removeLeftoverTemporaries(folder.path());
+    engine::AtomicFile::removeLeftoverTemporaries(folder.path(), {"data.txt", "secrets/secrets.json"});
     for (const Entry& entry : entries) {
         EXPECT_EQ(std::filesystem::exists(folder.file(entry.name)), !entry.goesWithAWrite && !entry.goesWhenTaken)
             << entry.name;

@@ -109,3 +109,24 @@ TEST_F(DataFolderLockTest, AnImmutableFolderIsUnusableAlsoForRoot) {
 }
 
 }  // namespace
+
+// A writable folder whose lock cannot be opened keeps nobody out: it is not
+// held, and the leftovers of the game's writes stay (another copy may be
+// writing them).
+TEST_F(DataFolderLockTest, ALockThatCannotBeOpenedIsNoLockAndSweepsNothing) {
+    std::filesystem::create_directories(folder.file(DataFolderLock::FileName));
+    TempDataFolder::write(folder.file("PlayerData.tmp-aB3dE5"), "a write under way");
+    std::string problem;
+    EXPECT_EQ(DataFolderLock::acquire(folder.path(), problem, {"PlayerData"}), Result::NoLock);
+    EXPECT_EQ(problem, folder.file(DataFolderLock::FileName) + " cannot be opened: Is a directory");
+    EXPECT_TRUE(std::filesystem::exists(folder.file("PlayerData.tmp-aB3dE5")));
+}
+
+TEST_F(DataFolderLockTest, TheHeldFolderLosesTheLeftoversOfTheFilesNamedOnly) {
+    TempDataFolder::write(folder.file("PlayerData.tmp-aB3dE5"), "left by a killed write");
+    TempDataFolder::write(folder.file("thesis.tex.tmp-202401"), "someone's");
+    std::string problem;
+    ASSERT_EQ(DataFolderLock::acquire(folder.path(), problem, {"PlayerData"}), Result::Held);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("PlayerData.tmp-aB3dE5")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("thesis.tex.tmp-202401")));
+}

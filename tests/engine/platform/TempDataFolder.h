@@ -8,12 +8,11 @@
 #include <string>
 
 #include "engine/platform/Storage.h"
+#include "tests/support/TempFolder.h"
 
 class TempDataFolder {
 public:
     TempDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cinch-platform-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
         engine::Paths::setDataFolder(path_);
         engine::Preferences::reload();
         engine::SecretStore::reload();
@@ -22,7 +21,6 @@ public:
         engine::Paths::setDataFolder("");
         engine::Preferences::reload();
         engine::SecretStore::reload();
-        std::filesystem::remove_all(path_);
     }
     TempDataFolder(const TempDataFolder&) = delete;
     TempDataFolder& operator=(const TempDataFolder&) = delete;
@@ -41,5 +39,6 @@ public:
     }
 
 private:
-    std::string path_;
+    TempFolder folder_;
+    std::string path_ = folder_.string();
 };

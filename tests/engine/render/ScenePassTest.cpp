@@ -106,7 +106,8 @@ TEST_F(ScenePassTest, ScreenshotIsAPngOfTheFrameSize) {
     BoxOnGround scene;
     const Image frame = renderFrame(scene, SceneLighting{});
     const auto path = std::filesystem::path(::testing::TempDir()) / "scene_pass_frame.png";
-    ASSERT_TRUE(frame.writePng(path.string()));
+    std::string error;
+    ASSERT_TRUE(frame.writePng(path.string(), error)) << error;
     const Image loaded = Image::readFile(path.string());
     ASSERT_EQ(loaded.width(), frameSize.x);
     ASSERT_EQ(loaded.height(), frameSize.y);

@@ -10,7 +10,6 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/TextTexture.h"
-#include "engine/render/Utf8.h"
 #include "tests/engine/render/OffscreenGl.h"
 
 namespace engine {
@@ -70,11 +69,6 @@ TEST(FontFaceTest, AnOverrideWithAFaceTheFileLacksFallsBackToFontconfig) {
         EXPECT_EQ(log.entries()[0].level, LogLevel::Warning);
         EXPECT_TRUE(log.texts()[0].starts_with("[render] CINCH_FONT=" + c.value + ": " + c.warning)) << log.texts()[0];
     }
-}
-
-TEST(Utf8Test, DecodesChineseAndReplacesBrokenBytes) {
-    EXPECT_EQ(decodeUtf8("关a"), std::u32string(U"关a"));
-    EXPECT_EQ(decodeUtf8("\xE5\x85"), std::u32string(U"\uFFFD\uFFFD"));
 }
 
 class TextTextureTest : public test::OffscreenGl {

@@ -128,6 +128,53 @@ TEST_F(LayoutTest, ChildRectsFollowTheParentChainWithScaleAndRotation) {
     expectNear(centerOf(label), {100 + 200, 200 - 210}, "turned parent");
 }
 
+// A notch, a home indicator or the host's banner slot deeper than the
+// canvas keeps clear moves the rows at that edge in; backgrounds stretched
+// between the edges and widgets inside a placed card stay.
+TEST_F(LayoutTest, ScreenInsetsDeeperThanTheClearanceMoveTheRowsAtThatEdge) {
+    Canvas* root = canvas->getComponent<Canvas>();
+    root->topClearance = 110;
+    root->bottomClearance = 130;
+    GameObject* panel = GameObject::create("Panel", canvas->transform());  // no rect: fills the canvas
+    const auto atEdge = [](GameObject* parent, const char* name, float edge, Vec2 position, Vec2 size) {
+        GameObject* object = widget(parent, name, position, size);
+        WidgetRect* rect = object->getComponent<WidgetRect>();
+        rect->anchorMin = rect->anchorMax = {0.5f, edge};
+        rect->pivot = {0.5f, edge};
+        return object;
+    };
+    const GameObject* go = atEdge(panel, "Go", 0, {0, 130}, {460, 200});
+    const GameObject* bulb = atEdge(panel, "Bulb", 1, {0, -110}, {150, 150});
+    GameObject* background = widget(panel, "Background", {0, 0}, {0, 0});
+    background->getComponent<WidgetRect>()->anchorMin = {0, 0};
+    background->getComponent<WidgetRect>()->anchorMax = {1, 1};
+    GameObject* card = widget(panel, "Card", {0, 0}, {900, 800});
+    const GameObject* cardButton = atEdge(card, "CardButton", 0, {0, 60}, {400, 150});
+
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        ScreenInsets insets;  // pixels
+        float goUp, bulbDown;  // pixels
+    };
+    const Case cases[] = {
+        {"no insets", {1080, 1920}, {0, 0}, 0, 0},
+        {"insets within the clearances", {1080, 1920}, {110, 130}, 0, 0},
+        {"a banner slot over a home indicator", {1080, 1920}, {0, 300}, 170, 0},
+        {"a notch", {1080, 1920}, {150, 0}, 0, 40},
+        {"both, at half scale", {540, 1170}, {75, 150}, 85, 20},
+    };
+    for (const Case& c : cases) {
+        const float scale = c.screen.x / 1080;
+        const float top = c.screen.y;
+        Screen::setInsets(c.insets);
+        expectNear(centerOf(go, c.screen), {c.screen.x / 2, 230 * scale + c.goUp}, c.name);
+        expectNear(centerOf(bulb, c.screen), {c.screen.x / 2, top - 185 * scale - c.bulbDown}, c.name);
+        expectNear(centerOf(background, c.screen), c.screen / 2.0f, c.name);
+        expectNear(centerOf(cardButton, c.screen), {c.screen.x / 2, top / 2 + (-400 + 135) * scale}, c.name);
+    }
+}
+
 TEST_F(LayoutTest, ADialNeedleTurnsAboutItsPivotAndScalesAboutIt) {
     GameObject* needle = widget(canvas, "Pointer", {0, 0}, {20, 200});
     needle->getComponent<WidgetRect>()->pivot = {0.5f, 0};

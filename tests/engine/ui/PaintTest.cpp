@@ -4,16 +4,22 @@
 #include <memory>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RopeRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/WidgetPainter.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::ui::test {
 namespace {
@@ -59,8 +65,6 @@ protected:
     }
 
     std::unique_ptr<Renderer> renderer;
-
-private:
     static inline std::unique_ptr<Window> window_;
 };
 
@@ -89,6 +93,47 @@ TEST_F(PaintTest, ARoundedColourRectAndALabelShowTheirColoursWhereTheyAre) {
     EXPECT_EQ(count(image, 125, 735, 190, 825, yellow), 0);
     EXPECT_EQ(count(image, 125, 735, 190, 825, blue), 65 * 90);
     EXPECT_EQ(count(image, 0, 0, 540, 960, yellow), count(image, 200, 745, 340, 815, yellow));
+}
+
+// A browser may take the GL context away and give a new one back: the
+// scene's mesh, a rope and the widgets with their labels are drawn the same
+// from GL objects made again. The new context here is another window's, in
+// which nothing of the first exists: an object kept from before draws nothing.
+TEST_F(PaintTest, AfterALostContextComesBackTheFrameIsDrawnAsBefore) {
+    GameObject* camera = GameObject::create("Main Camera");
+    camera->setTag("MainCamera");
+    camera->addComponent<Camera>();
+    camera->transform()->setPosition({0, 2, 10});
+    camera->transform()->setRotation(glm::quatLookAt(-glm::normalize(Vec3(0, -2, -10)), Vec3(0, 1, 0)));
+    auto* box = GameObject::create("Box")->addComponent<MeshRenderer>();
+    box->mesh = MeshKind::Box;
+    box->color = {0.9f, 0.2f, 0.1f, 1};
+    auto* rope = GameObject::create("Belt")->addComponent<RopeRenderer>();
+    rope->radius = 0.2f;
+    const std::vector<Vec3> points{{-3, 1.5f, 0}, {0, 2, 0}, {3, 1.5f, 0}};
+    rope->setWorldPoints(points);
+    image(canvas, "Card", {0, -500}, {600, 300})->color = {0, 0, 1, 1};
+    Text* label = widget(canvas, "Label", {0, -500}, {600, 300})->addComponent<Text>();
+    label->setText("关卡");
+    label->fontSize = 120;
+
+    const engine::Image before = frame();
+    const size_t rasterised = ui.painter()->rasterisations();
+    renderer->contextLost();
+    step();  // a frame while it is lost draws nothing
+    engine::Image after;
+    {
+        Window replacement(WindowSettings{.headless = true, .vsync = false});
+        renderer->contextRestored();
+        after = frame();
+        renderer->contextLost();
+    }
+    window_->makeCurrent();
+    renderer->contextRestored();
+    EXPECT_EQ(ui.painter()->rasterisations(), rasterised + 1);
+    ASSERT_EQ(after.width(), before.width());
+    EXPECT_TRUE(std::equal(before.data(), before.data() + before.width() * before.height() * 4, after.data()));
+    EXPECT_GT(count(after, 120, 655, 420, 805, white), 50) << "the label is drawn on the card";
 }
 
 TEST_F(PaintTest, ALabelWhoseTextStaysIsRasterisedOnceWhileItsScaleChanges) {
@@ -124,9 +169,8 @@ TEST_F(PaintTest, ANeedleTurnedByMinus90DegreesPointsRight) {
 }
 
 TEST_F(PaintTest, WidgetsLoadFromATemplateWithASpriteFromAPng) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cinch-ui-assets-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    const std::filesystem::path folder = pattern;
+    const TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::filesystem::create_directories(folder / "Sprites");
     std::filesystem::create_directories(folder / "Prefabs");
     engine::Image green(4, 4);
@@ -134,7 +178,8 @@ TEST_F(PaintTest, WidgetsLoadFromATemplateWithASpriteFromAPng) {
         green.data()[i * 4 + 1] = 255;
         green.data()[i * 4 + 3] = 255;
     }
-    ASSERT_TRUE(green.writePng((folder / "Sprites/Green.png").string()));
+    std::string error;
+    ASSERT_TRUE(green.writePng((folder / "Sprites/Green.png").string(), error)) << error;
     std::ofstream(folder / "Prefabs/Hud.json") << R"({"name": "Hud",
         "components": [{"type": "Canvas", "fields": {"referenceResolution": [1080, 1920], "sortOrder": 2}}],
         "children": [{"name": "Bulb", "components": [
@@ -167,7 +212,6 @@ TEST_F(PaintTest, WidgetsLoadFromATemplateWithASpriteFromAPng) {
     EXPECT_TRUE(near(image.pixel(540 - 60, 60), {0, 255, 0, 255}));
     EXPECT_GT(count(image, 540 - 40, 40, 540 - 10, 85, {0, 0, 0, 255}), 20);
     EXPECT_EQ(count(image, 540 - 105, 15, 540 - 70, 105, {0, 0, 0, 255}), 0);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PaintTest, AMissingSpriteIsNamedAndTheImageDrawsItsColour) {

@@ -30,6 +30,7 @@ protected:
         Runtime::get().removeSystem(&ui);
         EngineTest::TearDown();
         Screen::setSize(1080, 1920);
+        Screen::setInsets({});
     }
 
     // A widget anchored at its parent's centre, pivot in its middle.

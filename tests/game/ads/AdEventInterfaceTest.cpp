@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "game/ads/ConfigValueError.h"
+#include "game/framework/ConfigValueError.h"
 #include "tests/game/ads/AdTestFixture.h"
 
 namespace {

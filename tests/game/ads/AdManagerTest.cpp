@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ads/ConfigValueError.h"
 #include "game/ads/PlatformSetting.h"
+#include "game/framework/ConfigValueError.h"
 #include "tests/game/ads/AdTestFixture.h"
 
 namespace {
@@ -106,6 +106,10 @@ TEST_F(AdManagerTest, RequestAnsweredAtOnceLeavesThePendingAnswerInPlace) {
 //   ask SPOT           a rewarded request; they are named A, B, C... in order
 //   show SPOT          a request without a callback (a panel opening)
 //   finish, fail       the host's message to "ADInterface"
+//   watch SPOT         the host's whole end of a rewarded ad at SPOT: its
+//                      callbacks (onAdShow, onUserReward, onAdClose), then
+//                      "FinishAdvertisement"; close SPOT and show-fails SPOT
+//                      end it unwatched or unshown, with "FailAdvertisement"
 //   host-answers HOW   the host answers every later full-screen ad within its
 //                      showAd call: watched, closed or failed; off stops it
 //   host-throws        every later showAd fails on the host
@@ -146,6 +150,12 @@ protected:
             engine::sendMessage("ADInterface", "FinishAdvertisement", "");
         } else if (verb == "fail") {
             engine::sendMessage("ADInterface", "FailAdvertisement", "");
+        } else if (verb == "watch" || verb == "close" || verb == "show-fails") {
+            using Outcome = TestHost::AdOutcome;
+            host->answerAd(verb == "watch"   ? Outcome::Watched
+                           : verb == "close" ? Outcome::Closed
+                                             : Outcome::ShowFailed,
+                           "RewardVideoAD", first);
         } else if (verb == "host-answers") {
             using Outcome = TestHost::AdOutcome;
             host->setAutoOutcome(first == "watched"  ? std::optional(Outcome::Watched)
@@ -194,12 +204,27 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"RequestWithoutCallbackLeavesThePendingOne",
                    {"ask SkipCurLevel", "show UIOpenSkipPanel", "finish"}, "A true",
                    {"RewardVideoAD,SkipCurLevel", "NativeAD_M,UIOpenSkipPanel"}},
-        AnswerCase{"ReplacedRequestIsAnsweredFalseAndItsLateMessageDropped",
-                   {"ask SkipCurLevel", "ask UseTip", "finish", "fail"}, "A false, B false",
+        // The host shows one rewarded ad at a time and sends no message for
+        // a request it replaced: the next message is the newer request's.
+        AnswerCase{"ReplacedRequestIsAnsweredFalseAtOnceAndOwesNoMessage",
+                   {"ask SkipCurLevel", "ask UseTip", "finish", "fail"}, "A false, B true",
                    {"RewardVideoAD,SkipCurLevel", "RewardVideoAD,UseTip"}},
-        AnswerCase{"NewerRequestGetsTheMessageAfterTheReplacedOnes",
-                   {"ask SkipCurLevel", "ask UseTip", "fail", "finish"}, "A false, B true",
+        AnswerCase{"ReplacedRequestsNewerOneFailsWithTheNextMessage",
+                   {"ask SkipCurLevel", "ask UseTip", "fail", "finish"}, "A false, B false",
                    {"RewardVideoAD,SkipCurLevel", "RewardVideoAD,UseTip"}},
+        AnswerCase{"WatchedAdOfTheNewerRequestPays", {"ask UseTip", "ask SkipCurLevel", "watch SkipCurLevel"},
+                   "A false, B true", {"RewardVideoAD,UseTip", "RewardVideoAD,SkipCurLevel"}},
+        AnswerCase{"WatchedAdOfTheSamePlacementAskedTwicePays", {"ask UseTip", "ask UseTip", "watch UseTip"},
+                   "A false, B true", {"RewardVideoAD,UseTip", "RewardVideoAD,UseTip"}},
+        // The host's callbacks name the ad's placement: a message for an ad
+        // at another placement answers no request.
+        AnswerCase{"MessageForAnAdAtAnotherPlacementIsDropped",
+                   {"ask SkipCurLevel", "close UseTip", "show-fails SkipLevelWhenFail", "watch SkipCurLevel"},
+                   "A true", {"RewardVideoAD,SkipCurLevel"}},
+        AnswerCase{"MessageWithoutCallbacksAnswersTheWaitingRequest",
+                   {"ask UseTip", "ask SkipCurLevel", "close SkipCurLevel", "ask UseTip", "finish"},
+                   "A false, B false, C true",
+                   {"RewardVideoAD,UseTip", "RewardVideoAD,SkipCurLevel", "RewardVideoAD,UseTip"}},
         AnswerCase{"RefusedWithinItsCallTheSecondAdLeavesTheFirstPending",
                    {"ask SkipCurLevel", "host-answers failed", "ask UseTip", "host-answers off", "finish"},
                    "B false, A true", {"RewardVideoAD,SkipCurLevel", "RewardVideoAD,UseTip"}},

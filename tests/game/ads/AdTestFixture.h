@@ -23,6 +23,7 @@
 #include "game/gameplay/GameProcessState.h"
 #include "game/host/TestHost.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
 
 // Rows for every placement; the columns differ so tests see which one was read.
 inline const char* const kTestAdTable =
@@ -44,9 +45,6 @@ class AdTestFixture : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "cinch-ads-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         previousAssets_ = engine::Resources::root();
         engine::Paths::setDataFolder(folder_ + "/data");
         engine::Resources::setRoot(folder_ + "/assets");
@@ -61,8 +59,6 @@ protected:
         forgetGameProcessState();
         engine::Resources::setRoot(previousAssets_);
         engine::Paths::setDataFolder("");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
         EngineTest::TearDown();
     }
 
@@ -95,6 +91,7 @@ protected:
     std::shared_ptr<TestHost> host;
 
 private:
-    std::string folder_;
+    TempFolder temp_;
+    std::string folder_ = temp_.string();
     std::string previousAssets_;
 };

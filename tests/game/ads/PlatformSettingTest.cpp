@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ads/ConfigValueError.h"
+#include "game/framework/ConfigValueError.h"
 #include "tests/game/ads/AdTestFixture.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/platform/Storage.h"
+#include "tests/support/TempFolder.h"
 
 class DataFolderTest : public ::testing::Test {
 protected:
@@ -21,9 +22,6 @@ protected:
         // uses its file inside the temporary data folder.
         if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS")) previousBus_ = bus;
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        std::string pattern = (std::filesystem::temp_directory_path() / "cinch-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         previousAssets_ = engine::Resources::root();
         previousPlatform_ = engine::Device::platform();
         engine::Paths::setDataFolder(folder_ + "/data");
@@ -39,8 +37,6 @@ protected:
         engine::Paths::setDataFolder("");
         engine::Preferences::reload();
         engine::SecretStore::reload();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     // The data folder as FileTool::RootPath() reports it, ending with "/".
@@ -62,7 +58,8 @@ protected:
     static bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 private:
-    std::string folder_;
+    TempFolder temp_;
+    std::string folder_ = temp_.string();
     std::string previousAssets_;
     std::optional<std::string> previousBus_;
     engine::PlatformKind previousPlatform_ = engine::PlatformKind::LinuxDesktop;

@@ -8,11 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/audio/AudioSystem.h"
 #include "tests/engine/audio/SilentWav.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -20,11 +19,11 @@ namespace {
 class AudioManagerTest : public EngineTest {
 protected:
     static void SetUpTestSuite() {
-        folder = std::filesystem::temp_directory_path() / ("cinch-audiomanager-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
+        temp = std::make_unique<TempFolder>();
+        folder = temp->path();
         writeSilentWav(folder / "Long.wav");
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+    static void TearDownTestSuite() { temp.reset(); }
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -45,6 +44,7 @@ protected:
         return engine::GameObject::create("AudioManager")->addComponent<AudioManager>();
     }
 
+    static inline std::unique_ptr<TempFolder> temp;
     static inline std::filesystem::path folder;
     std::unique_ptr<engine::AudioSystem> audio;
 };

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/assets/AssetSystem.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace pool_test {
 
@@ -26,7 +25,6 @@ class PoolManagerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("cinch-pools-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder / "Prefabs");
         std::ofstream(folder / "ProjectSettings.json") << R"({"buildOrder": [], "tags": [], "layers": ["Default"]})";
         std::ofstream(folder / "Prefabs" / "Coin.json")
@@ -42,12 +40,12 @@ protected:
         EngineTest::TearDown();
         engine::Resources::unloadAll();
         engine::Resources::setRoot(previousRoot);
-        std::filesystem::remove_all(folder);
     }
 
     BasePool& pool(const std::string& name) { return *manager->allPoolDict.at(name); }
 
-    std::filesystem::path folder;
+    const TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::string previousRoot;
     PoolManager* manager = nullptr;
 };

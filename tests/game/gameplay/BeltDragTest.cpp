@@ -33,7 +33,7 @@ protected:
              "components": [{"type": "BoxCollider", "fields": {"size": [0.6, 0.6, 0.6], "isTrigger": true}},
                             {"type": "BucklesTrigger"}]}
         ]})");
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Belts", "Belts"}));
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Belts"}, {"Belts"}));
         LevelService::Instance()->Init();
         LevelService::Instance()->LoadLevel(false);
         level = LevelService::Instance()->CurLevelGo();

@@ -33,7 +33,7 @@ protected:
              "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5], "isTrigger": true}},
                             {"type": "BucklesTrigger"}]}
         ]})");
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Ends", "Ends"}));
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Ends"}, {"Ends"}));
         LevelService::Instance()->Init();
         LevelService::Instance()->LoadLevel(false);
         level = LevelService::Instance()->CurLevelGo();

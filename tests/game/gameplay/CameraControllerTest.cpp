@@ -59,7 +59,7 @@ TEST_F(CameraControllerTest, ADamagedTuningFileIsLoggedOnceAndTriedAgainWithTheN
     EXPECT_EQ(errorsAboutTheFile(), 1u);
     EXPECT_EQ(EnvGlobalConfig::Instance()->CameraSmooth, 2) << "the defaults stand in";
 
-    writeLevelList(2);
+    writeLevelList(1, 1);
     LevelService::Instance()->Init();
     LevelService::Instance()->LoadLevel(false);
     step(100);

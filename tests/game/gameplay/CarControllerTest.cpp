@@ -24,9 +24,10 @@ protected:
                      R"({"type": "EnvGlobalConfig", "fields": {"CarSpeed": 3, "CarInsideSpeed": 4}})");
     }
 
-    // Places the level as the start screen does and lets the scene start.
+    // Places the level as the start screen does and lets the scene start;
+    // `list` is the out-car level, then the in-car one.
     void place(const std::vector<std::string>& list, bool inCar, int level) {
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson(list));
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({list.at(0)}, {list.at(1)}));
         PlayerData* player = PlayerData::Instance();
         player->SetIsInCar(inCar);
         inCar ? player->SetInCarCurLevel(level) : player->SetOutCarCurLevel(level);

@@ -16,7 +16,7 @@ class GameControllerTest : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
-        writeLevelList(4);
+        writeLevelList(2, 2);
         engine::GameObject::create("GameController")->addComponent<GameController>();
         step();
     }
@@ -36,7 +36,7 @@ protected:
 TEST_F(GameControllerTest, StartingInitialisesTheLevelService) {
     LevelService::Instance()->LoadLevel(false);
     ASSERT_NE(LevelService::Instance()->CurLevelGo(), nullptr) << "the level list was loaded";
-    EXPECT_EQ(LevelService::Instance()->CurLevelGo()->name(), "E1");
+    EXPECT_EQ(LevelService::Instance()->CurLevelGo()->name(), "O1");
 }
 
 class PlayTimeTest : public GameControllerTest, public ::testing::WithParamInterface<float> {};

@@ -26,6 +26,7 @@
 #include "game/ui/PanelTypes.h"
 #include "game/ui/UIManage.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LevelListJson.h"
 #include "tests/support/TempFolder.h"
 
 class GameplayFixture : public EngineTest {
@@ -91,24 +92,19 @@ protected:
         runtime().endCreationBatch();
     }
 
-    static std::string levelListJson(const std::vector<std::string>& names) {
-        std::string list;
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (i) list += ", ";
-            list += "{\"id\": " + std::to_string(i + 1) + ", \"name\": \"" + names[i] + "\"}";
-        }
-        return R"({"type": "LevelConfig_DataConfig", "fields": {"LevelConfig_DefaultConfigList": [)" + list + "]}}";
-    }
-
-    // A list of `count` entries E1..En, each with an empty template of its name.
-    void writeLevelList(int count) {
-        std::vector<std::string> names;
-        for (int i = 1; i <= count; ++i) {
-            names.emplace_back("E");  // appended: GCC 12 warns falsely on "E" + string
-            names.back() += std::to_string(i);
-            assets.write("Prefabs/Level/" + names.back() + ".json", "{\"name\": \"" + names.back() + "\"}");
-        }
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson(names));
+    // Lists of `outCar` levels O1..On and `inCar` levels I1..Im, each with an
+    // empty template of its name.
+    void writeLevelList(int outCar, int inCar) {
+        auto names = [&](const char* prefix, int count) {
+            std::vector<std::string> list;
+            for (int i = 1; i <= count; ++i) {
+                list.emplace_back(prefix);  // appended: GCC 12 warns falsely on "O" + string
+                list.back() += std::to_string(i);
+                assets.write("Prefabs/Level/" + list.back() + ".json", "{\"name\": \"" + list.back() + "\"}");
+            }
+            return list;
+        };
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson(names("O", outCar), names("I", inCar)));
         engine::Resources::unloadAll();
     }
 
@@ -120,7 +116,7 @@ protected:
         assets.write("Prefabs/Level/Truck.json", R"({"name": "Truck", "components": [
             {"type": "Rigidbody", "fields": {"isKinematic": true}}, {"type": "CarController"}],
             "children": [{"name": "Straps", "components": [{"type": "RopeSolver"}]}]})");
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Truck", "Car"}));
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Truck"}, {"Car"}));
     }
 
     bool logged(const std::string& part) const {

@@ -31,7 +31,7 @@ protected:
             "components": [{"type": "Rigidbody", "fields": {"mass": 5}}, {"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}}]})");
         assets.write("Prefabs/Level/Crate.json", R"({"name": "Crate", "tag": "Objects",
             "components": [{"type": "Rigidbody", "fields": {"mass": 5}}, {"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5]}}]})");
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Ground", "Ground"}));
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Ground"}, {"Ground"}));
         LevelService::Instance()->Init();
         LevelService::Instance()->LoadLevel(false);
         step();

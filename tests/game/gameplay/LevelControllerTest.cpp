@@ -69,7 +69,7 @@ protected:
     void SetUp() override {
         GameplayFixture::SetUp();
         assets.write("Prefabs/Level/Car.json", kCarLevel);
-        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Car", "Car"}));
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Car"}, {"Car"}));
         PlayerData::Instance()->SetIsInCar(true);
         LevelService::Instance()->Init();
         LevelService::Instance()->LoadLevel(true);

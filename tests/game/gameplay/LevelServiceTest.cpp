@@ -11,58 +11,61 @@ namespace {
 class LevelServiceTest : public GameplayFixture {};
 
 struct WrapCase {
-    int entries;
-    bool inCar;
+    int outCar, inCar;  // entries in each mode's list
+    bool IsinCar;
     int level;
-    int expectedEntry;
+    std::string expected;  // the template placed
     friend void PrintTo(const WrapCase& c, std::ostream* os) {
-        *os << c.entries << " entries, " << (c.inCar ? "in-car" : "out-car") << " level " << c.level;
+        *os << c.outCar << "+" << c.inCar << " entries, " << (c.IsinCar ? "in-car" : "out-car") << " level "
+            << c.level;
     }
 };
 
 class LevelWrapTest : public GameplayFixture, public ::testing::WithParamInterface<WrapCase> {};
 
-TEST_P(LevelWrapTest, LevelNumberPicksTheEntryOfItsHalf) {
+TEST_P(LevelWrapTest, LevelNumberPicksTheEntryOfItsModesList) {
     const WrapCase c = GetParam();
-    writeLevelList(c.entries);
+    writeLevelList(c.outCar, c.inCar);
     LevelService::Instance()->Init();
     PlayerData* player = PlayerData::Instance();
-    player->SetIsInCar(c.inCar);
-    if (c.inCar) {
+    player->SetIsInCar(c.IsinCar);
+    if (c.IsinCar) {
         player->SetInCarCurLevel(c.level);
     } else {
         player->SetOutCarCurLevel(c.level);
     }
-    LevelService::Instance()->LoadLevel(c.inCar);
+    LevelService::Instance()->LoadLevel(c.IsinCar);
     ASSERT_NE(LevelService::Instance()->CurLevelGo(), nullptr);
-    // Appended rather than concatenated: GCC 12 warns falsely on "E" + string.
-    std::string expected = "E";
-    expected += std::to_string(c.expectedEntry);
-    EXPECT_EQ(LevelService::Instance()->CurLevelGo()->name(), expected);
+    EXPECT_EQ(LevelService::Instance()->CurLevelGo()->name(), c.expected);
 }
 
+// 20 + 20 is the shipped layout: a save's level numbers play what they
+// played when both modes shared one list of 40. A 21st out-car level is
+// played by out-car level 21 and moves no in-car level.
 INSTANTIATE_TEST_SUITE_P(Entries, LevelWrapTest,
-                         ::testing::Values(WrapCase{40, false, 1, 1}, WrapCase{40, false, 20, 20},
-                                           WrapCase{40, false, 21, 1}, WrapCase{40, false, 45, 5},
-                                           WrapCase{40, true, 1, 21}, WrapCase{40, true, 20, 40},
-                                           WrapCase{40, true, 21, 21}, WrapCase{41, true, 20, 40},
-                                           WrapCase{41, true, 21, 21}, WrapCase{41, false, 41, 1},
-                                           WrapCase{2, true, 7, 2}),
+                         ::testing::Values(WrapCase{20, 20, false, 1, "O1"}, WrapCase{20, 20, false, 20, "O20"},
+                                           WrapCase{20, 20, false, 21, "O1"}, WrapCase{20, 20, false, 45, "O5"},
+                                           WrapCase{20, 20, true, 1, "I1"}, WrapCase{20, 20, true, 20, "I20"},
+                                           WrapCase{20, 20, true, 21, "I1"}, WrapCase{21, 20, false, 21, "O21"},
+                                           WrapCase{21, 20, false, 22, "O1"}, WrapCase{21, 20, true, 20, "I20"},
+                                           WrapCase{21, 20, true, 21, "I1"}, WrapCase{1, 1, true, 7, "I1"},
+                                           WrapCase{3, 1, false, 2147483647, "O1"}),
                          [](const ::testing::TestParamInfo<WrapCase>& info) {
                              const WrapCase& c = info.param;
-                             return std::to_string(c.entries) + "Entries" + (c.inCar ? "InCar" : "OutCar") + "Level" +
-                                    std::to_string(c.level);
+                             return std::to_string(c.outCar) + "And" + std::to_string(c.inCar) + "Entries" +
+                                    (c.IsinCar ? "InCar" : "OutCar") + "Level" + std::to_string(c.level);
                          });
 
-TEST_F(LevelServiceTest, TooShortAListOrALevelBelowOnePlacesNothingAndSaysSo) {
-    writeLevelList(1);
+TEST_F(LevelServiceTest, AnEmptyListOrALevelBelowOnePlacesNothingAndSaysSo) {
+    writeLevelList(2, 0);
     LevelService::Instance()->Init();
-    LevelService::Instance()->LoadLevel(false);
+    LevelService::Instance()->LoadLevel(true);
     EXPECT_EQ(LevelService::Instance()->CurLevelGo(), nullptr);
-    EXPECT_TRUE(logged("at least two are needed"));
+    EXPECT_TRUE(logged("the InCarLevelList of the level list has no entry"));
+    LevelService::Instance()->LoadLevel(false);
+    EXPECT_NE(LevelService::Instance()->CurLevelGo(), nullptr) << "the other mode still plays";
 
-    writeLevelList(4);
-    engine::Resources::unloadAll();
+    writeLevelList(2, 2);
     LevelService::Instance()->Init();
     PlayerData::Instance()->SetOutCarCurLevel(0);
     LevelService::Instance()->LoadLevel(false);
@@ -71,13 +74,13 @@ TEST_F(LevelServiceTest, TooShortAListOrALevelBelowOnePlacesNothingAndSaysSo) {
 }
 
 TEST_F(LevelServiceTest, MissingTemplateIsLoggedByNameAfterClearingTheOldLevel) {
-    writeLevelList(4);
+    writeLevelList(2, 2);
     LevelService::Instance()->Init();
     LevelService::Instance()->LoadLevel(false);
     engine::Handle<engine::GameObject> old = LevelService::Instance()->CurLevelGo();
     ASSERT_TRUE(old);
     LevelService::Instance()->_isFail = true;
-    assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Missing", "Missing"}));
+    assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Missing"}, {"I1"}));
     engine::Resources::unloadAll();
     LevelService::Instance()->Init();
     LevelService::Instance()->LoadLevel(false);
@@ -86,8 +89,51 @@ TEST_F(LevelServiceTest, MissingTemplateIsLoggedByNameAfterClearingTheOldLevel) 
     EXPECT_TRUE(logged("Prefabs/Level/Missing"));
 }
 
+// What a designer can get wrong in the list: each is refused in one line
+// that names the list, the entry and what is wrong.
+struct BrokenListCase {
+    const char* name;
+    std::vector<std::string> outCar, inCar;
+    std::string problem;
+    friend void PrintTo(const BrokenListCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrokenLevelListTest : public GameplayFixture, public ::testing::WithParamInterface<BrokenListCase> {};
+
+TEST_P(BrokenLevelListTest, IsRefusedNamingTheEntryAndWhatIsWrong) {
+    const BrokenListCase& c = GetParam();
+    writeLevelList(3, 2);
+    assets.write("Prefabs/Level/Empty.json", "");
+    assets.write("Prefabs/Level/Broken.json", R"({"name": "Broken", "components": [{"type": "NoSuchComponent"}]})");
+    assets.write("Data/AssetConfig/LevelConfig.json", levelListJson(c.outCar, c.inCar));
+    engine::Resources::unloadAll();
+    const std::string problem = LevelService::ListProblem();
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+    EXPECT_EQ(problem.rfind("Data/AssetConfig/LevelConfig.json: " + c.problem, 0), 0u) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BrokenLevelListTest,
+    ::testing::Values(
+        BrokenListCase{"Duplicate", {"O1", "O2", "O1"}, {"I1"}, "OutCarLevelList entry 3 (O1): the same level as "
+                                                                "OutCarLevelList entry 1"},
+        BrokenListCase{"InBothModes", {"O1"}, {"I1", "O1"}, "InCarLevelList entry 2 (O1): the same level as "
+                                                            "OutCarLevelList entry 1"},
+        BrokenListCase{"Missing", {"O1", "O2", "O4"}, {"I1"}, "OutCarLevelList entry 3 (O4): Prefabs/Level/O4.json: "
+                                                              "no such asset"},
+        BrokenListCase{"EmptyFile", {"O1"}, {"I1", "Empty"}, "InCarLevelList entry 2 (Empty): Prefabs/Level/Empty.json"},
+        BrokenListCase{"FailsToLoad", {"Broken"}, {"I1"}, "OutCarLevelList entry 1 (Broken): Prefabs/Level/Broken.json"},
+        BrokenListCase{"NoName", {"O1", ""}, {"I1"}, "OutCarLevelList entry 2: no level name"},
+        BrokenListCase{"NoInCarLevel", {"O1"}, {}, "InCarLevelList is empty"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelServiceTest, AWellFormedListHasNoProblem) {
+    writeLevelList(21, 20);
+    EXPECT_EQ(LevelService::ListProblem(), "");
+}
+
 TEST_F(LevelServiceTest, LoadLevelDestroysTheOldLevelAtOnceAndClearsTheFlags) {
-    writeLevelList(4);
+    writeLevelList(2, 2);
     LevelService* levels = LevelService::Instance();
     levels->Init();
     levels->LoadLevel(false);
@@ -103,7 +149,7 @@ TEST_F(LevelServiceTest, AnchorFollowsTheMoverNotTheModeFlag) {
     assets.write("Prefabs/Level/Inside.json", R"({"name": "Inside", "position": [3, 0, 0],
         "children": [{"name": "Car", "components": [{"type": "CarInsideController"}]}]})");
     assets.write("Prefabs/Level/Outside.json", R"({"name": "Outside", "position": [3, 0, 0]})");
-    assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Inside", "Outside"}));
+    assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Inside"}, {"Outside"}));
     LevelService* levels = LevelService::Instance();
     levels->Init();
     levels->LoadLevel(false);
@@ -122,7 +168,7 @@ TEST_F(LevelServiceTest, AnchorFollowsTheMoverNotTheModeFlag) {
 TEST_F(LevelServiceTest, InCarLevelWithoutItsAnchorIsNotPlaced) {
     assets.write("Prefabs/Level/Inside.json", R"({"name": "Inside",
         "children": [{"name": "Car", "components": [{"type": "CarInsideController"}]}]})");
-    assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Inside", "Inside"}));
+    assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Inside"}, {"Inside"}));
     engine::destroyImmediate(carInsideRoot);
     LevelService* levels = LevelService::Instance();
     levels->Init();
@@ -139,7 +185,7 @@ TEST_F(LevelServiceTest, InCarLevelWithoutItsAnchorIsNotPlaced) {
 }
 
 TEST_F(LevelServiceTest, StartMoveWithoutMoversOnlySetsTheFlag) {
-    writeLevelList(2);
+    writeLevelList(1, 1);
     LevelService::Instance()->Init();
     LevelService::Instance()->LoadLevel(false);
     LevelService::Instance()->StartMove();

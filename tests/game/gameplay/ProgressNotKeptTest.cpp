@@ -1,7 +1,9 @@
 // When the player's progress cannot be saved, the bootstrap tells the player
-// once, in a host toast, instead of the failure going to the log alone.
+// once, instead of the failure going to the log alone: in a host toast where
+// the host allows toasts.
 #include <gtest/gtest.h>
 
+#include "game/ads/BuildSetting.h"
 #include "game/gameplay/GameController.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
@@ -20,7 +22,8 @@ protected:
     }
 };
 
-TEST_F(ProgressNotKeptTest, AFolderThatCannotBeWrittenIsToldOnceInAToast) {
+TEST_F(ProgressNotKeptTest, AFolderThatCannotBeWrittenIsToldOnceInAToastWhereTheHostAllowsToasts) {
+    BuildSetting::Instance()->isVeltoShowToast = true;
     data.write("file", "not a folder");
     engine::Paths::setDataFolder(data.string() + "/file/data");
     startBootstrap();
@@ -30,7 +33,17 @@ TEST_F(ProgressNotKeptTest, AFolderThatCannotBeWrittenIsToldOnceInAToast) {
     EXPECT_EQ(log.count("Progress cannot be kept in " + data.string() + "/file/data/; the player is told once"), 1u);
 }
 
+// The home panel's line is checked with the shipped game scene (ShippedSceneTest).
+TEST_F(ProgressNotKeptTest, WithoutToastsNoToastIsShown) {
+    data.write("file", "not a folder");
+    engine::Paths::setDataFolder(data.string() + "/file/data");
+    startBootstrap();
+    changeFocusTwice();
+    EXPECT_TRUE(host->toasts().empty());
+}
+
 TEST_F(ProgressNotKeptTest, SavesThatWorkShowNoToast) {
+    BuildSetting::Instance()->isVeltoShowToast = true;
     startBootstrap();
     changeFocusTwice();
     EXPECT_FALSE(PlayerData::Instance()->SaveFailed());

@@ -271,6 +271,27 @@ TEST_F(DesktopHostTest, AFullAnalyticsFileMovesAsideAndTheNewestLinesStay) {
     EXPECT_EQ(nlohmann::json::parse(lines[0])["arguments"], nlohmann::json::array({6.5, 60.0, 2}));
 }
 
+// A clock set before 1970 once gave "1970-01-01T00:00:00.-468Z".
+TEST(DesktopAnalyticsTest, TimeStampsAreUtcWithMillisecondsBeforeAndAfter1970) {
+    using std::chrono::milliseconds;
+    const struct {
+        long long millis;  // since 1970-01-01T00:00:00Z
+        const char* stamp;
+    } cases[] = {
+        {0, "1970-01-01T00:00:00.000Z"},
+        {1'500, "1970-01-01T00:00:01.500Z"},
+        {-468, "1969-12-31T23:59:59.532Z"},
+        {-1'000, "1969-12-31T23:59:59.000Z"},
+        {-1, "1969-12-31T23:59:59.999Z"},
+        {-86'400'000LL * 366 - 250, "1968-12-30T23:59:59.750Z"},
+        {1'772'366'405'250LL, "2026-03-01T12:00:05.250Z"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DesktopAnalytics::timeStamp(std::chrono::system_clock::time_point(milliseconds(c.millis))), c.stamp)
+            << c.millis << " ms";
+    }
+}
+
 TEST_F(DesktopHostTest, ChannelsParseByNameOrNumber) {
     EXPECT_EQ(DesktopHostSettings::parseChannel("XIAOMI"), 4);
     EXPECT_EQ(DesktopHostSettings::parseChannel("oppo"), 2);

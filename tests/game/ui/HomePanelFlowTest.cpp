@@ -145,7 +145,7 @@ TEST_P(ModeLockTest, LockFollowsTheOutCarLevelAndTheSwitchNamesTheOtherMode) {
     EXPECT_EQ(widgets.switchImage->sprite, home->BtnBg[2]);
     EXPECT_EQ(home->BtnIcon->sprite, home->Icon[2]);
     EXPECT_EQ(home->BtnTurnText->text(), "货车模式");
-    EXPECT_EQ(levelName(), "L11");  // in-car level 1: the first entry of the second half
+    EXPECT_EQ(levelName(), "L11");  // in-car level 1: the first entry of the in-car list
     EXPECT_FALSE(shown(widgets.hand));
     // The first drop after switching reports the new mode's level.
     home->GameUIShow(true);

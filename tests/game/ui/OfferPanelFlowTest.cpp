@@ -135,10 +135,52 @@ TEST_P(OfferPanelFlowTest, GrantedByDefaultRewardsInsideThePress) {
     EXPECT_EQ(shown(win), !c.isHint);
 }
 
-// The host may answer long after the request. By then the player may have
-// closed the panel and gone on (pressed Go, retried, reopened the offer): the
-// reward is then dropped, not given to whatever is on screen.
-TEST_P(OfferPanelFlowTest, RewardAfterThePlayerMovedOnIsDropped) {
+// The host may answer long after the request. A player who closed the
+// offer panel meanwhile (and maybe opened it again) still watched the ad:
+// the reward is paid on the level in play, with its Finish report, and the
+// panel's close work runs again.
+TEST_P(OfferPanelFlowTest, RewardAfterThePanelClosedIsPaidOnTheLevelInPlay) {
+    const OfferCase& c = GetParam();
+    struct Closed {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Closed cases[] = {
+        {"closed", [this] { offer()->Btn_Close->click(); }},
+        {"closed and reopened",
+         [this] {
+             offer()->Btn_Close->click();
+             openFromHome();
+         }},
+    };
+    PlayerData::Instance()->SetOutCarCurLevel(2);
+    startGame();
+    int granted = 0;
+    for (const Closed& closed : cases) {
+        const int level = PlayerData::Instance()->OutCarCurLevel();
+        openFromHome();
+        offerButton()->click();
+        closed.act();
+        host->clearCalls();
+        engine::sendMessage("ADInterface", "FinishAdvertisement", "");
+        ++granted;
+        EXPECT_EQ(c.grantedCount(), granted) << closed.what;
+        EXPECT_EQ(reports(), (std::vector<std::string>{report(c.grantedEvent, granted,
+                                                              "CarOutSide" + std::to_string(level))}))
+            << closed.what;
+        EXPECT_FALSE(shown(offer())) << closed.what;
+        ASSERT_FALSE(adCalls().empty()) << closed.what;
+        EXPECT_EQ(adCalls().back(), std::string("closeAd(NativeAD_M_End,") + c.openSpot + ",)") << closed.what;
+        EXPECT_EQ(PlayerData::Instance()->OutCarCurLevel(), c.isHint ? level : level + 1) << closed.what;
+        EXPECT_EQ(shown(win), !c.isHint) << closed.what;
+        if (shown(win)) win->Btn_Next->click();
+    }
+}
+
+// Once the level the reward was for has left play (another level placed, or
+// its run decided), the reward is dropped with a log line, not given to
+// whatever is on screen then.
+TEST_P(OfferPanelFlowTest, RewardAfterItsLevelLeftPlayIsDropped) {
     const OfferCase& c = GetParam();
     struct MovedOn {
         const char* what;
@@ -146,17 +188,22 @@ TEST_P(OfferPanelFlowTest, RewardAfterThePlayerMovedOnIsDropped) {
         const char* reason;
     };
     const MovedOn cases[] = {
-        {"closed", [this] { offer()->Btn_Close->click(); }, "its panel was closed"},
-        {"closed and reopened",
+        {"level replaced", [] { LevelService::Instance()->LoadLevel(false); }, "replaced"},
+        {"closed, level replaced",
          [this] {
              offer()->Btn_Close->click();
-             openFromHome();
+             LevelService::Instance()->LoadLevel(false);
          },
-         "its panel was closed"},
-        {"level replaced", [] { LevelService::Instance()->LoadLevel(false); }, "its level was replaced"},
+         "replaced"},
+        {"closed, level lost", [this] {
+             offer()->Btn_Close->click();
+             LevelService::Instance()->_isFail = true;
+         },
+         "won or lost since"},
     };
     startGame();
     for (const MovedOn& moved : cases) {
+        LevelService::Instance()->LoadLevel(false);
         if (!shown(offer())) openFromHome();
         offerButton()->click();
         moved.act();
@@ -167,7 +214,8 @@ TEST_P(OfferPanelFlowTest, RewardAfterThePlayerMovedOnIsDropped) {
         EXPECT_FALSE(LevelService::Instance()->_isSucceed) << moved.what;
         EXPECT_FALSE(shown(win)) << moved.what;
         EXPECT_TRUE(log.contains(engine::LogLevel::Warning, std::string("The reward of ") + c.rewardSpot +
-                                                                " came after " + moved.reason + "; dropped"))
+                                                                " came after its level was no longer in play (" +
+                                                                moved.reason + "); dropped"))
             << moved.what;
     }
 }

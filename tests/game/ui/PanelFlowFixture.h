@@ -32,6 +32,7 @@
 #include "game/ui/UIManage.h"
 #include "tests/support/EngineTest.h"
 #include "game/gameplay/GameProcessState.h"
+#include "tests/support/LevelListJson.h"
 #include "tests/support/TempFolder.h"
 
 // Widgets on their own objects, as a scene lays them out.
@@ -95,18 +96,14 @@ protected:
                      "UIOpenSkipPanel,NativeAD_M,NativeAD_M,NativeAD_M,NativeAD_M\n"
                      "UseTip,RewardVideoAD,RewardVideoAD,RewardVideoAD,RewardVideoAD\n");
         setAdsGrantedByDefault(false);
-        std::string list;
+        std::vector<std::string> outCar, inCar;
         for (int i = 1; i <= kLevelCount; ++i) {
             std::string name = "L";  // appended: GCC 12 warns falsely on "L" + string
             name += std::to_string(i);
             assets.write("Prefabs/Level/" + name + ".json", "{\"name\": \"" + name + "\"}");
-            if (i > 1) list += ", ";
-            list += "{\"id\": ";
-            list += std::to_string(i) + ", \"name\": \"" + name + "\"}";
+            (i <= kLevelCount / 2 ? outCar : inCar).push_back(name);
         }
-        assets.write("Data/AssetConfig/LevelConfig.json",
-                     R"({"type": "LevelConfig_DataConfig", "fields": {"LevelConfig_DefaultConfigList": [)" + list +
-                         "]}}");
+        assets.write("Data/AssetConfig/LevelConfig.json", levelListJson(outCar, inCar));
     }
 
     // Must run before the first ad request of the test (the settings load once).

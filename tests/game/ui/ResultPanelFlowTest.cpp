@@ -44,6 +44,36 @@ TEST_F(ResultPanelFlowTest, WinAfterInCarLevelSevenNamesItAndNextPlacesLevelEigh
     EXPECT_EQ(reports(), (std::vector<std::string>{"LevelStartOnce,LevelID-CarInSide8", "LevelStart,LevelID-CarInSide8"}));
 }
 
+// The host reports every large native ad that closes, also one the game
+// closed itself as the win panel went: the medium one takes the place only of
+// a large one the player closed, on a panel still open, for nothing would
+// close it otherwise.
+TEST_F(ResultPanelFlowTest, ALargeNativeAdTheGameClosedBringsNoMediumOne) {
+    host->reportAskedCloses();
+    startGame();
+    home->GameUIShow(true);
+    winRun();
+    // The player closes the large ad on the open panel: the medium one comes.
+    host->clearCalls();
+    host->invokeCallback("onAdClose", "NativeAD_L", "UIWinPanel");
+    step();
+    EXPECT_EQ(adCalls(), (std::vector<std::string>{"closeAd(NativeAD_L_End,UIWinPanel,)",
+                                                   "closeAd(NativeAD_S_End,UIWinPanel,)",
+                                                   "closeAd(BannerEndAD,UIWinPanel,)", "showAd(NativeAD_M,UIWinPanel,)"}));
+    win->Btn_Next->click();
+    step();
+    home->GameUIShow(true);
+    winRun();
+    // Next closes the panel's ads; the host reports the large one closed.
+    host->clearCalls();
+    win->Btn_Next->click();
+    step();
+    step();
+    EXPECT_TRUE(log.contains("AdEventInterface-onAdClose-NativeAD_L"));
+    for (const std::string& call : adCalls()) EXPECT_FALSE(call.starts_with("showAd(NativeAD_M,")) << call;
+    EXPECT_FALSE(shown(win));
+}
+
 TEST_F(ResultPanelFlowTest, FailRetryPlacesTheSameLevelAndTheNextDropReportsItsStart) {
     startGame();
     home->GameUIShow(true);
@@ -91,7 +121,7 @@ TEST_F(ResultPanelFlowTest, SkipRewardAfterRetryIsDropped) {
     EXPECT_FALSE(LevelService::Instance()->_isSucceed);
     EXPECT_FALSE(shown(win));
     EXPECT_TRUE(shown(home));
-    EXPECT_TRUE(log.contains("The reward of SkipLevelWhenFail came after its panel was closed; dropped"));
+    EXPECT_TRUE(log.contains("The reward of SkipLevelWhenFail came after its level was no longer in play (replaced); dropped"));
 }
 
 class SkipGrantedTest : public ResultPanelFlowTest, public ::testing::WithParamInterface<bool> {};

@@ -2,7 +2,11 @@
 // they refer to: a reference left unset would only show as a missing widget.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/assets/AssetSystem.h"
+#include "engine/assets/ObjectPath.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
 #include "engine/platform/Storage.h"
@@ -12,6 +16,7 @@
 #include "game/ads/BuildSetting.h"
 #include "game/analytics/CollectInfoEvent.h"
 #include "game/data/PlayerData.h"
+#include "game/gameplay/GameController.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/LevelService.h"
@@ -101,6 +106,37 @@ TEST_F(ShippedSceneTest, GameSceneSetsEveryPanelReferenceAndOpensOnlyTheHomePane
     // main camera and its controller (in their ground).
     EXPECT_NE(engine::Camera::main(), nullptr);
     EXPECT_EQ(engine::findWithTag("MainCamera"), nullptr);
+}
+
+// A save that fails is told once: in a host toast where the host allows
+// toasts, else in the game's own line on the home panel.
+TEST_F(ShippedSceneTest, ASaveFailureIsToldOnceOnTheHomePanelOrInAToastTheHostAllows) {
+    for (const bool toasts : {false, true}) {
+        SCOPED_TRACE(toasts ? "toasts allowed" : "no toasts");
+        forgetGameProcessState();
+        host = TestHost::install();
+        load(1);
+        BuildSetting::Instance()->isVeltoShowToast = toasts;
+        engine::GameObject::create("GameController")->addComponent<GameController>();
+        step();
+        std::ofstream(data.string() + "/file") << "not a folder";
+        engine::Paths::setDataFolder(data.string() + "/file/data");
+        for (int i = 0; i < 3; ++i) {
+            engine::Runtime::get().applicationFocus(false);
+            step();
+        }
+        engine::GameObject* notice = engine::findChildByPath(UIManage::Instance->HomePanel->gameObject(), "Notice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->activeSelf(), !toasts);
+        EXPECT_EQ(notice->getComponent<engine::ui::Text>()->text(), toasts ? "" : GameController::ProgressNotKeptText);
+        EXPECT_EQ(host->toasts(), toasts ? std::vector<std::string>{GameController::ProgressNotKeptText}
+                                         : std::vector<std::string>{});
+        EXPECT_EQ(log.count("Progress cannot be kept in " + data.string() + "/file/data/; the player is told once"),
+                  1u);
+        log.clear();
+        engine::Paths::setDataFolder(data.string());
+        std::filesystem::remove(data.string() + "/file");
+    }
 }
 
 }  // namespace

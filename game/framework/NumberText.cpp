@@ -1,4 +1,4 @@
-#include "game/analytics/NumberText.h"
+#include "game/framework/NumberText.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "game/ads/EnumText.h"
+#include "game/framework/EnumText.h"
 
 #include "engine/core/Format.h"
-#include "game/ads/ConfigValueError.h"
 #include "game/data/Utf8Text.h"
+#include "game/framework/ConfigValueError.h"
 
 std::string EnumText::name(std::span<const std::string_view> names, int32_t value) {
     if (value >= 0 && size_t(value) < names.size() && !names[size_t(value)].empty()) {
