@@ -1,5 +1,6 @@
 // The APK's page in headless Chromium (tests/app/android/run): its unpacked
-// assets served through the app's own AssetRouter (AssetServer.java), and a
+// assets served through the app's own AssetRouter (AssetServer.java), the
+// scripted session on the browser build's test page around them, and a
 // stand-in for the app's Java object (window.cinchAndroidHost) that records
 // every call the page makes on it. The first-session script must pass, and
 // the host calls it records must be the ones the desktop host gets for the
@@ -13,28 +14,37 @@ import path from 'node:path';
 import {createInterface} from 'node:readline';
 import {launch, openGame, waitForTitle, sourceRoot} from '../../web/harness.mjs';
 
-const assets = process.env.CINCH_ANDROID_ASSETS;
+const assets = process.env.CINCH_ANDROID_ASSETS;  // the APK's page at /
+const site = process.env.CINCH_ANDROID_SITE;      // the test page, with the APK's page as /dist/
 const classes = process.env.CINCH_ANDROID_CLASSES;
 const nativeGame = process.env.CINCH_NATIVE;
 const SCRIPT_TIMEOUT_MS = 240_000;
 
-let server;
-let origin;
+const servers = [];
+let origin;      // the APK's page
+let testOrigin;  // the test page around it
 let browser;
 
-before(async () => {
-  server = spawn('java', ['-cp', classes, 'com.cinch.player.AssetServer', assets], {stdio: ['ignore', 'pipe', 'inherit']});
+// The app's AssetRouter serving `folder` (its web/ is the page's folder); the server's origin.
+async function routerServer(folder) {
+  const server = spawn('java', ['-cp', classes, 'com.cinch.player.AssetServer', folder], {stdio: ['ignore', 'pipe', 'inherit']});
+  servers.push(server);
   const port = await new Promise((resolve, reject) => {
     server.on('exit', (code) => reject(new Error('the asset server exited with ' + code)));
     createInterface({input: server.stdout}).once('line', resolve);
   });
-  origin = `http://127.0.0.1:${port}`;
+  return `http://127.0.0.1:${port}`;
+}
+
+before(async () => {
+  origin = await routerServer(assets);
+  testOrigin = await routerServer(site);
   browser = await launch();
 });
 
 after(async () => {
   await browser?.close();
-  server?.kill();
+  for (const server of servers) server.kill();
 });
 
 // The app's Java object as the page sees it: records every call.
@@ -85,7 +95,7 @@ function androidCalls(calls) {
 test('the first-session script passes in the APK page and makes the desktop host\'s calls', async () => {
   const game = await openGame(browser);
   await game.page.evaluateOnNewDocument(standIn);
-  await game.page.goto(origin + '/index.html?script=scripts/first-session.txt');
+  await game.page.goto(testOrigin + '/test.html?script=scripts/first-session.txt');
   assert.equal(await waitForTitle(game.page, SCRIPT_TIMEOUT_MS), 'cinch: script passed');
   const calls = await game.page.evaluate(() => window.androidCalls);
   assert.ok(calls.some((call) => call.method === 'setAdInterface'), 'the game registered its ad callbacks');

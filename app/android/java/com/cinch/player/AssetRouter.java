@@ -63,7 +63,7 @@ public final class AssetRouter {
 
     /**
      * @param assetFolder the folder of the APK's assets that holds the page
-     * @param withheld    file names the page ships but must not get here (its
+     * @param withheld    file names, in any folder, the page ships but must not get here (its
      *                    service worker: the files are on the phone already,
      *                    and a worker's own fetches would bypass this router)
      */
@@ -91,7 +91,7 @@ public final class AssetRouter {
             if (part.isEmpty() || part.equals(".") || part.equals("..")) return null;
         }
         String name = path.substring(path.lastIndexOf('/') + 1);
-        if (withheld.contains(path.substring(1))) return null;
+        if (withheld.contains(name)) return null;
         int dot = name.lastIndexOf('.');
         String type = dot < 0 ? null : TYPES.get(name.substring(dot + 1).toLowerCase(Locale.ROOT));
         if (type == null) return null;
