@@ -131,6 +131,9 @@ struct LevelReport {
     int belts = 0;
     RunResult solution, none;
     std::vector<RunResult> missing;  // one per solution plug, in solution order
+    // Each solution plug left out with the others laid in each style: per
+    // plug in solution order, kStylePlays each.
+    std::vector<RunResult> missingStyles;
     RunResult careless;  // careless input first, then the solution
     std::vector<RunResult> styles;  // kStylePlays: per style, Go at each moment
     RunResult other;  // each solution belt in some other free buckle
@@ -179,8 +182,18 @@ struct LevelReport {
                none.findings.onGround.empty() || !careless.problem.empty();
     }
     bool lostAfterCarelessInput() const { return careless.problem.empty() && !careless.won; }
+    // Whether the level is won with solution plug `plug` left out, in any way of laying the rest.
+    // (checkLevel sizes `missingStyles` with `missing`.)
+    bool wonWithout(size_t plug) const {
+        const auto styled = missingStyles.begin() + long(plug * kStylePlays);
+        return missing[plug].won ||
+               std::any_of(styled, styled + long(kStylePlays), [](const RunResult& r) { return r.won; });
+    }
     bool stillWonWithoutABelt() const {
-        return std::any_of(missing.begin(), missing.end(), [](const RunResult& r) { return r.won; });
+        for (size_t i = 0; i < missing.size(); ++i) {
+            if (wonWithout(i)) return true;
+        }
+        return false;
     }
     size_t offPlace() const { return solution.won ? solution.findings.offPlace.size() : 0; }
     int glitches() const {
@@ -201,12 +214,15 @@ struct LevelReport {
     json toJson() const {
         json m = json::array();
         for (const RunResult& r : missing) m.push_back(runResultToJson(r));
+        json ms = json::array();
+        for (const RunResult& r : missingStyles) ms.push_back(runResultToJson(r));
         json st = json::array();
         for (const RunResult& r : styles) st.push_back(runResultToJson(r));
         return {{"belts", belts},
                 {"solution", runResultToJson(solution)},
                 {"none", runResultToJson(none)},
                 {"missing", m},
+                {"missingStyles", ms},
                 {"careless", runResultToJson(careless)},
                 {"styles", st},
                 {"other", runResultToJson(other)},
@@ -221,6 +237,7 @@ struct LevelReport {
         r.solution = runResultFromJson(j.at("solution"));
         r.none = runResultFromJson(j.at("none"));
         for (const json& m : j.at("missing")) r.missing.push_back(runResultFromJson(m));
+        for (const json& m : j.at("missingStyles")) r.missingStyles.push_back(runResultFromJson(m));
         r.careless = runResultFromJson(j.at("careless"));
         for (const json& st : j.at("styles")) r.styles.push_back(runResultFromJson(st));
         r.other = runResultFromJson(j.at("other"));
@@ -467,6 +484,25 @@ bool layInStyle(LevelRun& run, const std::vector<Plug>& solution, Style style, s
     return true;
 }
 
+// `plugs` laid in every style, each with Go at every moment after the last
+// drop: style play i into (report.*list)[first + i], named `prefix` and
+// the style play's name.
+void playInEveryStyle(LevelPlays& plays, const std::vector<Plug>& plugs, const std::string& prefix,
+                      std::vector<RunResult> LevelReport::*list, size_t first) {
+    for (size_t style = 0; style < std::size(kStyles); ++style) {
+        std::vector<std::string> names;
+        std::vector<LevelPlays::Slot> into;
+        for (size_t t = 0; t < std::size(kGoAfterDrop); ++t) {
+            const size_t i = style * std::size(kGoAfterDrop) + t;
+            names.push_back(prefix + stylePlayName(i));
+            into.push_back([list, at = first + i](LevelReport& r) -> RunResult& { return (r.*list)[at]; });
+        }
+        plays.playAtMoments(
+            names, [&](LevelRun& run, std::string& problem) { return layInStyle(run, plugs, kStyles[style], problem); },
+            into, {std::begin(kGoAfterDrop), std::end(kGoAfterDrop)});
+    }
+}
+
 LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
     const auto started = std::chrono::steady_clock::now();
     LevelReport report;
@@ -478,33 +514,23 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
         return [&plugs](LevelRun& run, std::string& problem) { return plugAll(run, plugs, problem); };
     };
     LevelPlays plays(level, trace, report, !tracing);
-    using Slot = LevelPlays::Slot;
     plays.play("solution", with(level.solution), [](LevelReport& r) -> RunResult& { return r.solution; });
     plays.play("none", [](LevelRun&, std::string&) { return true; }, [](LevelReport& r) -> RunResult& { return r.none; });
     report.missing.resize(level.solution.size());
+    report.missingStyles.resize(level.solution.size() * kStylePlays);
     for (size_t skip = 0; skip < level.solution.size(); ++skip) {
         std::vector<Plug> plugs = level.solution;
         plugs.erase(plugs.begin() + long(skip));
-        plays.play("without " + level.solution[skip].belt, with(plugs),
-                   [skip](LevelReport& r) -> RunResult& { return r.missing[skip]; });
+        const std::string without = "without " + level.solution[skip].belt;
+        plays.play(without, with(plugs), [skip](LevelReport& r) -> RunResult& { return r.missing[skip]; });
+        // Every belt is needed however the others are laid.
+        playInEveryStyle(plays, plugs, without + ", ", &LevelReport::missingStyles, skip * kStylePlays);
     }
     plays.play("careless", [&](LevelRun& run, std::string& problem) {
         return carelessInput(run, level.solution, problem);
     }, [](LevelReport& r) -> RunResult& { return r.careless; });
     report.styles.resize(kStylePlays);
-    for (size_t style = 0; style < std::size(kStyles); ++style) {
-        std::vector<std::string> names;
-        std::vector<Slot> into;
-        for (size_t t = 0; t < std::size(kGoAfterDrop); ++t) {
-            const size_t i = style * std::size(kGoAfterDrop) + t;
-            names.push_back(stylePlayName(i));
-            into.push_back([i](LevelReport& r) -> RunResult& { return r.styles[i]; });
-        }
-        plays.playAtMoments(
-            names,
-            [&](LevelRun& run, std::string& problem) { return layInStyle(run, level.solution, kStyles[style], problem); },
-            into, {std::begin(kGoAfterDrop), std::end(kGoAfterDrop)});
-    }
+    playInEveryStyle(plays, level.solution, "", &LevelReport::styles, 0);
     // Every plugged end can be taken out again: pressed and dragged off, it
     // leaves its buckle. Played to Go only.
     plays.play("take out", [&](LevelRun& run, std::string& problem) {
@@ -560,9 +586,10 @@ std::string describe(const RunResult& r) {
 std::string missingColumn(const LevelReport& r) {
     if (r.missing.empty()) return "-";
     std::string text;
-    for (const RunResult& m : r.missing) {
+    for (size_t i = 0; i < r.missing.size(); ++i) {
+        const RunResult& m = r.missing[i];
         if (!text.empty()) text += ",";
-        text += !m.problem.empty() ? "ERROR" : m.won ? "WON" : m.lost ? "lost" : "unfinished";
+        text += !m.problem.empty() ? "ERROR" : r.wonWithout(i) ? "WON" : m.lost ? "lost" : "unfinished";
     }
     return text;
 }
@@ -624,10 +651,20 @@ std::string rowNotes(const LevelCase& c, const LevelReport& r) {
     note("none", r.none);
     if (r.none.won) text += "       none: won with no belt buckled\n";
     if (r.none.lost && r.none.findings.onGround.empty()) text += "       none: lost with nothing on the ground\n";
+    // A win without a belt, with the pieces it let slide farther than a strapped one may.
+    auto stillWon = [&](const std::string& what, const RunResult& run) {
+        note(what, run);
+        if (!run.won) return;
+        std::string off;
+        for (const std::string& piece : run.findings.displaced) off += (off.empty() ? "; off place " : ", ") + piece;
+        text += formatted("       %s: still won%s\n", what.c_str(), off.c_str());
+    };
     for (size_t i = 0; i < r.missing.size(); ++i) {
         const std::string what = "without " + c.solution[i].belt;
-        note(what, r.missing[i]);
-        if (r.missing[i].won) text += formatted("       %s: still won\n", what.c_str());
+        stillWon(what, r.missing[i]);
+        for (size_t play = 0; play < kStylePlays; ++play) {
+            stillWon(what + ", " + stylePlayName(play), r.missingStyles[i * kStylePlays + play]);
+        }
     }
     note("careless", r.careless);
     if (r.lostAfterCarelessInput()) {
