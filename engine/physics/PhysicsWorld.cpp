@@ -43,7 +43,6 @@ struct PhysicsWorld::CableRecord {
 
 namespace {
 
-PhysicsWorld* gInstance = nullptr;
 
 // A kinematic body that jumps farther than this in one step was placed, not
 // driven: it gets there without a velocity that would fling what it touches.
@@ -149,22 +148,14 @@ void forEachPiece(const PhysicsBody& body, Visit&& visit) {
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::get() {
-    static PhysicsWorld world;
-    return world;
-}
-
-PhysicsWorld* PhysicsWorld::instance() { return gInstance; }
-
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()), contacts_(std::make_unique<ContactTracker>()) {
-    gInstance = this;
     Runtime::get().addSystem(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     Runtime::get().removeSystem(this);
-    // Components may outlive the world at process exit: they find no world
-    // then, and nothing here touches them.
+    // The context destroys every component before its parts; a component
+    // left behind finds no world, and nothing here touches it.
     for (auto& cable : cables_) bullet_->world().removeConstraint(cable->constraint.get());
     for (auto& joint : joints_) {
         if (joint->constraint) bullet_->world().removeConstraint(joint->constraint.get());
@@ -172,7 +163,6 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& body : bodies_) {
         if (body->body) bullet_->remove(*body->body);
     }
-    gInstance = nullptr;
 }
 
 // ---- registration ----------------------------------------------------------
