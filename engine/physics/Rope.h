@@ -49,8 +49,6 @@ public:
     static constexpr float kTakeUpSeconds = 0.3f;
     // Whether the rope is still taking up its slack.
     bool takingUpSlack() const { return takingUp_; }
-    // Whether it has taken up its slack and lies still.
-    bool lyingTaut() const { return lyingTaut_; }
 
     // Where the free end gets to, moved from where it is towards `to`
     // (within the plane square to `planeNormal`, if one is given), kept as
@@ -89,7 +87,7 @@ private:
     float laidLength_ = 0;           // the full length, as laid
     bool takingUp_ = false;
     float takenUpFor_ = 0;           // seconds of taking up so far
-    bool lyingTaut_ = false;
+    bool lyingTaut_ = false;         // taken up, it lies still until an end moves
     std::vector<RopeObstacle> obstacles_;
     std::vector<Vec3> points_;
     Pose pointsFrame_;

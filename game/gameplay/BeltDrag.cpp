@@ -21,6 +21,9 @@ namespace {
 constexpr double kColliderDelay = 0.1;
 // An end this near where it started is at home.
 constexpr float kAtHome = 1e-3f;
+// A rope laid again along a drag's way takes at most this many steps (one
+// per move of the pointer, a long drag thinned out), so the drop never stalls.
+constexpr size_t kMostLayingSteps = 250;
 }  // namespace
 
 void BeltDrag::onStart() {
@@ -171,10 +174,12 @@ void BeltDrag::LayAsIfDraggedFromHome() {
     rope->restoreShape(_restShape);
     transform()->setPosition(_originalPos);
     // A step for the press, where the end still lies at home, then one per move.
+    const size_t stride = (_wayFromHome.size() + kMostLayingSteps - 1) / kMostLayingSteps;
     float along = 0;
     for (size_t i = 0; i < _wayFromHome.size(); ++i) {
         if (i > 0) {
             along += glm::length(_wayFromHome[i] - _wayFromHome[i - 1]);
+            if (i % stride != 0 && i + 1 < _wayFromHome.size()) continue;
             const float share = total > 0 ? 1 - along / total : 0;
             transform()->setPosition(Follow(_wayFromHome[i] + toHome * share));
         }

@@ -48,9 +48,6 @@ public:
     engine::Routine AddCollider();
     // The point nearest `wanted` in the end's plane that its rope reaches.
     engine::Vec3 WithinReach(const engine::Vec3& wanted) const;
-    // Where the end gets to, moved towards `wanted`: within reach, sliding
-    // over what its rope meets.
-    engine::Vec3 Follow(const engine::Vec3& wanted) const;
     // The buckles see the end where it is let go: one it has left forgets
     // it, one it lies in records it.
     void SeeBucklesWhereLetGo();
@@ -61,6 +58,9 @@ public:
 private:
     // The rope of `_riloRope`, when it has one.
     engine::Rope* RiloRope() const;
+    // Where the end gets to, moved towards `wanted`: within reach, sliding
+    // over what its rope meets.
+    engine::Vec3 Follow(const engine::Vec3& wanted) const;
     // Where the pointer's ray meets the plane of constant depth through `onPlane`.
     engine::Vec3 PointerInPlane(const engine::Vec3& onPlane) const;
     // The point moved to the depth the end has at home.
