@@ -24,6 +24,9 @@ constexpr float kAtHome = 1e-3f;
 // A rope laid again along a drag's way takes at most this many steps (one
 // per move of the pointer, a long drag thinned out), so the drop never stalls.
 constexpr size_t kMostLayingSteps = 250;
+// The way of an end taken out and put back near where it was joins the
+// hand's way within this of the drop.
+constexpr float kNearTheDrop = 0.1f;
 }  // namespace
 
 void BeltDrag::onStart() {
@@ -167,20 +170,20 @@ void BeltDrag::LayAsIfDraggedFromHome() {
     if (!rope || !rope->simulated() || _restShape.empty()) return;
     const engine::RopeSolver& solver = *rope->solver();
     // The way as the finger went, at the depth the end has at home; its
-    // start moved home, and each later point by less, the farther along.
-    float total = 0;
-    for (size_t i = 1; i < _wayFromHome.size(); ++i) total += glm::length(_wayFromHome[i] - _wayFromHome[i - 1]);
+    // start moved home, and each later point by as much while it is no
+    // nearer the drop than the start was, then by less the nearer it is.
     const engine::Vec3 toHome = _originalPos - _wayFromHome.front();
+    const engine::Vec3 drop = _wayFromHome.back();
+    const float startToDrop = std::max(glm::length(_wayFromHome.front() - drop), kNearTheDrop);
     rope->restoreShape(_restShape);
     transform()->setPosition(_originalPos);
     // A step for the press, where the end still lies at home, then one per move.
     const size_t stride = (_wayFromHome.size() + kMostLayingSteps - 1) / kMostLayingSteps;
-    float along = 0;
     for (size_t i = 0; i < _wayFromHome.size(); ++i) {
         if (i > 0) {
-            along += glm::length(_wayFromHome[i] - _wayFromHome[i - 1]);
             if (i % stride != 0 && i + 1 < _wayFromHome.size()) continue;
-            const float share = total > 0 ? 1 - along / total : 0;
+            const float toDrop = glm::length(_wayFromHome[i] - drop);
+            const float share = std::min(1.0f, toDrop / startToDrop);
             transform()->setPosition(Follow(_wayFromHome[i] + toHome * share));
         }
         rope->simulate(float(engine::Time::fixedDeltaTime), solver.gravity, solver.iterations);
