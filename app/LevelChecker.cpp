@@ -107,10 +107,16 @@ constexpr Style kStyles[] = {Style::Lifted, Style::Straight, Style::Looped, Styl
 constexpr const char* kStyleNames[] = {"lifted", "straight", "looped", "wrong-first"};
 constexpr double kGoAfterDrop[] = {0.5, 2.0};
 constexpr size_t kStylePlays = std::size(kStyles) * std::size(kGoAfterDrop);
+// A solution belt left out is tried in every style with Go at the first
+// moment only: a laid belt lies the same whenever Go is pressed (the
+// solution's own style plays show it), and this keeps the check's time.
+constexpr size_t kMissingStylePlays = std::size(kStyles);
 
+std::string stylePlayName(size_t style, double goAfterDrop) {
+    return formatted("%s, Go at %.1f s", kStyleNames[style], goAfterDrop);
+}
 std::string stylePlayName(size_t play) {
-    return formatted("%s, Go at %.1f s", kStyleNames[play / std::size(kGoAfterDrop)],
-                     kGoAfterDrop[play % std::size(kGoAfterDrop)]);
+    return stylePlayName(play / std::size(kGoAfterDrop), kGoAfterDrop[play % std::size(kGoAfterDrop)]);
 }
 
 // Why a play that must win does not pass, by its first failure: E it could
@@ -131,7 +137,7 @@ struct LevelReport {
     RunResult solution, none;
     std::vector<RunResult> missing;  // one per solution plug, in solution order
     // Each solution plug left out with the others laid in each style: per
-    // plug in solution order, kStylePlays each.
+    // plug in solution order, kMissingStylePlays each.
     std::vector<RunResult> missingStyles;
     RunResult careless;  // careless input first, then the solution
     std::vector<RunResult> styles;  // kStylePlays: per style, Go at each moment
@@ -184,9 +190,9 @@ struct LevelReport {
     // Whether the level is won with solution plug `plug` left out, in any way of laying the rest.
     // (checkLevel sizes `missingStyles` with `missing`.)
     bool wonWithout(size_t plug) const {
-        const auto styled = missingStyles.begin() + long(plug * kStylePlays);
+        const auto styled = missingStyles.begin() + long(plug * kMissingStylePlays);
         return missing[plug].won ||
-               std::any_of(styled, styled + long(kStylePlays), [](const RunResult& r) { return r.won; });
+               std::any_of(styled, styled + long(kMissingStylePlays), [](const RunResult& r) { return r.won; });
     }
     bool stillWonWithoutABelt() const {
         for (size_t i = 0; i < missing.size(); ++i) {
@@ -484,22 +490,23 @@ bool layInStyle(LevelRun& run, const std::vector<Plug>& solution, Style style, s
     return true;
 }
 
-// `plugs` laid in every style, each with Go at every moment after the last
-// drop: style play i into (report.*list)[first + i], named `prefix` and
-// the style play's name.
-void playInEveryStyle(LevelPlays& plays, const std::vector<Plug>& plugs, const std::string& prefix,
-                      std::vector<RunResult> LevelReport::*list, size_t first) {
+// `plugs` laid in every style, each with Go at each of `moments` after the
+// last drop: style s at moment m into (report.*list)[first + s *
+// moments.size() + m], named `prefix` and the style play's name.
+void playInEveryStyle(LevelPlays& plays, const std::vector<Plug>& plugs, const std::vector<double>& moments,
+                      const std::string& prefix, std::vector<RunResult> LevelReport::*list, size_t first) {
     for (size_t style = 0; style < std::size(kStyles); ++style) {
         std::vector<std::string> names;
         std::vector<LevelPlays::Slot> into;
-        for (size_t t = 0; t < std::size(kGoAfterDrop); ++t) {
-            const size_t i = style * std::size(kGoAfterDrop) + t;
-            names.push_back(prefix + stylePlayName(i));
-            into.push_back([list, at = first + i](LevelReport& r) -> RunResult& { return (r.*list)[at]; });
+        for (size_t m = 0; m < moments.size(); ++m) {
+            names.push_back(prefix + stylePlayName(style, moments[m]));
+            into.push_back([list, at = first + style * moments.size() + m](LevelReport& r) -> RunResult& {
+                return (r.*list)[at];
+            });
         }
         plays.playAtMoments(
             names, [&](LevelRun& run, std::string& problem) { return layInStyle(run, plugs, kStyles[style], problem); },
-            into, {std::begin(kGoAfterDrop), std::end(kGoAfterDrop)});
+            into, moments);
     }
 }
 
@@ -517,20 +524,22 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
     plays.play("solution", with(level.solution), [](LevelReport& r) -> RunResult& { return r.solution; });
     plays.play("none", [](LevelRun&, std::string&) { return true; }, [](LevelReport& r) -> RunResult& { return r.none; });
     report.missing.resize(level.solution.size());
-    report.missingStyles.resize(level.solution.size() * kStylePlays);
+    report.missingStyles.resize(level.solution.size() * kMissingStylePlays);
     for (size_t skip = 0; skip < level.solution.size(); ++skip) {
         std::vector<Plug> plugs = level.solution;
         plugs.erase(plugs.begin() + long(skip));
         const std::string without = "without " + level.solution[skip].belt;
         plays.play(without, with(plugs), [skip](LevelReport& r) -> RunResult& { return r.missing[skip]; });
         // Every belt is needed however the others are laid.
-        playInEveryStyle(plays, plugs, without + ", ", &LevelReport::missingStyles, skip * kStylePlays);
+        playInEveryStyle(plays, plugs, {kGoAfterDrop[0]}, without + ", ", &LevelReport::missingStyles,
+                         skip * kMissingStylePlays);
     }
     plays.play("careless", [&](LevelRun& run, std::string& problem) {
         return carelessInput(run, level.solution, problem);
     }, [](LevelReport& r) -> RunResult& { return r.careless; });
     report.styles.resize(kStylePlays);
-    playInEveryStyle(plays, level.solution, "", &LevelReport::styles, 0);
+    playInEveryStyle(plays, level.solution, {std::begin(kGoAfterDrop), std::end(kGoAfterDrop)}, "",
+                     &LevelReport::styles, 0);
     // Every plugged end can be taken out again: pressed and dragged off, it
     // leaves its buckle. Played to Go only.
     plays.play("take out", [&](LevelRun& run, std::string& problem) {
@@ -662,8 +671,9 @@ std::string rowNotes(const LevelCase& c, const LevelReport& r) {
     for (size_t i = 0; i < r.missing.size(); ++i) {
         const std::string what = "without " + c.solution[i].belt;
         stillWon(what, r.missing[i]);
-        for (size_t play = 0; play < kStylePlays; ++play) {
-            stillWon(what + ", " + stylePlayName(play), r.missingStyles[i * kStylePlays + play]);
+        for (size_t style = 0; style < kMissingStylePlays; ++style) {
+            stillWon(what + ", " + stylePlayName(style, kGoAfterDrop[0]),
+                     r.missingStyles[i * kMissingStylePlays + style]);
         }
     }
     note("careless", r.careless);

@@ -94,10 +94,8 @@ TEST_F(LevelCheckerTest, ABeltThatIsNotNeededIsReportedInEveryDragStyle) {
     EXPECT_EQ(check({{false, 1}}), 0) << "reported, not broken\n" << table;
     EXPECT_TRUE(printed(" WON,WON ")) << table;
     for (const char* style : {"lifted", "straight", "looped", "wrong-first"}) {
-        for (const char* go : {"0.5", "2.0"}) {
-            const std::string note = std::string("without Flatbed/Strap1/Hook, ") + style + ", Go at " + go + " s: still won";
-            EXPECT_TRUE(printed(note)) << note << "\n" << table;
-        }
+        const std::string note = std::string("without Flatbed/Strap1/Hook, ") + style + ", Go at 0.5 s: still won";
+        EXPECT_TRUE(printed(note)) << note << "\n" << table;
     }
     EXPECT_TRUE(printed("checked 1 levels: 0 broken, 1 still won with a solution belt missing")) << table;
 }
