@@ -24,85 +24,6 @@ constexpr float kMaxMove = 0.25f;
 
 Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
 
-bool distanceInShapeSpace(const btCollisionShape* shape, const btVector3& p, float& distance, btVector3& normal) {
-    switch (shape->getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE: {
-            const float r = static_cast<const btSphereShape*>(shape)->getRadius();
-            const float len = p.length();
-            normal = len > 1e-6f ? p / len : btVector3(0, 1, 0);
-            distance = len - r;
-            return true;
-        }
-        case BOX_SHAPE_PROXYTYPE: {
-            const btVector3 e = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-            const btVector3 q(std::clamp(p.x(), -e.x(), e.x()), std::clamp(p.y(), -e.y(), e.y()),
-                              std::clamp(p.z(), -e.z(), e.z()));
-            const btVector3 out = p - q;
-            const float len = out.length();
-            if (len > 0) {
-                normal = out / len;
-                distance = len;
-                return true;
-            }
-            // Inside: leave through the nearest face.
-            int axis = 0;
-            float best = e.x() - std::abs(p.x());
-            for (int i = 1; i < 3; ++i) {
-                const float d = e[i] - std::abs(p[i]);
-                if (d < best) {
-                    best = d;
-                    axis = i;
-                }
-            }
-            normal = btVector3(0, 0, 0);
-            normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
-            distance = -best;
-            return true;
-        }
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            const int up = capsule->getUpAxis();
-            const float hh = capsule->getHalfHeight();
-            btVector3 c(0, 0, 0);
-            c[up] = std::clamp(p[up], -hh, hh);
-            const btVector3 v = p - c;
-            const float len = v.length();
-            if (len > 1e-6f) {
-                normal = v / len;
-            } else {
-                normal = btVector3(0, 0, 0);
-                normal[(up + 1) % 3] = 1;
-            }
-            distance = len - capsule->getRadius();
-            return true;
-        }
-        case CYLINDER_SHAPE_PROXYTYPE: {
-            const auto* cylinder = static_cast<const btCylinderShape*>(shape);
-            const int up = cylinder->getUpAxis();
-            const btVector3 half = cylinder->getHalfExtentsWithMargin();
-            const float radius = half[(up + 1) % 3], halfHeight = half[up];
-            btVector3 radial = p;
-            radial[up] = 0;
-            const float r = radial.length();
-            const btVector3 outward = r > 1e-6f ? radial / r : btVector3(0, 0, 0);
-            btVector3 along(0, 0, 0);
-            along[up] = p[up] < 0 ? -1.0f : 1.0f;
-            const float side = r - radius, cap = std::abs(p[up]) - halfHeight;
-            if (side <= 0 && cap <= 0) {  // inside: leave through the nearer of the wall and the end
-                distance = std::max(side, cap);
-                normal = side > cap && r > 1e-6f ? outward : along;
-                return true;
-            }
-            const btVector3 out = outward * std::max(side, 0.0f) + along * std::max(cap, 0.0f);
-            distance = out.length();
-            normal = out / distance;
-            return true;
-        }
-        default:
-            return false;
-    }
-}
-
 // Greedy merge from the first point: each piece as long as `mergeable` allows.
 template <class Mergeable>
 std::vector<size_t> mergePieces(size_t count, Mergeable&& mergeable) {
@@ -196,14 +117,10 @@ bool blocking(std::span<const RopeObstacle> obstacles, const Vec3& from, const V
 // The link's point nearest the obstacle, as a share t of the way from a to
 // b, with its signed distance and the way out there. A convex piece's signed
 // distance is convex along a line, so a golden-section search finds it.
-bool nearestOnLink(const RopeObstacle& o, const Vec3& a, const Vec3& b, float& t, float& distance, Vec3& normal) {
+bool nearestOnLink(const ObstacleDistance& o, const Vec3& a, const Vec3& b, float& t, float& distance,
+                   Vec3& normal) {
     constexpr float kGolden = 0.618034f;
-    const auto at = [&](float u) {
-        float d;
-        Vec3 n;
-        distanceToObstacle(o, lerp(a, b, u), d, n);
-        return d;
-    };
+    const auto at = [&](float u) { return o.distance(lerp(a, b, u)); };
     float lo = 0, hi = 1;
     float x1 = hi - kGolden, x2 = lo + kGolden;
     float f1 = at(x1), f2 = at(x2);
@@ -224,9 +141,13 @@ bool nearestOnLink(const RopeObstacle& o, const Vec3& a, const Vec3& b, float& t
     }
     t = (lo + hi) * 0.5f;
     // The ends themselves, which the bracket only comes near.
-    if (at(0) <= at(t)) t = 0;
-    if (at(1) <= at(t)) t = 1;
-    return distanceToObstacle(o, lerp(a, b, t), distance, normal);
+    float nearest = at(t);
+    if (const float start = at(0); start <= nearest) {
+        t = 0;
+        nearest = start;
+    }
+    if (at(1) <= nearest) t = 1;
+    return o.measure(lerp(a, b, t), distance, normal);
 }
 
 // The point at the share t of a way's length.
@@ -414,11 +335,133 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
 }
 
 bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal) {
-    const btVector3 local = obstacle.world.invXform(toBt(point));
+    return ObstacleDistance(obstacle).measure(point, distance, normal);
+}
+
+ObstacleDistance::ObstacleDistance(const RopeObstacle& obstacle)
+    : obstacle_(&obstacle), inverseBasis_(obstacle.world.getBasis().transpose()) {
+    const btCollisionShape* shape = obstacle.shape;
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            type_ = Type::Sphere;
+            radius_ = static_cast<const btSphereShape*>(shape)->getRadius();
+            break;
+        case BOX_SHAPE_PROXYTYPE:
+            type_ = Type::Box;
+            half_ = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            type_ = Type::Capsule;
+            up_ = capsule->getUpAxis();
+            halfHeight_ = capsule->getHalfHeight();
+            radius_ = capsule->getRadius();
+            break;
+        }
+        case CYLINDER_SHAPE_PROXYTYPE: {
+            const auto* cylinder = static_cast<const btCylinderShape*>(shape);
+            type_ = Type::Cylinder;
+            up_ = cylinder->getUpAxis();
+            half_ = cylinder->getHalfExtentsWithMargin();
+            radius_ = half_[(up_ + 1) % 3];
+            halfHeight_ = half_[up_];
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// What btTransform::invXform does, with the transposed basis kept.
+btVector3 ObstacleDistance::toLocal(const Vec3& point) const {
+    return inverseBasis_ * (toBt(point) - obstacle_->world.getOrigin());
+}
+
+bool ObstacleDistance::measure(const Vec3& point, float& distance, Vec3& normal) const {
+    if (!collides()) return false;
     btVector3 n;
-    if (!distanceInShapeSpace(obstacle.shape, local, distance, n)) return false;
-    normal = toVec3(obstacle.world.getBasis() * n);
+    distance = inShapeSpace<true>(toLocal(point), n);
+    normal = toVec3(obstacle_->world.getBasis() * n);
     return true;
+}
+
+float ObstacleDistance::distance(const Vec3& point) const {
+    btVector3 unused;
+    return inShapeSpace<false>(toLocal(point), unused);
+}
+
+// The signed distance of a point in the shape's own space, and (withNormal)
+// the way out there, in that space.
+template <bool withNormal>
+float ObstacleDistance::inShapeSpace(const btVector3& p, btVector3& normal) const {
+    switch (type_) {
+        case Type::Sphere: {
+            const float len = p.length();
+            if constexpr (withNormal) normal = len > 1e-6f ? p / len : btVector3(0, 1, 0);
+            return len - radius_;
+        }
+        case Type::Box: {
+            const btVector3& e = half_;
+            const btVector3 q(std::clamp(p.x(), -e.x(), e.x()), std::clamp(p.y(), -e.y(), e.y()),
+                              std::clamp(p.z(), -e.z(), e.z()));
+            const btVector3 out = p - q;
+            const float len = out.length();
+            if (len > 0) {
+                if constexpr (withNormal) normal = out / len;
+                return len;
+            }
+            // Inside: leave through the nearest face.
+            int axis = 0;
+            float best = e.x() - std::abs(p.x());
+            for (int i = 1; i < 3; ++i) {
+                const float d = e[i] - std::abs(p[i]);
+                if (d < best) {
+                    best = d;
+                    axis = i;
+                }
+            }
+            if constexpr (withNormal) {
+                normal = btVector3(0, 0, 0);
+                normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
+            }
+            return -best;
+        }
+        case Type::Capsule: {
+            btVector3 c(0, 0, 0);
+            c[up_] = std::clamp(p[up_], -halfHeight_, halfHeight_);
+            const btVector3 v = p - c;
+            const float len = v.length();
+            if constexpr (withNormal) {
+                if (len > 1e-6f) {
+                    normal = v / len;
+                } else {
+                    normal = btVector3(0, 0, 0);
+                    normal[(up_ + 1) % 3] = 1;
+                }
+            }
+            return len - radius_;
+        }
+        case Type::Cylinder: {
+            btVector3 radial = p;
+            radial[up_] = 0;
+            const float r = radial.length();
+            const btVector3 outward = r > 1e-6f ? radial / r : btVector3(0, 0, 0);
+            btVector3 along(0, 0, 0);
+            along[up_] = p[up_] < 0 ? -1.0f : 1.0f;
+            const float side = r - radius_, cap = std::abs(p[up_]) - halfHeight_;
+            if (side <= 0 && cap <= 0) {  // inside: leave through the nearer of the wall and the end
+                if constexpr (withNormal) normal = side > cap && r > 1e-6f ? outward : along;
+                return std::max(side, cap);
+            }
+            const btVector3 out = outward * std::max(side, 0.0f) + along * std::max(cap, 0.0f);
+            const float distance = out.length();
+            if constexpr (withNormal) normal = out / distance;
+            return distance;
+        }
+        case Type::None:
+            break;
+    }
+    return 0;
 }
 
 float RopeChain::lyingLength() const {
@@ -459,6 +502,8 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
 
     pushed_.assign(positions_.size(), 0.0f);
     contactNormal_.assign(positions_.size(), Vec3(0));
+    obstacles_.clear();
+    for (const RopeObstacle& o : obstacles) obstacles_.emplace_back(o);
 
     for (int s = 1; s <= substeps; ++s) {
         const float t = float(s) / float(substeps);
@@ -504,15 +549,15 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
                 positions_[i] += correction * wa;
                 positions_[i + 1] -= correction * wb;
             }
-            solveCollisions(obstacles);
+            solveCollisions();
         }
         applyFriction();
     }
 }
 
-void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles) {
+void RopeChain::solveCollisions() {
     for (size_t i = 0; i + 1 < positions_.size(); ++i) {
-        for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) solveLink(i, obstacles[nearby_[k]]);
+        for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) solveLink(i, obstacles_[nearby_[k]]);
     }
 }
 
@@ -522,7 +567,8 @@ void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles) {
 // substep leaves the way it came: its nearest way out may be another face (a
 // belt drawn along the deck past a crate's bottom edge would be pushed down
 // under the crate, into the deck; one drawn across a thin rail, through it).
-void RopeChain::solveLink(size_t i, const RopeObstacle& obstacle) {
+void RopeChain::solveLink(size_t i, const ObstacleDistance& shape) {
+    const RopeObstacle& obstacle = shape.obstacle();
     const size_t last = positions_.size() - 1;
     if ((i == 0 && obstacle.holdsStart) || (i + 1 == last && obstacle.holdsEnd)) return;
     const float clearance = radius + skin;
@@ -530,35 +576,33 @@ void RopeChain::solveLink(size_t i, const RopeObstacle& obstacle) {
     Vec3& b = positions_[i + 1];
     const btVector3 lo = toBt(glm::min(a, b)) - btVector3(clearance, clearance, clearance);
     const btVector3 hi = toBt(glm::max(a, b)) + btVector3(clearance, clearance, clearance);
-    if (!TestAabbAgainstAabb2(lo, hi, obstacle.aabbMin, obstacle.aabbMax)) return;
-    float da, db;
-    Vec3 normal;
-    if (!distanceToObstacle(obstacle, a, da, normal) || !distanceToObstacle(obstacle, b, db, normal)) return;
+    if (!TestAabbAgainstAabb2(lo, hi, obstacle.aabbMin, obstacle.aabbMax) || !shape.collides()) return;
+    const float da = shape.distance(a), db = shape.distance(b);
     // No point of the link comes nearer than this (distances grow at most
     // as fast as one moves).
     if ((da + db - glm::length(b - a)) * 0.5f >= clearance) return;
     float t, distance;
-    if (!nearestOnLink(obstacle, a, b, t, distance, normal) || distance >= clearance) return;
+    Vec3 normal;
+    if (!nearestOnLink(shape, a, b, t, distance, normal) || distance >= clearance) return;
     const Vec3 q = lerp(a, b, t);
     Vec3 push = normal * (clearance - distance);
     if (distance < 0) {
         const Vec3 before = lerp(previous_[i], previous_[i + 1], t);
-        float d;
-        Vec3 n;
-        if (distanceToObstacle(obstacle, before, d, n) && d > 0) {
+        if (shape.distance(before) > 0) {
             Vec3 outside = before, inside = q;
             for (int k = 0; k < 10; ++k) {
                 const Vec3 middle = (outside + inside) * 0.5f;
-                if (distanceToObstacle(obstacle, middle, d, n) && d < 0) {
+                if (shape.distance(middle) < 0) {
                     inside = middle;
                 } else {
                     outside = middle;
                 }
             }
-            if (distanceToObstacle(obstacle, outside, d, n)) {
-                normal = n;
-                push = outside - q + n * (clearance - d);
-            }
+            float d;
+            Vec3 n;
+            shape.measure(outside, d, n);
+            normal = n;
+            push = outside - q + n * (clearance - d);
         }
     }
     const float wa = (i == 0 ? 0.0f : 1.0f) * (1 - t), wb = (i + 1 == last ? 0.0f : 1.0f) * t;
