@@ -11,6 +11,151 @@
 #include "engine/physics/BulletMath.h"
 
 namespace engine {
+
+ObstacleDistance::ObstacleDistance(const RopeObstacle& obstacle)
+    : obstacle_(&obstacle), inverseBasis_(obstacle.world.getBasis().transpose()) {
+    const btCollisionShape* shape = obstacle.shape;
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            type_ = Type::Sphere;
+            radius_ = static_cast<const btSphereShape*>(shape)->getRadius();
+            break;
+        case BOX_SHAPE_PROXYTYPE:
+            type_ = Type::Box;
+            half_ = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            type_ = Type::Capsule;
+            up_ = capsule->getUpAxis();
+            halfHeight_ = capsule->getHalfHeight();
+            radius_ = capsule->getRadius();
+            break;
+        }
+        case CYLINDER_SHAPE_PROXYTYPE: {
+            const auto* cylinder = static_cast<const btCylinderShape*>(shape);
+            type_ = Type::Cylinder;
+            up_ = cylinder->getUpAxis();
+            half_ = cylinder->getHalfExtentsWithMargin();
+            radius_ = half_[(up_ + 1) % 3];
+            halfHeight_ = half_[up_];
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+
+// The signed distance of a point in the space of a shape of the given
+// type, and (withNormal) the way out there, in that space.
+template <ObstacleDistance::Type type, bool withNormal>
+float ObstacleDistance::inShape(const btVector3& p, btVector3& normal) const {
+    if constexpr (type == Type::Sphere) {
+        const float len = p.length();
+        if constexpr (withNormal) normal = len > 1e-6f ? p / len : btVector3(0, 1, 0);
+        return len - radius_;
+    } else if constexpr (type == Type::Box) {
+        const btVector3& e = half_;
+        const btVector3 q(std::clamp(p.x(), -e.x(), e.x()), std::clamp(p.y(), -e.y(), e.y()),
+                          std::clamp(p.z(), -e.z(), e.z()));
+        const btVector3 out = p - q;
+        const float len = out.length();
+        if (len > 0) {
+            if constexpr (withNormal) normal = out / len;
+            return len;
+        }
+        // Inside: leave through the nearest face.
+        int axis = 0;
+        float best = e.x() - std::abs(p.x());
+        for (int i = 1; i < 3; ++i) {
+            const float d = e[i] - std::abs(p[i]);
+            if (d < best) {
+                best = d;
+                axis = i;
+            }
+        }
+        if constexpr (withNormal) {
+            normal = btVector3(0, 0, 0);
+            normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
+        }
+        return -best;
+    } else if constexpr (type == Type::Capsule) {
+        btVector3 c(0, 0, 0);
+        c[up_] = std::clamp(p[up_], -halfHeight_, halfHeight_);
+        const btVector3 v = p - c;
+        const float len = v.length();
+        if constexpr (withNormal) {
+            if (len > 1e-6f) {
+                normal = v / len;
+            } else {
+                normal = btVector3(0, 0, 0);
+                normal[(up_ + 1) % 3] = 1;
+            }
+        }
+        return len - radius_;
+    } else {
+        static_assert(type == Type::Cylinder);
+        btVector3 radial = p;
+        radial[up_] = 0;
+        const float r = radial.length();
+        const btVector3 outward = r > 1e-6f ? radial / r : btVector3(0, 0, 0);
+        btVector3 along(0, 0, 0);
+        along[up_] = p[up_] < 0 ? -1.0f : 1.0f;
+        const float side = r - radius_, cap = std::abs(p[up_]) - halfHeight_;
+        if (side <= 0 && cap <= 0) {  // inside: leave through the nearer of the wall and the end
+            if constexpr (withNormal) normal = side > cap && r > 1e-6f ? outward : along;
+            return std::max(side, cap);
+        }
+        const btVector3 out = outward * std::max(side, 0.0f) + along * std::max(cap, 0.0f);
+        const float distance = out.length();
+        if constexpr (withNormal) normal = out / distance;
+        return distance;
+    }
+}
+
+template <bool withNormal>
+float ObstacleDistance::inShapeSpace(const btVector3& p, btVector3& normal) const {
+    switch (type_) {
+        case Type::Sphere: return inShape<Type::Sphere, withNormal>(p, normal);
+        case Type::Box: return inShape<Type::Box, withNormal>(p, normal);
+        case Type::Capsule: return inShape<Type::Capsule, withNormal>(p, normal);
+        case Type::Cylinder: return inShape<Type::Cylinder, withNormal>(p, normal);
+        case Type::None: break;
+    }
+    return 0;
+}
+
+bool ObstacleDistance::measure(const Vec3& point, float& distance, Vec3& normal) const {
+    if (!collides()) return false;
+    btVector3 n;
+    distance = inShapeSpace<true>(toLocal(point), n);
+    normal = toVec3(obstacle_->world.getBasis() * n);
+    return true;
+}
+
+float ObstacleDistance::distance(const Vec3& point) const {
+    btVector3 unused;
+    return inShapeSpace<false>(toLocal(point), unused);
+}
+
+template <class Visit>
+void ObstacleDistance::withDistance(Visit&& visit) const {
+    const auto of = [this]<Type type>() {
+        return [this](const Vec3& point) {
+            btVector3 unused;
+            return inShape<type, false>(toLocal(point), unused);
+        };
+    };
+    switch (type_) {
+        case Type::Sphere: visit(of.template operator()<Type::Sphere>()); break;
+        case Type::Box: visit(of.template operator()<Type::Box>()); break;
+        case Type::Capsule: visit(of.template operator()<Type::Capsule>()); break;
+        case Type::Cylinder: visit(of.template operator()<Type::Cylinder>()); break;
+        case Type::None: break;
+    }
+}
+
 namespace {
 
 constexpr int kMinSubsteps = 2;
@@ -99,54 +244,69 @@ constexpr int kLinkSearchSteps = 14;
 
 // Whether an obstacle keeps a point from `from` going on to `to`: it comes
 // nearer than the clearance, and nearer than it was (`normal`: its way out at `from`).
-bool blocking(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to,
+bool blocking(std::span<const ObstacleDistance> obstacles, const Vec3& from, const Vec3& to,
               float clearance, Vec3& normal) {
     const btVector3 margin(clearance, clearance, clearance), p = toBt(to);
-    for (const RopeObstacle& o : obstacles) {
-        if (!TestPointAgainstAabb2(o.aabbMin - margin, o.aabbMax + margin, p)) continue;
-        float d, before;
-        Vec3 n, n0;
-        if (!distanceToObstacle(o, to, d, n) || d >= clearance) continue;
-        if (distanceToObstacle(o, from, before, n0) && d >= before) continue;
+    for (const ObstacleDistance& shape : obstacles) {
+        const RopeObstacle& o = shape.obstacle();
+        if (!TestPointAgainstAabb2(o.aabbMin - margin, o.aabbMax + margin, p) || !shape.collides()) continue;
+        const float d = shape.distance(to);
+        if (d >= clearance) continue;
+        float before;
+        Vec3 n0;
+        if (shape.measure(from, before, n0) && d >= before) continue;
         normal = n0;
         return true;
     }
     return false;
 }
 
-// The link's point nearest the obstacle, as a share t of the way from a to
-// b, with its signed distance and the way out there. A convex piece's signed
-// distance is convex along a line, so a golden-section search finds it.
-bool nearestOnLink(const ObstacleDistance& o, const Vec3& a, const Vec3& b, float& t, float& distance,
-                   Vec3& normal) {
+// Where along a line (0 to 1) the function `at` of the share of the way is
+// least, by a golden-section search, the ends themselves taken too. A
+// convex piece's signed distance is convex along a line, so for it that is
+// the line's point nearest the piece. Each step picks its bracket without a
+// jump: which side it keeps is a coin toss to the processor.
+template <class At>
+float nearestShare(const At& at) {
     constexpr float kGolden = 0.618034f;
-    const auto at = [&](float u) { return o.distance(lerp(a, b, u)); };
     float lo = 0, hi = 1;
     float x1 = hi - kGolden, x2 = lo + kGolden;
     float f1 = at(x1), f2 = at(x2);
     for (int k = 0; k < kLinkSearchSteps; ++k) {
-        if (f1 < f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - kGolden * (hi - lo);
-            f1 = at(x1);
-        } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + kGolden * (hi - lo);
-            f2 = at(x2);
-        }
+        // The least lies left of x2: the bracket ends there and the new
+        // point goes left of x1; else it starts at x1, the new point right of x2.
+        const bool left = f1 < f2;
+        hi = left ? x2 : hi;
+        lo = left ? lo : x1;
+        const float span = hi - lo;
+        const float toLeft = hi - kGolden * span, toRight = lo + kGolden * span;
+        const float u = left ? toLeft : toRight;
+        const float fu = at(u);
+        const float nx1 = left ? u : x2, nf1 = left ? fu : f2;
+        const float nx2 = left ? x1 : u, nf2 = left ? f1 : fu;
+        x1 = nx1;
+        f1 = nf1;
+        x2 = nx2;
+        f2 = nf2;
     }
-    t = (lo + hi) * 0.5f;
-    // The ends themselves, which the bracket only comes near.
+    float t = (lo + hi) * 0.5f;
     float nearest = at(t);
     if (const float start = at(0); start <= nearest) {
         t = 0;
         nearest = start;
     }
     if (at(1) <= nearest) t = 1;
+    return t;
+}
+
+// The link's point nearest the obstacle, as a share t of the way from a to
+// b, with its signed distance and the way out there.
+bool nearestOnLink(const ObstacleDistance& o, const Vec3& a, const Vec3& b, float& t, float& distance,
+                   Vec3& normal) {
+    t = 0;
+    o.withDistance([&](const auto& distanceAt) {
+        t = nearestShare([&](float u) { return distanceAt(lerp(a, b, u)); });
+    });
     return o.measure(lerp(a, b, t), distance, normal);
 }
 
@@ -194,16 +354,19 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
     const auto flatten = [&](const Vec3& v) { return v - plane * glm::dot(v, plane); };
     // Turns a direction in the plane by an angle about its normal.
     const auto turn = [&](const Vec3& v, float angle) { return v * std::cos(angle) + glm::cross(plane, v) * std::sin(angle); };
+    // Every point of the way asks the obstacles again.
+    const std::vector<ObstacleDistance> shapes(obstacles.begin(), obstacles.end());
     // Into the surface nearest to p, in the plane; zero when none is near.
     const auto intoNearest = [&](const Vec3& p) {
         float nearest = 2 * clearance;
         const btVector3 margin(nearest, nearest, nearest), at = toBt(p);
         Vec3 into(0);
-        for (const RopeObstacle& o : obstacles) {
+        for (const ObstacleDistance& shape : shapes) {
+            const RopeObstacle& o = shape.obstacle();
             if (!TestPointAgainstAabb2(o.aabbMin - margin, o.aabbMax + margin, at)) continue;
             float d;
             Vec3 n;
-            if (distanceToObstacle(o, p, d, n) && d < nearest && glm::length(flatten(n)) > 1e-4f) {
+            if (shape.measure(p, d, n) && d < nearest && glm::length(flatten(n)) > 1e-4f) {
                 nearest = d;
                 into = -glm::normalize(flatten(n));
             }
@@ -229,7 +392,7 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
             const Vec3 dir = ahead / left;
             const float length = std::min(kSlideStep, left);
             Vec3 normal;
-            const bool blocked = blocking(obstacles, p, p + dir * length, clearance, normal);
+            const bool blocked = blocking(shapes, p, p + dir * length, clearance, normal);
             if (!blocked && (!following || left < metAt - kSlideStep)) {
                 following = false;
                 p += dir * length;
@@ -253,7 +416,7 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
                 for (int k = 0; k < 36 && !moved; ++k) {
                     const Vec3 d = turn(wall, sense * float(k) * glm::radians(10.0f));
                     Vec3 ignored;
-                    if (!blocking(obstacles, p, p + d * length, clearance, ignored)) {
+                    if (!blocking(shapes, p, p + d * length, clearance, ignored)) {
                         p += d * length;
                         moved = true;
                     }
@@ -336,132 +499,6 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
 
 bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal) {
     return ObstacleDistance(obstacle).measure(point, distance, normal);
-}
-
-ObstacleDistance::ObstacleDistance(const RopeObstacle& obstacle)
-    : obstacle_(&obstacle), inverseBasis_(obstacle.world.getBasis().transpose()) {
-    const btCollisionShape* shape = obstacle.shape;
-    switch (shape->getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE:
-            type_ = Type::Sphere;
-            radius_ = static_cast<const btSphereShape*>(shape)->getRadius();
-            break;
-        case BOX_SHAPE_PROXYTYPE:
-            type_ = Type::Box;
-            half_ = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-            break;
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            type_ = Type::Capsule;
-            up_ = capsule->getUpAxis();
-            halfHeight_ = capsule->getHalfHeight();
-            radius_ = capsule->getRadius();
-            break;
-        }
-        case CYLINDER_SHAPE_PROXYTYPE: {
-            const auto* cylinder = static_cast<const btCylinderShape*>(shape);
-            type_ = Type::Cylinder;
-            up_ = cylinder->getUpAxis();
-            half_ = cylinder->getHalfExtentsWithMargin();
-            radius_ = half_[(up_ + 1) % 3];
-            halfHeight_ = half_[up_];
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-// What btTransform::invXform does, with the transposed basis kept.
-btVector3 ObstacleDistance::toLocal(const Vec3& point) const {
-    return inverseBasis_ * (toBt(point) - obstacle_->world.getOrigin());
-}
-
-bool ObstacleDistance::measure(const Vec3& point, float& distance, Vec3& normal) const {
-    if (!collides()) return false;
-    btVector3 n;
-    distance = inShapeSpace<true>(toLocal(point), n);
-    normal = toVec3(obstacle_->world.getBasis() * n);
-    return true;
-}
-
-float ObstacleDistance::distance(const Vec3& point) const {
-    btVector3 unused;
-    return inShapeSpace<false>(toLocal(point), unused);
-}
-
-// The signed distance of a point in the shape's own space, and (withNormal)
-// the way out there, in that space.
-template <bool withNormal>
-float ObstacleDistance::inShapeSpace(const btVector3& p, btVector3& normal) const {
-    switch (type_) {
-        case Type::Sphere: {
-            const float len = p.length();
-            if constexpr (withNormal) normal = len > 1e-6f ? p / len : btVector3(0, 1, 0);
-            return len - radius_;
-        }
-        case Type::Box: {
-            const btVector3& e = half_;
-            const btVector3 q(std::clamp(p.x(), -e.x(), e.x()), std::clamp(p.y(), -e.y(), e.y()),
-                              std::clamp(p.z(), -e.z(), e.z()));
-            const btVector3 out = p - q;
-            const float len = out.length();
-            if (len > 0) {
-                if constexpr (withNormal) normal = out / len;
-                return len;
-            }
-            // Inside: leave through the nearest face.
-            int axis = 0;
-            float best = e.x() - std::abs(p.x());
-            for (int i = 1; i < 3; ++i) {
-                const float d = e[i] - std::abs(p[i]);
-                if (d < best) {
-                    best = d;
-                    axis = i;
-                }
-            }
-            if constexpr (withNormal) {
-                normal = btVector3(0, 0, 0);
-                normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
-            }
-            return -best;
-        }
-        case Type::Capsule: {
-            btVector3 c(0, 0, 0);
-            c[up_] = std::clamp(p[up_], -halfHeight_, halfHeight_);
-            const btVector3 v = p - c;
-            const float len = v.length();
-            if constexpr (withNormal) {
-                if (len > 1e-6f) {
-                    normal = v / len;
-                } else {
-                    normal = btVector3(0, 0, 0);
-                    normal[(up_ + 1) % 3] = 1;
-                }
-            }
-            return len - radius_;
-        }
-        case Type::Cylinder: {
-            btVector3 radial = p;
-            radial[up_] = 0;
-            const float r = radial.length();
-            const btVector3 outward = r > 1e-6f ? radial / r : btVector3(0, 0, 0);
-            btVector3 along(0, 0, 0);
-            along[up_] = p[up_] < 0 ? -1.0f : 1.0f;
-            const float side = r - radius_, cap = std::abs(p[up_]) - halfHeight_;
-            if (side <= 0 && cap <= 0) {  // inside: leave through the nearer of the wall and the end
-                if constexpr (withNormal) normal = side > cap && r > 1e-6f ? outward : along;
-                return std::max(side, cap);
-            }
-            const btVector3 out = outward * std::max(side, 0.0f) + along * std::max(cap, 0.0f);
-            const float distance = out.length();
-            if constexpr (withNormal) normal = out / distance;
-            return distance;
-        }
-        case Type::None:
-            break;
-    }
-    return 0;
 }
 
 float RopeChain::lyingLength() const {
@@ -556,34 +593,47 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
 }
 
 void RopeChain::solveCollisions() {
-    for (size_t i = 0; i + 1 < positions_.size(); ++i) {
-        for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) solveLink(i, obstacles_[nearby_[k]]);
+    const size_t last = positions_.size() - 1;
+    const float clearance = radius + skin;
+    const btVector3 room(clearance, clearance, clearance);
+    for (size_t i = 0; i < last; ++i) {
+        // The link's bounds, worked out again only after a push moved it.
+        btVector3 lo, hi;
+        bool bounded = false;
+        for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) {
+            const ObstacleDistance& shape = obstacles_[nearby_[k]];
+            const RopeObstacle& obstacle = shape.obstacle();
+            if ((i == 0 && obstacle.holdsStart) || (i + 1 == last && obstacle.holdsEnd)) continue;
+            if (!bounded) {
+                lo = toBt(glm::min(positions_[i], positions_[i + 1])) - room;
+                hi = toBt(glm::max(positions_[i], positions_[i + 1])) + room;
+                bounded = true;
+            }
+            if (!TestAabbAgainstAabb2(lo, hi, obstacle.aabbMin, obstacle.aabbMax) || !shape.collides()) continue;
+            if (solveLink(i, shape)) bounded = false;
+        }
     }
 }
 
-// Pushes the link from particle i to i + 1 clear of the obstacle at its
-// point nearest to it, sharing the push between its two particles as a lever
-// would (a pinned end does not move). A link that went in during this
+// Pushes the link from particle i to i + 1 clear of the obstacle (whose
+// bounds come near it) at its point nearest to it, sharing the push between
+// its two particles as a lever would (a pinned end does not move); whether
+// it moved the link. A link that went in during this
 // substep leaves the way it came: its nearest way out may be another face (a
 // belt drawn along the deck past a crate's bottom edge would be pushed down
 // under the crate, into the deck; one drawn across a thin rail, through it).
-void RopeChain::solveLink(size_t i, const ObstacleDistance& shape) {
-    const RopeObstacle& obstacle = shape.obstacle();
+bool RopeChain::solveLink(size_t i, const ObstacleDistance& shape) {
     const size_t last = positions_.size() - 1;
-    if ((i == 0 && obstacle.holdsStart) || (i + 1 == last && obstacle.holdsEnd)) return;
     const float clearance = radius + skin;
     Vec3& a = positions_[i];
     Vec3& b = positions_[i + 1];
-    const btVector3 lo = toBt(glm::min(a, b)) - btVector3(clearance, clearance, clearance);
-    const btVector3 hi = toBt(glm::max(a, b)) + btVector3(clearance, clearance, clearance);
-    if (!TestAabbAgainstAabb2(lo, hi, obstacle.aabbMin, obstacle.aabbMax) || !shape.collides()) return;
     const float da = shape.distance(a), db = shape.distance(b);
     // No point of the link comes nearer than this (distances grow at most
     // as fast as one moves).
-    if ((da + db - glm::length(b - a)) * 0.5f >= clearance) return;
+    if ((da + db - glm::length(b - a)) * 0.5f >= clearance) return false;
     float t, distance;
     Vec3 normal;
-    if (!nearestOnLink(shape, a, b, t, distance, normal) || distance >= clearance) return;
+    if (!nearestOnLink(shape, a, b, t, distance, normal) || distance >= clearance) return false;
     const Vec3 q = lerp(a, b, t);
     Vec3 push = normal * (clearance - distance);
     if (distance < 0) {
@@ -607,7 +657,7 @@ void RopeChain::solveLink(size_t i, const ObstacleDistance& shape) {
     }
     const float wa = (i == 0 ? 0.0f : 1.0f) * (1 - t), wb = (i + 1 == last ? 0.0f : 1.0f) * t;
     const float share = wa * (1 - t) + wb * t;
-    if (share < 1e-6f) return;
+    if (share < 1e-6f) return false;
     Vec3 moveA = push * (wa / share), moveB = push * (wb / share);
     // Near a pinned end the lever is long: the free particle moves no
     // farther than any particle may in a substep.
@@ -621,6 +671,7 @@ void RopeChain::solveLink(size_t i, const ObstacleDistance& shape) {
     pushed_[i + 1] += glm::length(moveB);
     if (wa > 0) contactNormal_[i] = normal;
     if (wb > 0) contactNormal_[i + 1] = normal;
+    return true;
 }
 
 // Once per substep, after the iterations: a particle pushed out of a surface

@@ -49,12 +49,22 @@ public:
     bool measure(const Vec3& point, float& distance, Vec3& normal) const;
     // The distance alone, where the way out is not needed; the piece must collide.
     float distance(const Vec3& point) const;
+    // Calls `visit` with the distance function of this kind of shape (a
+    // callable from a point to its distance), so that a search over many
+    // points chooses the shape's formula once (RopeChain.cpp has its definition).
+    template <class Visit>
+    void withDistance(Visit&& visit) const;
 
 private:
     enum class Type { None, Sphere, Box, Capsule, Cylinder };
+    template <Type type, bool withNormal>
+    float inShape(const btVector3& local, btVector3& normal) const;
     template <bool withNormal>
     float inShapeSpace(const btVector3& local, btVector3& normal) const;
-    btVector3 toLocal(const Vec3& point) const;
+    // What btTransform::invXform does, with the transposed basis kept.
+    btVector3 toLocal(const Vec3& point) const {
+        return inverseBasis_ * (btVector3(point.x, point.y, point.z) - obstacle_->world.getOrigin());
+    }
 
     const RopeObstacle* obstacle_;
     Type type_ = Type::None;
@@ -135,7 +145,7 @@ public:
 
 private:
     void solveCollisions();
-    void solveLink(size_t i, const ObstacleDistance& obstacle);
+    bool solveLink(size_t i, const ObstacleDistance& obstacle);
     void applyFriction();
 
     std::vector<Vec3> positions_;
