@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -997,6 +998,12 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
     // Fewer at once when the process limit allows no more.
     size_t parallel = size_t(cores);
     size_t next = 0, printed = 0, done = 0;
+    // A level takes the longer the more belts its solution has: those start
+    // first, so that the last to end is a short one. Rows still come in level order.
+    std::vector<size_t> order(cases.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return cases[a].solution.size() > cases[b].solution.size(); });
 
     std::printf("%s %5s\n", headerCells().c_str(), "sec");
     std::fflush(stdout);
@@ -1006,7 +1013,8 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
         if ((stopSignal = StopSignals::received())) break;
         while (running.size() < parallel && next < cases.size()) {
             std::string failure;
-            if (!startChild(cases[next], next, folderOf(next), trace != nullptr, running, failure)) {
+            const size_t level = order[next];
+            if (!startChild(cases[level], level, folderOf(level), trace != nullptr, running, failure)) {
                 parallel = running.size();
                 if (running.empty()) toolError = "the level check cannot go on: " + failure;
                 break;
