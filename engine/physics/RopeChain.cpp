@@ -139,6 +139,96 @@ float ObstacleDistance::distance(const Vec3& point) const {
     return inShapeSpace<false>(toLocal(point), unused);
 }
 
+namespace {
+
+struct Point {
+    double x, y, z;
+    Point operator-(const Point& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Point operator+(const Point& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Point operator*(double s) const { return {x * s, y * s, z * s}; }
+    double dot(const Point& o) const { return x * o.x + y * o.y + z * o.z; }
+    double operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
+};
+
+// The shortest distance between the segments p0-p1 and q0-q1 (either may be a point).
+double segmentsApart(const Point& p0, const Point& p1, const Point& q0, const Point& q1) {
+    const Point d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const double a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+    double s = 0, t = 0;
+    if (a <= 1e-18 && e <= 1e-18) {
+    } else if (a <= 1e-18) {
+        t = std::clamp(f / e, 0.0, 1.0);
+    } else {
+        const double c = d1.dot(r);
+        if (e <= 1e-18) {
+            s = std::clamp(-c / a, 0.0, 1.0);
+        } else {
+            const double b = d1.dot(d2), denominator = a * e - b * b;
+            s = denominator > 0 ? std::clamp((b * f - c * e) / denominator, 0.0, 1.0) : 0.0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0, 1.0);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0, 1.0);
+            }
+        }
+    }
+    const Point between = (p0 + d1 * s) - (q0 + d2 * t);
+    return std::sqrt(between.dot(between));
+}
+
+}  // namespace
+
+double ObstacleDistance::leastDistance(const Vec3& a, const Vec3& b) const {
+    // Both ends in the shape's space, in double precision.
+    const auto local = [&](const Vec3& p) {
+        const btVector3& o = obstacle_->world.getOrigin();
+        const Point v{double(p.x) - o.x(), double(p.y) - o.y(), double(p.z) - o.z()};
+        const auto row = [&](int i) {
+            const btVector3& m = inverseBasis_[i];
+            return double(m.x()) * v.x + double(m.y()) * v.y + double(m.z()) * v.z;
+        };
+        return Point{row(0), row(1), row(2)};
+    };
+    const Point la = local(a), lb = local(b);
+    // How far the whole piece lies beyond the slab |x[axis]| <= half, at the least.
+    const auto beyond = [&](int axis, double half) {
+        const double lo = std::min(la[axis], lb[axis]), hi = std::max(la[axis], lb[axis]);
+        return std::max({0.0, lo - half, -half - hi});
+    };
+    const auto onAxis = [&](double halfHeight) {
+        Point end{0, 0, 0};
+        (up_ == 0 ? end.x : up_ == 1 ? end.y : end.z) = halfHeight;
+        return std::make_pair(end * -1.0, end);
+    };
+    switch (type_) {
+        case Type::Sphere: return segmentsApart(la, lb, {0, 0, 0}, {0, 0, 0}) - radius_;
+        case Type::Capsule: {
+            const auto [q0, q1] = onAxis(halfHeight_);
+            return segmentsApart(la, lb, q0, q1) - radius_;
+        }
+        case Type::Box: {
+            // Each point of the piece lies beyond each slab by as much as the whole piece does.
+            double sum = 0;
+            for (int i = 0; i < 3; ++i) sum += beyond(i, half_[i]) * beyond(i, half_[i]);
+            return std::sqrt(sum);
+        }
+        case Type::Cylinder: {
+            const auto flat = [&](Point p) {
+                (up_ == 0 ? p.x : up_ == 1 ? p.y : p.z) = 0;
+                return p;
+            };
+            const double radial = std::max(0.0, segmentsApart(flat(la), flat(lb), {0, 0, 0}, {0, 0, 0}) - radius_);
+            const double axial = beyond(up_, halfHeight_);
+            return std::sqrt(radial * radial + axial * axial);
+        }
+        case Type::None: break;
+    }
+    return 0;
+}
+
 template <class Visit>
 void ObstacleDistance::withDistance(Visit&& visit) const {
     const auto of = [this]<Type type>() {
@@ -241,6 +331,10 @@ constexpr float kSquareOn = 0.3f;
 // Golden-section steps of the search for a link's nearest point: the
 // bracket shrinks to 0.618^14, under a millimetre of a 10 cm link.
 constexpr int kLinkSearchSteps = 14;
+// How much farther than the clearance a link's least distance (in double
+// precision) must be for no point the search might try, in single
+// precision, to come within the clearance: far more than its rounding.
+constexpr double kSureClear = 1e-3;
 
 // Whether an obstacle keeps a point from `from` going on to `to`: it comes
 // nearer than the clearance, and nearer than it was (`normal`: its way out at `from`).
@@ -631,6 +725,8 @@ bool RopeChain::solveLink(size_t i, const ObstacleDistance& shape) {
     // No point of the link comes nearer than this (distances grow at most
     // as fast as one moves).
     if ((da + db - glm::length(b - a)) * 0.5f >= clearance) return false;
+    // Nor, well beyond what rounding could bring nearer, than this: the search would find nothing to push.
+    if (shape.leastDistance(a, b) >= double(clearance) + kSureClear) return false;
     float t, distance;
     Vec3 normal;
     if (!nearestOnLink(shape, a, b, t, distance, normal) || distance >= clearance) return false;
