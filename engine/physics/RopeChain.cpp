@@ -49,7 +49,7 @@ ObstacleDistance::ObstacleDistance(const RopeObstacle& obstacle)
 
 // The signed distance of a point in the space of a shape of the given
 // type, and (withNormal) the way out there, in that space.
-template <ObstacleDistance::Type type, bool withNormal>
+template <ObstacleDistance::Type type, int up, bool withNormal>
 float ObstacleDistance::inShape(const btVector3& p, btVector3& normal) const {
     if constexpr (type == Type::Sphere) {
         const float len = p.length();
@@ -82,7 +82,7 @@ float ObstacleDistance::inShape(const btVector3& p, btVector3& normal) const {
         return -best;
     } else if constexpr (type == Type::Capsule) {
         btVector3 c(0, 0, 0);
-        c[up_] = std::clamp(p[up_], -halfHeight_, halfHeight_);
+        c[up] = std::clamp(p[up], -halfHeight_, halfHeight_);
         const btVector3 v = p - c;
         const float len = v.length();
         if constexpr (withNormal) {
@@ -90,19 +90,19 @@ float ObstacleDistance::inShape(const btVector3& p, btVector3& normal) const {
                 normal = v / len;
             } else {
                 normal = btVector3(0, 0, 0);
-                normal[(up_ + 1) % 3] = 1;
+                normal[(up + 1) % 3] = 1;
             }
         }
         return len - radius_;
     } else {
         static_assert(type == Type::Cylinder);
         btVector3 radial = p;
-        radial[up_] = 0;
+        radial[up] = 0;
         const float r = radial.length();
         const btVector3 outward = r > 1e-6f ? radial / r : btVector3(0, 0, 0);
         btVector3 along(0, 0, 0);
-        along[up_] = p[up_] < 0 ? -1.0f : 1.0f;
-        const float side = r - radius_, cap = std::abs(p[up_]) - halfHeight_;
+        along[up] = p[up] < 0 ? -1.0f : 1.0f;
+        const float side = r - radius_, cap = std::abs(p[up]) - halfHeight_;
         if (side <= 0 && cap <= 0) {  // inside: leave through the nearer of the wall and the end
             if constexpr (withNormal) normal = side > cap && r > 1e-6f ? outward : along;
             return std::max(side, cap);
@@ -114,16 +114,32 @@ float ObstacleDistance::inShape(const btVector3& p, btVector3& normal) const {
     }
 }
 
-template <bool withNormal>
-float ObstacleDistance::inShapeSpace(const btVector3& p, btVector3& normal) const {
+template <class F>
+decltype(auto) ObstacleDistance::dispatch(F&& f) const {
+    const auto alongAxis = [&]<Type type>() {
+        if (up_ == 0) return f.template operator()<type, 0>();
+        if (up_ == 2) return f.template operator()<type, 2>();
+        return f.template operator()<type, 1>();
+    };
     switch (type_) {
-        case Type::Sphere: return inShape<Type::Sphere, withNormal>(p, normal);
-        case Type::Box: return inShape<Type::Box, withNormal>(p, normal);
-        case Type::Capsule: return inShape<Type::Capsule, withNormal>(p, normal);
-        case Type::Cylinder: return inShape<Type::Cylinder, withNormal>(p, normal);
+        case Type::Sphere: return f.template operator()<Type::Sphere, 1>();
+        case Type::Box: return f.template operator()<Type::Box, 1>();
+        case Type::Capsule: return alongAxis.template operator()<Type::Capsule>();
+        case Type::Cylinder: return alongAxis.template operator()<Type::Cylinder>();
         case Type::None: break;
     }
-    return 0;
+    return f.template operator()<Type::None, 1>();
+}
+
+template <bool withNormal>
+float ObstacleDistance::inShapeSpace(const btVector3& p, btVector3& normal) const {
+    return dispatch([&]<Type type, int up>() -> float {
+        if constexpr (type == Type::None) {
+            return 0;
+        } else {
+            return inShape<type, up, withNormal>(p, normal);
+        }
+    });
 }
 
 bool ObstacleDistance::measure(const Vec3& point, float& distance, Vec3& normal) const {
@@ -231,19 +247,14 @@ double ObstacleDistance::leastDistance(const Vec3& a, const Vec3& b) const {
 
 template <class Visit>
 void ObstacleDistance::withDistance(Visit&& visit) const {
-    const auto of = [this]<Type type>() {
-        return [this](const Vec3& point) {
-            btVector3 unused;
-            return inShape<type, false>(toLocal(point), unused);
-        };
-    };
-    switch (type_) {
-        case Type::Sphere: visit(of.template operator()<Type::Sphere>()); break;
-        case Type::Box: visit(of.template operator()<Type::Box>()); break;
-        case Type::Capsule: visit(of.template operator()<Type::Capsule>()); break;
-        case Type::Cylinder: visit(of.template operator()<Type::Cylinder>()); break;
-        case Type::None: break;
-    }
+    dispatch([&]<Type type, int up>() {
+        if constexpr (type != Type::None) {
+            visit([this](const Vec3& point) {
+                btVector3 unused;
+                return inShape<type, up, false>(toLocal(point), unused);
+            });
+        }
+    });
 }
 
 namespace {

@@ -61,8 +61,12 @@ public:
 
 private:
     enum class Type { None, Sphere, Box, Capsule, Cylinder };
-    template <Type type, bool withNormal>
+    template <Type type, int up, bool withNormal>
     float inShape(const btVector3& local, btVector3& normal) const;
+    // Calls f.template operator()<type, up>() for this shape's type (and a
+    // capsule's or a cylinder's axis).
+    template <class F>
+    decltype(auto) dispatch(F&& f) const;
     template <bool withNormal>
     float inShapeSpace(const btVector3& local, btVector3& normal) const;
     // What btTransform::invXform does, with the transposed basis kept.
