@@ -50,8 +50,9 @@ public:
     // The distance alone, where the way out is not needed; the piece must collide.
     float distance(const Vec3& point) const;
     // How near, at the least, the straight piece from a to b comes to the
-    // shape: no more than its true distance (worked out in double
-    // precision), often less where a piece passes a box's edge.
+    // shape: never more than any of its points does (worked out in double
+    // precision; often less where it passes a box's edge), and 0 or less
+    // where it may go in.
     double leastDistance(const Vec3& a, const Vec3& b) const;
     // Calls `visit` with the distance function of this kind of shape (a
     // callable from a point to its distance), so that a search over many
