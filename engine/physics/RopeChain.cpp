@@ -50,7 +50,7 @@ ObstacleDistance::ObstacleDistance(const RopeObstacle& obstacle)
 // The signed distance of a point in the space of a shape of the given
 // type, and (withNormal) the way out there, in that space.
 template <ObstacleDistance::Type type, int up, bool withNormal>
-float ObstacleDistance::inShape(const btVector3& p, btVector3& normal) const {
+[[gnu::always_inline]] inline float ObstacleDistance::inShape(const btVector3& p, btVector3& normal) const {
     if constexpr (type == Type::Sphere) {
         const float len = p.length();
         if constexpr (withNormal) normal = len > 1e-6f ? p / len : btVector3(0, 1, 0);
