@@ -46,9 +46,9 @@ ObstacleDistance::ObstacleDistance(const RopeObstacle& obstacle)
     }
 }
 
-
-// The signed distance of a point in the space of a shape of the given
-// type, and (withNormal) the way out there, in that space.
+// The signed distance of a point in the space of a shape of the given type
+// (a capsule's or a cylinder's along its axis `up`), and (withNormal) the
+// way out there, in that space.
 template <ObstacleDistance::Type type, int up, bool withNormal>
 [[gnu::always_inline]] inline float ObstacleDistance::inShape(const btVector3& p, btVector3& normal) const {
     if constexpr (type == Type::Sphere) {
@@ -157,38 +157,37 @@ float ObstacleDistance::distance(const Vec3& point) const {
 
 namespace {
 
+// A point in double precision.
 struct Point {
-    double x, y, z;
-    Point operator-(const Point& o) const { return {x - o.x, y - o.y, z - o.z}; }
-    Point operator+(const Point& o) const { return {x + o.x, y + o.y, z + o.z}; }
-    Point operator*(double s) const { return {x * s, y * s, z * s}; }
-    double dot(const Point& o) const { return x * o.x + y * o.y + z * o.z; }
-    double operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
+    double v[3];
+    double operator[](int i) const { return v[i]; }
+    double& operator[](int i) { return v[i]; }
+    Point operator-(const Point& o) const { return {{v[0] - o[0], v[1] - o[1], v[2] - o[2]}}; }
+    Point operator+(const Point& o) const { return {{v[0] + o[0], v[1] + o[1], v[2] + o[2]}}; }
+    Point operator*(double s) const { return {{v[0] * s, v[1] * s, v[2] * s}}; }
+    double dot(const Point& o) const { return v[0] * o[0] + v[1] * o[1] + v[2] * o[2]; }
 };
 
 // The shortest distance between the segments p0-p1 and q0-q1 (either may be a point).
 double segmentsApart(const Point& p0, const Point& p1, const Point& q0, const Point& q1) {
+    constexpr double kPoint = 1e-18;  // a squared length this short is a point
     const Point d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
     const double a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
     double s = 0, t = 0;
-    if (a <= 1e-18 && e <= 1e-18) {
-    } else if (a <= 1e-18) {
-        t = std::clamp(f / e, 0.0, 1.0);
+    if (a <= kPoint) {
+        t = e <= kPoint ? 0.0 : std::clamp(f / e, 0.0, 1.0);
+    } else if (const double c = d1.dot(r); e <= kPoint) {
+        s = std::clamp(-c / a, 0.0, 1.0);
     } else {
-        const double c = d1.dot(r);
-        if (e <= 1e-18) {
+        const double b = d1.dot(d2), denominator = a * e - b * b;
+        s = denominator > 0 ? std::clamp((b * f - c * e) / denominator, 0.0, 1.0) : 0.0;
+        t = (b * s + f) / e;
+        if (t < 0) {
+            t = 0;
             s = std::clamp(-c / a, 0.0, 1.0);
-        } else {
-            const double b = d1.dot(d2), denominator = a * e - b * b;
-            s = denominator > 0 ? std::clamp((b * f - c * e) / denominator, 0.0, 1.0) : 0.0;
-            t = (b * s + f) / e;
-            if (t < 0) {
-                t = 0;
-                s = std::clamp(-c / a, 0.0, 1.0);
-            } else if (t > 1) {
-                t = 1;
-                s = std::clamp((b - c) / a, 0.0, 1.0);
-            }
+        } else if (t > 1) {
+            t = 1;
+            s = std::clamp((b - c) / a, 0.0, 1.0);
         }
     }
     const Point between = (p0 + d1 * s) - (q0 + d2 * t);
@@ -201,12 +200,12 @@ double ObstacleDistance::leastDistance(const Vec3& a, const Vec3& b) const {
     // Both ends in the shape's space, in double precision.
     const auto local = [&](const Vec3& p) {
         const btVector3& o = obstacle_->world.getOrigin();
-        const Point v{double(p.x) - o.x(), double(p.y) - o.y(), double(p.z) - o.z()};
+        const Point v{{double(p.x) - o.x(), double(p.y) - o.y(), double(p.z) - o.z()}};
         const auto row = [&](int i) {
             const btVector3& m = inverseBasis_[i];
-            return double(m.x()) * v.x + double(m.y()) * v.y + double(m.z()) * v.z;
+            return double(m.x()) * v[0] + double(m.y()) * v[1] + double(m.z()) * v[2];
         };
-        return Point{row(0), row(1), row(2)};
+        return Point{{row(0), row(1), row(2)}};
     };
     const Point la = local(a), lb = local(b);
     // How far the whole piece lies beyond the slab |x[axis]| <= half, at the least.
@@ -214,16 +213,13 @@ double ObstacleDistance::leastDistance(const Vec3& a, const Vec3& b) const {
         const double lo = std::min(la[axis], lb[axis]), hi = std::max(la[axis], lb[axis]);
         return std::max({0.0, lo - half, -half - hi});
     };
-    const auto onAxis = [&](double halfHeight) {
-        Point end{0, 0, 0};
-        (up_ == 0 ? end.x : up_ == 1 ? end.y : end.z) = halfHeight;
-        return std::make_pair(end * -1.0, end);
-    };
+    const Point centre{{0, 0, 0}};
     switch (type_) {
-        case Type::Sphere: return segmentsApart(la, lb, {0, 0, 0}, {0, 0, 0}) - radius_;
+        case Type::Sphere: return segmentsApart(la, lb, centre, centre) - radius_;
         case Type::Capsule: {
-            const auto [q0, q1] = onAxis(halfHeight_);
-            return segmentsApart(la, lb, q0, q1) - radius_;
+            Point end = centre;
+            end[up_] = halfHeight_;
+            return segmentsApart(la, lb, end * -1.0, end) - radius_;
         }
         case Type::Box: {
             // Each point of the piece lies beyond each slab by as much as the whole piece does.
@@ -232,11 +228,10 @@ double ObstacleDistance::leastDistance(const Vec3& a, const Vec3& b) const {
             return std::sqrt(sum);
         }
         case Type::Cylinder: {
-            const auto flat = [&](Point p) {
-                (up_ == 0 ? p.x : up_ == 1 ? p.y : p.z) = 0;
-                return p;
-            };
-            const double radial = std::max(0.0, segmentsApart(flat(la), flat(lb), {0, 0, 0}, {0, 0, 0}) - radius_);
+            // Off the axis, seen along it, and beyond the ends.
+            Point flatA = la, flatB = lb;
+            flatA[up_] = flatB[up_] = 0;
+            const double radial = std::max(0.0, segmentsApart(flatA, flatB, centre, centre) - radius_);
             const double axial = beyond(up_, halfHeight_);
             return std::sqrt(radial * radial + axial * axial);
         }
@@ -369,8 +364,7 @@ bool blocking(std::span<const ObstacleDistance> obstacles, const Vec3& from, con
 // Where along a line (0 to 1) the function `at` of the share of the way is
 // least, by a golden-section search, the ends themselves taken too. A
 // convex piece's signed distance is convex along a line, so for it that is
-// the line's point nearest the piece. Each step picks its bracket without a
-// jump: which side it keeps is a coin toss to the processor.
+// the line's point nearest the piece.
 template <class At>
 float nearestShare(const At& at) {
     constexpr float kGolden = 0.618034f;
@@ -378,21 +372,19 @@ float nearestShare(const At& at) {
     float x1 = hi - kGolden, x2 = lo + kGolden;
     float f1 = at(x1), f2 = at(x2);
     for (int k = 0; k < kLinkSearchSteps; ++k) {
-        // The least lies left of x2: the bracket ends there and the new
-        // point goes left of x1; else it starts at x1, the new point right of x2.
-        const bool left = f1 < f2;
-        hi = left ? x2 : hi;
-        lo = left ? lo : x1;
-        const float span = hi - lo;
-        const float toLeft = hi - kGolden * span, toRight = lo + kGolden * span;
-        const float u = left ? toLeft : toRight;
-        const float fu = at(u);
-        const float nx1 = left ? u : x2, nf1 = left ? fu : f2;
-        const float nx2 = left ? x1 : u, nf2 = left ? f1 : fu;
-        x1 = nx1;
-        f1 = nf1;
-        x2 = nx2;
-        f2 = nf2;
+        if (f1 < f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - kGolden * (hi - lo);
+            f1 = at(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + kGolden * (hi - lo);
+            f2 = at(x2);
+        }
     }
     float t = (lo + hi) * 0.5f;
     float nearest = at(t);
