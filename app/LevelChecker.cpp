@@ -367,21 +367,22 @@ private:
         }
         for (size_t k = 0; k < next.size(); ++k) {
             const std::vector<const Play*>& plays = next[k];
-            const auto go = [&] {
-                if (plays.front()->steps.size() == depth) {
-                    if (plays.front()->into) goAfter(*run_, *judge_, resultOf(*plays.front()), plays.front()->goAfterDrop);
+            const Play& first = *plays.front();
+            const auto playOn = [&] {
+                if (first.steps.size() == depth) {
+                    if (first.into) goAfter(*run_, *judge_, resultOf(first), first.goAfterDrop);
                     return;
                 }
                 std::string problem;
-                if (!plays.front()->steps[depth].run(*run_, problem)) {
+                if (!first.steps[depth].run(*run_, problem)) {
                     for (const Play* p : plays) resultOf(*p).problem = problem;
                     return;
                 }
                 branch(plays, depth + 1);
             };
             if (k + 1 == next.size()) {
-                go();
-            } else if (!inCopy(report_, go)) {
+                playOn();
+            } else if (!inCopy(report_, playOn)) {
                 // No copy: these plays and the rest are played whole, from loading.
                 copies_ = false;
                 judge_.reset();

@@ -728,7 +728,8 @@ bool RopeChain::solveLink(size_t i, const ObstacleDistance& shape) {
     // No point of the link comes nearer than this (distances grow at most
     // as fast as one moves).
     if ((da + db - glm::length(b - a)) * 0.5f >= clearance) return false;
-    // Nor, well beyond what rounding could bring nearer, than this: the search would find nothing to push.
+    // Nor where its least distance is well clear, beyond any rounding of the
+    // points the search tries: it would find nothing to push.
     if (shape.leastDistance(a, b) >= double(clearance) + kSureClear) return false;
     float t, distance;
     Vec3 normal;

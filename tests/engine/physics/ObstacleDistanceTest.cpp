@@ -36,7 +36,9 @@ protected:
         shape->getAabb(obstacle.world, obstacle.aabbMin, obstacle.aabbMax);
     }
     // A point within a metre of the piece.
-    Vec3 near() { return engine::toVec3(obstacle.world.getOrigin()) + Vec3(spread(random), spread(random), spread(random)); }
+    Vec3 near() {
+        return engine::toVec3(obstacle.world.getOrigin()) + Vec3(spread(random), spread(random), spread(random));
+    }
 
     std::unique_ptr<btCollisionShape> shape;
     engine::RopeObstacle obstacle{nullptr, btTransform::getIdentity(), {}, {}};
