@@ -339,9 +339,9 @@ struct Play {
 // copy of the level as those left it (inCopy): the level is loaded and
 // settled once, and plays that begin with the same steps (the solution, or
 // the solution in a style, and the plays that leave out one of its later
-// belts; Go at two moments after the same drags) take them once. Unless the trace is written: it names
-// every step by its play, so then each play is played whole, and so it is
-// from where no copy can be made.
+// belts; Go at two moments after the same drags) take them once. Unless the
+// trace is written: it names every step by its play, so then each play is
+// played whole, and so it is from where no copy can be made.
 class LevelPlays {
 public:
     LevelPlays(const LevelCase& level, RunTrace& trace, LevelReport& report, bool copies)
