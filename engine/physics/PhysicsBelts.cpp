@@ -36,7 +36,29 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
     PhysicsBody* first = nullptr;
     PhysicsBody* last = nullptr;
     Vec3 surface(0);  // the sum of the held surfaces' outward normals where the belt lies on them
+    // What carries the belt (the deck its strap is fixed to): a particle
+    // lying on it holds nothing, though it touches the foot of a crate (a
+    // strap left on the deck behind a crate, which the crate slides over).
+    std::vector<RopeObstacle> carrier;
+    for (auto& body : bodies_) {
+        if (body->rigidbody && body->body && frame->isChildOf(body->rigidbody->transform())) {
+            forEachPiece(*body, [&](const btCollisionShape* shape, const btTransform& world, Collider*) {
+                RopeObstacle piece{shape, world, {}, {}};
+                shape->getAabb(world, piece.aabbMin, piece.aabbMax);
+                piece.carriesRope = true;
+                carrier.push_back(piece);
+            });
+        }
+    }
+    const auto liesOnCarrier = [&](const Vec3& p) {
+        return std::any_of(carrier.begin(), carrier.end(), [&](const RopeObstacle& o) {
+            float distance;
+            Vec3 normal;
+            return distanceToObstacle(o, p, distance, normal) && distance <= reach;
+        });
+    };
     for (size_t i = 1; i + 1 < points.size(); ++i) {
+        if (liesOnCarrier(points[i])) continue;
         PhysicsBody* nearest = nullptr;
         float nearestDistance = reach;
         Vec3 nearestNormal(0);
