@@ -114,7 +114,9 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
 
 bool PhysicsWorld::heldByBelt(const Rigidbody& body) const {
     const PhysicsBody* b = body.body_;
-    return b && std::any_of(cables_.begin(), cables_.end(), [&](const auto& c) { return c->first == b || c->last == b; });
+    return b && std::any_of(cables_.begin(), cables_.end(), [&](const auto& c) {
+               return (c->first == b || c->last == b) && !c->constraint->released();
+           });
 }
 
 void PhysicsWorld::gatherRopeObstacles(const Rope& rope, const Vec3& boundsMin, const Vec3& boundsMax,

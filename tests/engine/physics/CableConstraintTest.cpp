@@ -159,18 +159,39 @@ TEST(CableConstraintTest, ATautCablePullsAlongItsSpansAndStopsBothGrowing) {
     EXPECT_LT(world.cable().stretch(), 0.005f);
 }
 
+// What holds is what is seen: the rope stays where it froze, with the
+// vehicle. A held point dragged half a metre off it is still pulled back; one
+// a metre and more away (a piece thrown clear of its strap) has come out of
+// the belt, and no cable no one can see holds it there.
+TEST(CableConstraintTest, APointThatCameOutOfTheBeltIsLetGo) {
+    const struct {
+        btScalar away;  // m, from where the rope holds it, both spans stretched
+        bool held;
+    } cases[] = {{0.5f, true}, {1.2f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away);
+        const btVector3 rest(0, 0, 0);
+        CableWorld world(kStart, kEnd, rest, rest - pullDirection(rest) * c.away);
+        world.step();
+        EXPECT_EQ(world.body().getLinearVelocity().length() > 1, c.held) << "pulled back towards the rope";
+        EXPECT_EQ(world.cable().released(), !c.held);
+    }
+}
+
 // The vehicle moves off sideways while the body is still: the taut cable
 // drags the body along at once (swinging it like a pendulum whose pivots
-// move), its spans kept at their length.
+// move), its spans kept at their length, while the body is within a metre
+// of where the rope holds it (farther, it has come out of the belt).
 TEST(CableConstraintTest, AMovingFrameDragsTheBodyOnATautCable) {
     const btVector3 at(0, 0, 0), frameVelocity(0, 0, 3);
     CableWorld world(kStart, kEnd, at, at);
-    for (int i = 1; i <= 100; ++i) {  // half a second
+    for (int i = 1; i <= 60; ++i) {  // 0.3 s: it lags 0.86 m behind the rope
         world.moveFrame(frameVelocity * (kSubstep * btScalar(i)));
         world.step();
         ASSERT_LT(world.cable().stretch(), 0.005f) << "substep " << i;
     }
-    EXPECT_GT(world.body().getCenterOfMassPosition().z(), 0.3f) << "the body came along";
+    EXPECT_GT(world.body().getCenterOfMassPosition().z(), 0.15f) << "the body came along";
+    EXPECT_FALSE(world.cable().released());
 }
 
 // Under gravity the body hangs in the taut cable where both spans keep their
