@@ -39,6 +39,8 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
     // What carries the belt (the deck its strap is fixed to): a particle
     // lying on it holds nothing, though it touches the foot of a crate (a
     // strap left on the deck behind a crate, which the crate slides over).
+    // Lying on it is what leaves the belt without a solid piece there
+    // (beltPieces), so the cable holds only where the belt is seen solid.
     std::vector<RopeObstacle> carrier;
     for (auto& body : bodies_) {
         if (body->rigidbody && body->body && frame->isChildOf(body->rigidbody->transform())) {
@@ -54,7 +56,7 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
         return std::any_of(carrier.begin(), carrier.end(), [&](const RopeObstacle& o) {
             float distance;
             Vec3 normal;
-            return distanceToObstacle(o, p, distance, normal) && distance <= reach;
+            return distanceToObstacle(o, p, distance, normal) && distance <= rope->radius + kBeltLyingGap;
         });
     };
     for (size_t i = 1; i + 1 < points.size(); ++i) {

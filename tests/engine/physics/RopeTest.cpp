@@ -200,6 +200,11 @@ TEST_F(RopeTest, ABeltLyingOnItsDeckRoundTheFootOfACrateDoesNotHoldIt) {
         {"flat round its foot, then up to its buckle",
          {{0.45f, 0.24f, -0.35f}, {-0.35f, 0.24f, -0.35f}, {-0.35f, 0.24f, 0.45f}, {-0.35f, 0.6f, 0.6f}},
          false},
+        // Where a strap rises off the deck it is still too low for a solid
+        // piece of the frozen belt, and holds nothing either.
+        {"a little off the deck round its foot",
+         {{0.45f, 0.265f, -0.35f}, {-0.35f, 0.265f, -0.35f}, {-0.35f, 0.265f, 0.45f}, {-0.35f, 0.6f, 0.6f}},
+         false},
         {"over its top", {{0.45f, 0.24f, 0}, {0.35f, 0.85f, 0}, {-0.35f, 0.85f, 0}, {-0.45f, 0.24f, 0}},
          true},
     };
