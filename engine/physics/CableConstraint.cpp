@@ -10,7 +10,9 @@ namespace {
 // fast towards the taut length is caught within the step instead of after it.
 constexpr btScalar kWatchedSlack = 0.05f;
 // A held point this far from where the belt's rope lies (the rope is frozen
-// with the vehicle) has come out of the belt: no visible rope holds it.
+// with the vehicle), or a held body's centre this far from where it was when
+// the belt froze (turned about the held point, a crate tipped over a rail),
+// has come out of the belt: no visible rope holds it.
 constexpr btScalar kOutOfTheBelt = 1.0f;
 
 btVector3 unit(const btVector3& v, btScalar length) { return length > SIMD_EPSILON ? v / length : btVector3(0, 0, 0); }
@@ -31,12 +33,16 @@ CableConstraint::CableConstraint(btRigidBody& first, const btVector3& firstConta
     const btTransform toFrame = frame_.getWorldTransform().inverse();
     firstInFrame_ = toFrame * (first.getWorldTransform() * firstContact_);
     lastInFrame_ = toFrame * (last.getWorldTransform() * lastContact_);
+    firstCentreInFrame_ = toFrame * first.getWorldTransform().getOrigin();
+    lastCentreInFrame_ = toFrame * last.getWorldTransform().getOrigin();
 }
 
 bool CableConstraint::outOfTheBelt() const {
     const btTransform& frame = frame_.getWorldTransform();
     return (firstBody().getWorldTransform() * firstContact_ - frame * firstInFrame_).length() > kOutOfTheBelt ||
-           (lastBody().getWorldTransform() * lastContact_ - frame * lastInFrame_).length() > kOutOfTheBelt;
+           (lastBody().getWorldTransform() * lastContact_ - frame * lastInFrame_).length() > kOutOfTheBelt ||
+           (firstBody().getWorldTransform().getOrigin() - frame * firstCentreInFrame_).length() > kOutOfTheBelt ||
+           (lastBody().getWorldTransform().getOrigin() - frame * lastCentreInFrame_).length() > kOutOfTheBelt;
 }
 
 CableConstraint::Span CableConstraint::span(const btRigidBody& body, const btVector3& contact,

@@ -7,8 +7,9 @@
 // would grow) nor lift off it (both would). Pull-only rows: they never push,
 // so a slack belt does nothing. The belt's ends move with `frame`, the belt
 // collider's kinematic body. A belt holds only where its rope is seen: a
-// held point that comes a metre away from where the rope (frozen with the
-// vehicle) lies has come out of the belt, and the cable lets go of it.
+// held point, or a held body's centre, that comes a metre away from where it
+// was when the rope froze (the rope stays there, with the vehicle) has come
+// out of the belt, and the cable lets go of it.
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
 namespace engine {
@@ -49,7 +50,8 @@ private:
     const btRigidBody& frame_;
     btVector3 startInFrame_, endInFrame_;
     btScalar restStart_ = 0, restEnd_ = 0;
-    btVector3 firstInFrame_, lastInFrame_;  // where the held points lay on the rope, in the frame
+    // Where the held points and the held bodies' centres were when the belt froze, in the frame.
+    btVector3 firstInFrame_, lastInFrame_, firstCentreInFrame_, lastCentreInFrame_;
     bool released_ = false;
 };
 

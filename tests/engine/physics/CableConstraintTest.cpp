@@ -25,8 +25,9 @@ class CableWorld {
 public:
     // The belt runs from `start` over the body's centre to `end`; the body
     // starts at `bodyAt` with the cable's rest length taken at `restAt`.
+    // `contact`: the held point in the body's own space.
     CableWorld(const btVector3& start, const btVector3& end, const btVector3& restAt, const btVector3& bodyAt,
-               const btVector3& gravity = btVector3(0, 0, 0))
+               const btVector3& gravity = btVector3(0, 0, 0), const btVector3& contact = btVector3(0, 0, 0))
         : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
         world_.setGravity(gravity);
         frame_ = makeBody(0, btVector3(0, 0, 0), nothing_);
@@ -34,8 +35,7 @@ public:
         frame_->setActivationState(DISABLE_DEACTIVATION);
         body_ = makeBody(1, restAt, sphere_);
         body_->setActivationState(DISABLE_DEACTIVATION);
-        cable_ = std::make_unique<engine::CableConstraint>(*body_, btVector3(0, 0, 0), *body_, btVector3(0, 0, 0),
-                                                           *frame_, start, end);
+        cable_ = std::make_unique<engine::CableConstraint>(*body_, contact, *body_, contact, *frame_, start, end);
         world_.addConstraint(cable_.get(), true);
         moveBody(bodyAt);
     }
@@ -175,6 +175,24 @@ TEST(CableConstraintTest, APointThatCameOutOfTheBeltIsLetGo) {
         world.step();
         EXPECT_EQ(world.body().getLinearVelocity().length() > 1, c.held) << "pulled back towards the rope";
         EXPECT_EQ(world.cable().released(), !c.held);
+    }
+}
+
+// A body turned about the point its belt holds (a crate tipped over the
+// rail on a strap round its foot) until its centre is more than a metre
+// from where it was: it has come out of the belt too.
+TEST(CableConstraintTest, ABodyTurnedFarAboutItsHeldPointIsLetGo) {
+    const btVector3 contact(0, -0.8f, 0);  // the held point, 0.8 m below the centre
+    CableWorld world(kStart, kEnd, -contact, -contact, btVector3(0, 0, 0), contact);
+    // Turned about the held point by 60 (centre 0.8 m away) and by 90 degrees (1.13 m).
+    for (const auto& [degrees, held] : {std::pair{60.0f, true}, std::pair{90.0f, false}}) {
+        SCOPED_TRACE(degrees);
+        const btQuaternion turn(btVector3(0, 0, 1), btRadians(degrees));
+        btTransform pose(turn, quatRotate(turn, -contact));
+        world.body().setWorldTransform(pose);
+        world.body().getMotionState()->setWorldTransform(pose);
+        world.step();
+        EXPECT_EQ(world.cable().released(), !held);
     }
 }
 
