@@ -37,10 +37,11 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
     PhysicsBody* last = nullptr;
     Vec3 surface(0);  // the sum of the held surfaces' outward normals where the belt lies on them
     // What carries the belt (the deck its strap is fixed to): a particle
-    // lying on it holds nothing, though it touches the foot of a crate (a
-    // strap left on the deck behind a crate, which the crate slides over).
-    // Lying on it is what leaves the belt without a solid piece there
-    // (beltPieces), so the cable holds only where the belt is seen solid.
+    // lying on it with both its links holds nothing, though it touches the
+    // foot of a crate (a strap left on the deck behind a crate, which the
+    // crate slides over). Lying so is what leaves the belt without a solid
+    // piece there (beltPieces), so the cable holds only where the belt is
+    // seen solid; where the strap rises off the deck it holds.
     std::vector<RopeObstacle> carrier;
     for (auto& body : bodies_) {
         if (body->rigidbody && body->body && frame->isChildOf(body->rigidbody->transform())) {
@@ -59,8 +60,10 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
             return distanceToObstacle(o, p, distance, normal) && distance <= rope->radius + kBeltLyingGap;
         });
     };
+    std::vector<bool> onCarrier(points.size());
+    for (size_t i = 0; i < points.size(); ++i) onCarrier[i] = liesOnCarrier(points[i]);
     for (size_t i = 1; i + 1 < points.size(); ++i) {
-        if (liesOnCarrier(points[i])) continue;
+        if (onCarrier[i - 1] && onCarrier[i] && onCarrier[i + 1]) continue;
         PhysicsBody* nearest = nullptr;
         float nearestDistance = reach;
         Vec3 nearestNormal(0);
