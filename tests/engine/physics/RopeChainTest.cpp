@@ -41,6 +41,9 @@ public:
         list_.push_back(o);
     }
     const std::vector<RopeObstacle>& list() const { return list_; }
+    // The last box holds the chain's first or last point, as a rail holds a ratchet's hook.
+    void holdsStart() { list_.back().holdsStart = true; }
+    void holdsEnd() { list_.back().holdsEnd = true; }
 
 private:
     std::vector<std::unique_ptr<btBoxShape>> shapes_;
@@ -168,6 +171,50 @@ TEST(RopeChainTest, AParticleAmongManyNearbyObstaclesPassesThroughNoneOfThem) {
         EXPECT_LT(p.y, 0.31f) << "particle " << i;
     }
 }
+
+// How deep the chain's centre line, its links sampled every 5 mm, lies inside any obstacle at most.
+float deepestInside(const RopeChain& chain, const std::vector<RopeObstacle>& obstacles) {
+    float deepest = 0;
+    const std::vector<Vec3>& p = chain.positions();
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        const int samples = int(std::ceil(glm::length(p[i + 1] - p[i]) / 0.005f));
+        for (int k = 0; k <= samples; ++k) {
+            for (const RopeObstacle& o : obstacles) {
+                float distance;
+                Vec3 normal;
+                if (engine::distanceToObstacle(o, glm::mix(p[i], p[i + 1], float(k) / float(samples)), distance, normal)) {
+                    deepest = std::max(deepest, -distance);
+                }
+            }
+        }
+    }
+    return deepest;
+}
+
+// A strap's hook in a ratchet on the outside of a deck rail, 2 cm below the
+// rail's top, and its rope drawn in over the rail to a point above the deck.
+// The rail holds the hook, so the link to it may lie along the rail's face,
+// but it leaves round the rail's top edge, never through it; the same with
+// the pinned end at the chain's start.
+class RopeChainHeldEndTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RopeChainHeldEndTest, TheLinkToAPinnedEndLeavesThePieceHoldingItRoundItsEdge) {
+    const bool hookFirst = GetParam();
+    Obstacles obstacles;
+    obstacles.box({0, 1.85f, 0}, {1.1f, 0.15f, 1});        // the deck, top at 2.0
+    obstacles.box({-1.05f, 2.06f, 0}, {0.05f, 0.06f, 1});  // the rail, x -1.1 to -1.0, top at 2.12
+    hookFirst ? obstacles.holdsStart() : obstacles.holdsEnd();
+    const Vec3 hook(-1.1f, 2.1f, 0), over(0, 2.35f, 0);
+    RopeChain chain;
+    hookFirst ? chain.lay(hook, over, 24, 1.15f) : chain.lay(over, hook, 24, 1.15f);
+    hold(chain, 150, kGravity, obstacles.list());
+    EXPECT_LT(deepestInside(chain, obstacles.list()), 0.002f);
+    const Vec3 held = hookFirst ? chain.positions().front() : chain.positions().back();
+    EXPECT_EQ(held, hook) << "the hook stays where it is pinned";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RopeChainHeldEndTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "HookFirst" : "HookLast"; });
 
 struct SlopeCase {
     std::string name;
