@@ -507,6 +507,10 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
             solveCollisions(obstacles);
         }
         applyFriction();
+        // Friction puts a gripping particle back where it was along the
+        // surface, and with it maybe a link back across a corner it was
+        // pushed off: the obstacles have the last word.
+        solveCollisions(obstacles);
     }
 }
 

@@ -216,6 +216,32 @@ TEST_P(RopeChainHeldEndTest, TheLinkToAPinnedEndLeavesThePieceHoldingItRoundItsE
 INSTANTIATE_TEST_SUITE_P(Ends, RopeChainHeldEndTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "HookFirst" : "HookLast"; });
 
+
+// Out-car 18's strap 2 as it lay plugged, in its crate's frame: its slack
+// caught by friction in a bunch at the anchor on the deck, the rest drawn up
+// the crate's back, over its top and past its front edge down to the hook,
+// two links stretched to four times their length. Friction holding the
+// particles either side of that edge where they were must not leave the
+// link between them cutting through the crate.
+TEST(RopeChainTest, AStrapDrawnTautOverAnEdgeKeepsOutOfTheCrateWhereFrictionHoldsIt) {
+    Obstacles obstacles;
+    obstacles.box({0, 0, 0}, {0.45f, 0.45f, 0.8f});         // the crate
+    obstacles.box({0, -0.55f, 0}, {1.2f, 0.1f, 3});         // the deck it stands on
+    std::vector<Vec3> lying{{0, -0.39f, -0.87f}};
+    for (int i = 0; i < 5; ++i) lying.push_back({i % 2 ? 0.04f : -0.04f, -0.41f, -0.845f});
+    for (int i = 0; i < 6; ++i) lying.push_back({0, -0.39f + 0.147f * float(i), -0.86f});
+    lying.push_back({0, 0.424f, -0.85f});
+    for (int i = 0; i < 9; ++i) lying.push_back({0, 0.503f + 0.0143f * float(i), -0.664f + 0.151f * float(i)});
+    lying.insert(lying.end(), {{0, 0.147f, 0.84f}, {0.58f, -0.177f, 1.084f}, {0.58f, -0.35f, 1.15f}});
+    RopeChain chain;
+    chain.lay(lying.front(), lying.back(), int(lying.size()) - 1, 24 * 0.148f);
+    placeAtRest(chain, lying);
+    for (int second = 0; second < 2; ++second) {
+        hold(chain, 50, kGravity, obstacles.list());
+        EXPECT_LT(deepestInside(chain, obstacles.list()), 0.01f) << "after " << second + 1 << " s";
+    }
+}
+
 struct SlopeCase {
     std::string name;
     float grip, friction;
