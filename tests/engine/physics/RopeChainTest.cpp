@@ -216,7 +216,6 @@ TEST_P(RopeChainHeldEndTest, TheLinkToAPinnedEndLeavesThePieceHoldingItRoundItsE
 INSTANTIATE_TEST_SUITE_P(Ends, RopeChainHeldEndTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "HookFirst" : "HookLast"; });
 
-
 // Out-car 18's strap 2 as it lay plugged, in its crate's frame: its slack
 // caught by friction in a bunch at the anchor on the deck, the rest drawn up
 // the crate's back, over its top and past its front edge down to the hook,
@@ -225,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, RopeChainHeldEndTest, ::testing::Values(false, tr
 // link between them cutting through the crate.
 TEST(RopeChainTest, AStrapDrawnTautOverAnEdgeKeepsOutOfTheCrateWhereFrictionHoldsIt) {
     Obstacles obstacles;
-    obstacles.box({0, 0, 0}, {0.45f, 0.45f, 0.8f});         // the crate
-    obstacles.box({0, -0.55f, 0}, {1.2f, 0.1f, 3});         // the deck it stands on
+    obstacles.box({0, 0, 0}, {0.45f, 0.45f, 0.8f});  // the crate
+    obstacles.box({0, -0.55f, 0}, {1.2f, 0.1f, 3});  // the deck it stands on
     std::vector<Vec3> lying{{0, -0.39f, -0.87f}};
     for (int i = 0; i < 5; ++i) lying.push_back({i % 2 ? 0.04f : -0.04f, -0.41f, -0.845f});
     for (int i = 0; i < 6; ++i) lying.push_back({0, -0.39f + 0.147f * float(i), -0.86f});
