@@ -517,35 +517,38 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
 void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles) {
     // From the anchor's end to the free end, and the first link once more
     // last of all: a neighbour's push may have drawn it back into what holds the anchor.
-    const size_t links = positions_.size() - 1;
-    for (size_t n = 0; n <= links; ++n) {
-        const size_t i = n % links;
+    const size_t last = positions_.size() - 1;
+    for (size_t n = 0; n <= last; ++n) {
+        const size_t i = n % last;
         for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) {
-            if (n < links || obstacles[nearby_[k]].holdsStart) solveLink(i, obstacles[nearby_[k]]);
+            const RopeObstacle& obstacle = obstacles[nearby_[k]];
+            if ((i > 0 || !obstacle.holdsStart) && (i + 1 < last || !obstacle.holdsEnd)) {
+                if (n < last) solveLink(i, obstacle, radius + skin);
+                continue;
+            }
+            // The link to a pinned end on the piece that holds it (a hook on
+            // the face of a ratchet's rail) may lie along that piece, but goes
+            // no deeper into it than the end itself: it leaves round the
+            // rail's edge, never through it.
+            float pinned;
+            Vec3 ignored;
+            if (distanceToObstacle(obstacle, positions_[i == 0 ? 0 : last], pinned, ignored)) {
+                solveLink(i, obstacle, std::min(pinned, 0.0f));
+            }
         }
     }
 }
 
-// Pushes the link from particle i to i + 1 clear of the obstacle at its
-// point nearest to it, sharing the push between its two particles as a lever
-// would (a pinned end does not move). A link that went in during this
+// Pushes the link from particle i to i + 1 to `clearance` off the obstacle
+// at its point nearest to it, sharing the push between its two particles as
+// a lever would (a pinned end does not move). A link that went in during this
 // substep leaves the way it came: its nearest way out may be another face (a
 // belt drawn along the deck past a crate's bottom edge would be pushed down
 // under the crate, into the deck; one drawn across a thin rail, through it).
-void RopeChain::solveLink(size_t i, const RopeObstacle& obstacle) {
+void RopeChain::solveLink(size_t i, const RopeObstacle& obstacle, float clearance) {
     const size_t last = positions_.size() - 1;
     Vec3& a = positions_[i];
     Vec3& b = positions_[i + 1];
-    float clearance = radius + skin;
-    // The link to a pinned end on the piece that holds it (a hook on the face
-    // of a ratchet's rail) may lie along that piece, but goes no deeper into
-    // it than the end itself: it leaves round the rail's edge, never through it.
-    if ((i == 0 && obstacle.holdsStart) || (i + 1 == last && obstacle.holdsEnd)) {
-        float pinned;
-        Vec3 ignored;
-        if (!distanceToObstacle(obstacle, i == 0 ? a : b, pinned, ignored)) return;
-        clearance = std::min(pinned, 0.0f);
-    }
     const btVector3 lo = toBt(glm::min(a, b)) - btVector3(clearance, clearance, clearance);
     const btVector3 hi = toBt(glm::max(a, b)) + btVector3(clearance, clearance, clearance);
     if (!TestAabbAgainstAabb2(lo, hi, obstacle.aabbMin, obstacle.aabbMax)) return;

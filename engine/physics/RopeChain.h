@@ -108,7 +108,7 @@ public:
 
 private:
     void solveCollisions(std::span<const RopeObstacle> obstacles);
-    void solveLink(size_t i, const RopeObstacle& obstacle);
+    void solveLink(size_t i, const RopeObstacle& obstacle, float clearance);
     void applyFriction();
 
     std::vector<Vec3> positions_;
