@@ -428,11 +428,20 @@ std::vector<LevelRun::Buckle> otherBuckles(const LevelRun& run, const Plug& plug
     return others;
 }
 
+// Two buckles closer than this are one place for a belt: the car's two middle
+// hip buckles, 12 cm apart, where a belt crossing its dummy holds the same
+// in either (ratchets stand at least 0.5 m apart).
+constexpr float kSameSpot = 0.15f;
+
 // Plugs the belt into the nearest other free buckle its rope reaches (the
-// end glides home from each it does not); false when none takes it.
-bool plugElsewhere(LevelRun& run, const Plug& plug) {
+// end glides home from each it does not); false when none takes it. With
+// `elsewhere`, only into one that is not at the same spot as its own.
+bool plugElsewhere(LevelRun& run, const Plug& plug, bool elsewhere = false) {
+    const std::vector<LevelRun::Buckle> all = run.buckles();
+    const auto own = std::find_if(all.begin(), all.end(), [&](const auto& b) { return b.path == plug.buckle; });
     for (const LevelRun::Buckle& b : otherBuckles(run, plug)) {
         if (b.used) continue;
+        if (elsewhere && own != all.end() && glm::length(b.position - own->position) < kSameSpot) continue;
         std::string refused;
         if (run.plug({plug.belt, b.path}, refused, LevelRun::Drag::High)) return true;
         run.waitAfterLastDrop(LevelRun::kReturnSeconds);
@@ -517,9 +526,10 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
         static RunResult unread;  // what it shows is in `stuck`
         return unread;
     });
-    // Each solution belt in some other free buckle: played on only when one found one.
+    // Each solution belt in some other free buckle, not one beside its own:
+    // played on only when one found one.
     plays.play("other buckles", [&](LevelRun& run, std::string&) {
-        for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p);
+        for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p, true);
         return report.otherPlaced > 0;
     }, [](LevelReport& r) -> RunResult& { return r.other; });
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
