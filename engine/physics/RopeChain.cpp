@@ -550,10 +550,11 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
     // A chord that cuts a corner gets its middle pushed out to where the
     // particles lie (the skin beyond the radius), and both halves are looked at again.
     constexpr int kMaxSplits = 8;
-    // A chord still inside a body after every split (a belt drawn into the
-    // gap under a crate standing on the deck) is left out: a frozen belt has
-    // no piece there to push the crate with. The pieces either side of such a
-    // gap are runs of their own.
+    // A chord whose capsule still overlaps a body after every split (a belt
+    // drawn into the gap under a crate standing on the deck, or pressed into
+    // the deck beside it) is left out: a frozen belt has no piece there to
+    // push the crate with. The pieces either side of such a gap are runs of
+    // their own.
     std::vector<std::vector<Vec3>> runs{{points.front()}};
     const auto addCleared = [&](auto& self, const Vec3& a, const Vec3& b, int splits) -> void {
         if (clearPiece(obstacles, a, b, room)) {
@@ -561,7 +562,7 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
             return;
         }
         if (splits == 0) {
-            if (clearPiece(obstacles, a, b, 0)) {
+            if (clearPiece(obstacles, a, b, radius)) {
                 runs.back().push_back(b);
             } else {
                 runs.push_back({b});

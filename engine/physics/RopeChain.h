@@ -113,7 +113,8 @@ constexpr float kBeltLyingGap = 0.05f;
 // corner (a strap bent over the edge of a crate) with a point put in,
 // pushed clear of the obstacle, then merged like straightPieces, a merged
 // piece never coming closer to an obstacle than the rope's radius plus
-// kBeltPieceGap. So a frozen belt never starts inside what it holds.
+// kBeltPieceGap; where even the radius cannot be kept the belt has a gap.
+// So a frozen belt never starts inside what it holds or lies on.
 // A piece lying flat on what carries the rope (a strap left on the deck) is
 // left out: a load pushed over it would squash a real strap, never ride up
 // it as over a rigid step.
