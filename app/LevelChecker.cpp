@@ -475,13 +475,19 @@ bool carelessInput(LevelRun& run, const std::vector<Plug>& solution, std::string
     return true;
 }
 
-// The other buckles a belt end may go into by mistake, nearest to its own first.
-std::vector<LevelRun::Buckle> otherBuckles(const LevelRun& run, const Plug& plug) {
+// Two buckles closer than this are one place for a belt: the car's two middle
+// hip buckles, 12 cm apart, where a belt crossing its dummy holds the same
+// in either (ratchets stand at least 0.5 m apart).
+constexpr float kSameSpot = 0.15f;
+
+// The other buckles a belt end may go into by mistake, nearest to its own first;
+// with `apart`, only those at least that far from its own.
+std::vector<LevelRun::Buckle> otherBuckles(const LevelRun& run, const Plug& plug, float apart = 0) {
     std::vector<LevelRun::Buckle> all = run.buckles(), others;
     const auto own = std::find_if(all.begin(), all.end(), [&](const auto& b) { return b.path == plug.buckle; });
     const engine::Vec3 at = own == all.end() ? engine::Vec3(0) : own->position;
     for (const LevelRun::Buckle& b : all) {
-        if (b.path != plug.buckle) others.push_back(b);
+        if (b.path != plug.buckle && glm::length(b.position - at) >= apart) others.push_back(b);
     }
     std::stable_sort(others.begin(), others.end(), [&](const auto& a, const auto& b) {
         return glm::length(a.position - at) < glm::length(b.position - at);
@@ -489,10 +495,11 @@ std::vector<LevelRun::Buckle> otherBuckles(const LevelRun& run, const Plug& plug
     return others;
 }
 
-// Plugs the belt into the nearest other free buckle its rope reaches (the
-// end glides home from each it does not); false when none takes it.
-bool plugElsewhere(LevelRun& run, const Plug& plug) {
-    for (const LevelRun::Buckle& b : otherBuckles(run, plug)) {
+// Plugs the belt into the nearest other free buckle at least `apart` from its
+// own that its rope reaches (the end glides home from each it does not);
+// false when none takes it.
+bool plugElsewhere(LevelRun& run, const Plug& plug, float apart = 0) {
+    for (const LevelRun::Buckle& b : otherBuckles(run, plug, apart)) {
         if (b.used) continue;
         std::string refused;
         if (run.plug({plug.belt, b.path}, refused, LevelRun::Drag::High)) return true;
@@ -596,9 +603,10 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
                            return true;
                        }});
     list.push_back({"take out", takeOut, {}});
-    // Each solution belt in some other free buckle: played on only when one found one.
+    // Each solution belt in some other free buckle, not one beside its own:
+    // played on only when one found one.
     list.push_back({"other buckles", only("other buckles", [&](LevelRun& run, std::string&) {
-                        for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p);
+                        for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p, kSameSpot);
                         return report.otherPlaced > 0;
                     }),
                     [](LevelReport& r) -> RunResult& { return r.other; }});
