@@ -70,6 +70,33 @@ public:
         return *this;
     }
 
+    // A number field (or a vector's components) that the file must keep within `range`.
+    template <class F, class C>
+    FieldBinder& field(std::string name, F C::*member, NumberRange range) {
+        static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
+        const auto readInRange = [range](const nlohmann::json& value, F& out, const ReadContext& context) {
+            F scratch{};
+            if (auto error = readValue(value, scratch, context)) return error;
+            if (!inRange(scratch, range)) {
+                return fieldError("number out of range: " + detail::quote(value) + " (" + range.text() + ")");
+            }
+            out = scratch;
+            return FieldResult();
+        };
+        table_.add({std::move(name),
+                    [member, readInRange](void* owner, const nlohmann::json& value, const ReadContext& context) {
+                        return readInRange(value, static_cast<T*>(owner)->*member, context);
+                    },
+                    [readInRange](const nlohmann::json& value, const ReadContext& context) {
+                        F scratch{};
+                        return readInRange(value, scratch, context);
+                    },
+                    [member](const void* from, void* to, const ObjectRemap& remap) {
+                        copyValue(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, remap);
+                    }});
+        return *this;
+    }
+
 private:
     FieldTable& table_;
 };
