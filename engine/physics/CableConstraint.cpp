@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 // A slack belt closer than this to taut is still watched, so a body moving
 // fast towards the taut length is caught within the step instead of after it.
-constexpr btScalar kWatchedSlack = 0.05f;
+constexpr btScalar kWatchedSlack = 0.05f;  // m
 
 btVector3 unit(const btVector3& v, btScalar length) { return length > SIMD_EPSILON ? v / length : btVector3(0, 0, 0); }
 }  // namespace

@@ -23,13 +23,13 @@ public:
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
 
-    // How much longer the more stretched span is than at rest (negative: both slack).
+    // How much longer the more stretched span is than at rest, in m (negative: both slack).
     btScalar stretch() const;
 
 private:
     struct Span {
         btVector3 direction;  // from the body's contact point towards the belt's end
-        btScalar length;
+        btScalar length;      // m
         btVector3 contact;    // in the world
         btVector3 end;        // in the world
     };
@@ -43,7 +43,7 @@ private:
     btVector3 firstContact_, lastContact_;
     const btRigidBody& frame_;
     btVector3 startInFrame_, endInFrame_;
-    btScalar restStart_ = 0, restEnd_ = 0;
+    btScalar restStart_ = 0, restEnd_ = 0;  // m
 };
 
 }  // namespace engine

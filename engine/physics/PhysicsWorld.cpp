@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -47,14 +48,14 @@ PhysicsWorld* gInstance = nullptr;
 
 // A kinematic body that jumps farther than this in one step was placed, not
 // driven: it gets there without a velocity that would fling what it touches.
-constexpr float kTeleportDistance = 2.0f;
+constexpr float kTeleportDistance = 2.0f;  // m
 // Bullet's default sleeping speeds (0.8 m/s) would freeze a body still
 // sliding slowly off a seat; only bodies that are really at rest sleep.
-constexpr float kSleepLinear = 0.05f;
-constexpr float kSleepAngular = 0.05f;
+constexpr float kSleepLinear = 0.05f;   // m/s
+constexpr float kSleepAngular = 0.05f;  // rad/s
 // A rope particle this close to a body's surface (beyond the rope's radius)
 // touches it when the belt's cable is made.
-constexpr float kCableTouch = 0.03f;
+constexpr float kCableTouch = 0.03f;  // m
 // Bullet's 0.04 margin makes thin boxes fragile; a box keeps a quarter of its
 // smallest half extent at most.
 constexpr float kBoxMarginShare = 0.25f;
@@ -177,7 +178,15 @@ PhysicsWorld::~PhysicsWorld() {
 
 // ---- registration ----------------------------------------------------------
 
+// Each component is added once when it is enabled and removed when it is
+// disabled; a second add would give it two bodies.
+template <class T>
+bool registered(const std::vector<Handle<T>>& list, const T* item) {
+    return std::any_of(list.begin(), list.end(), [&](const Handle<T>& h) { return h.get() == item; });
+}
+
 void PhysicsWorld::addRigidbody(Rigidbody* body) {
+    assert(body && !registered(rigidbodies_, body) && "a Rigidbody is added once, while it is enabled");
     rigidbodies_.emplace_back(body);
     dirty_ = true;
 }
@@ -190,6 +199,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody* rigidbody) {
 }
 
 void PhysicsWorld::addCollider(Collider* collider) {
+    assert(collider && !registered(colliders_, collider) && "a Collider is added once, while it is enabled");
     collider->serial_ = nextSerial_++;
     colliders_.emplace_back(collider);
     dirty_ = true;
@@ -219,6 +229,9 @@ void PhysicsWorld::rebuildCollider(Collider* collider) {
 }
 
 void PhysicsWorld::addJoint(Joint* joint) {
+    assert(joint &&
+           std::none_of(joints_.begin(), joints_.end(), [&](const auto& r) { return r->joint.get() == joint; }) &&
+           "a Joint is added once, while it is enabled");
     auto record = std::make_unique<JointRecord>();
     record->joint = joint;
     joints_.push_back(std::move(record));
@@ -233,13 +246,19 @@ void PhysicsWorld::removeJoint(Joint* joint) {
     });
 }
 
-void PhysicsWorld::addSolver(RopeSolver* solver) { solvers_.emplace_back(solver); }
+void PhysicsWorld::addSolver(RopeSolver* solver) {
+    assert(solver && !registered(solvers_, solver) && "a RopeSolver is added once, while it is enabled");
+    solvers_.emplace_back(solver);
+}
 
 void PhysicsWorld::removeSolver(RopeSolver* solver) {
     std::erase_if(solvers_, [&](const Handle<RopeSolver>& h) { return h.get() == solver || !h; });
 }
 
-void PhysicsWorld::addRope(Rope* rope) { ropes_.emplace_back(rope); }
+void PhysicsWorld::addRope(Rope* rope) {
+    assert(rope && !registered(ropes_, rope) && "a Rope is added once, while it is enabled");
+    ropes_.emplace_back(rope);
+}
 
 void PhysicsWorld::removeRope(Rope* rope) {
     std::erase_if(ropes_, [&](const Handle<Rope>& h) { return h.get() == rope || !h; });
@@ -369,6 +388,8 @@ void PhysicsWorld::buildShape(PhysicsBody& body) {
     for (const auto& handle : body.pieces) {
         Collider* c = handle.get();
         if (!c) continue;
+        assert(c->friction >= 0 && c->restitution >= 0 && c->pointerReach >= 0 &&
+               "a collider's friction, restitution and pointer reach are never negative");
         described.clear();
         c->describeShape(described);
         const Pose offset = relative(framePose, worldPose(c->frame()));
@@ -444,6 +465,8 @@ void PhysicsWorld::addToWorld(PhysicsBody& body) {
     } else {
         const Rigidbody* rb = body.rigidbody.get();
         float mass = rb->mass;
+        // A file's mass may be anything, and gets its warning; a NaN only comes from code.
+        assert(!std::isnan(mass) && "a mass is a number of kilograms");
         if (!(mass > 0)) {
             Log::warning(format("Physics: '{0}' has mass {1}; a dynamic body needs a positive mass, 1 is used",
                                 rb->gameObject()->name(), mass));
@@ -460,6 +483,8 @@ void PhysicsWorld::addToWorld(PhysicsBody& body) {
     }
     b.updateInertiaTensor();
     if (const Rigidbody* rb = body.rigidbody.get()) {
+        assert(rb->drag >= 0 && rb->angularDrag >= 0 && std::isfinite(rb->drag) && std::isfinite(rb->angularDrag) &&
+               "a drag is a finite, non-negative share per second");
         b.setDamping(rb->drag, rb->angularDrag);
         body.appliedDrag = rb->drag;
         body.appliedAngularDrag = rb->angularDrag;
@@ -850,6 +875,8 @@ struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
+    assert(isFinite(ray.origin) && isFinite(ray.direction) && maxDistance >= 0 && std::isfinite(maxDistance) &&
+           "a ray is finite and reaches a finite, non-negative distance");
     sync();
     const btVector3 from = toBt(ray.origin);
     const btVector3 to = toBt(ray.origin + ray.direction * maxDistance);
@@ -977,6 +1004,7 @@ std::vector<Collider*> PhysicsWorld::overlapping(const Collider& collider) {
 Vec3 PhysicsWorld::gravity() const { return toVec3(bullet_->world().getGravity()); }
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {
+    assert(isFinite(gravity) && "gravity is a finite acceleration");
     bullet_->world().setGravity(toBt(gravity));
     for (auto& body : bodies_) {
         if (body->rigidbody && body->rigidbody->useGravity && body->body) body->body->setGravity(toBt(gravity));

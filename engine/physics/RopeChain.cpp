@@ -1,6 +1,7 @@
 #include "engine/physics/RopeChain.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -260,6 +261,7 @@ bool liesOnCarrier(std::span<const RopeObstacle> obstacles, const Vec3& a, const
 
 std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to, float clearance,
                            const Vec3& planeNormal) {
+    assert(clearance >= 0 && std::isfinite(clearance) && "a clearance is a finite, non-negative distance");
     // A bug's way round an obstacle, in a plane: straight for the target while
     // it can; once something is in the way, along its surface (the wall kept
     // on one side) until the target is in the clear again and nearer than
@@ -358,11 +360,13 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
 }
 
 std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance) {
+    assert(tolerance >= 0 && "a tolerance is a non-negative distance");
     return mergePieces(points.size(), [&](size_t from, size_t to) { return withinTolerance(points, from, to, tolerance); });
 }
 
 std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, float radius, float skin,
                                               std::span<const RopeObstacle> obstacles) {
+    assert(radius >= 0 && skin >= 0 && std::isfinite(radius + skin) && "a belt's radius and skin are finite lengths");
     std::vector<std::pair<Vec3, Vec3>> pieces;
     if (points.size() < 2) return pieces;
     const float room = radius + kBeltPieceGap;
@@ -428,6 +432,9 @@ float RopeChain::lyingLength() const {
 }
 
 void RopeChain::lay(const Vec3& start, const Vec3& end, int segments, float length) {
+    assert(segments >= 1 && "a rope has at least one segment");
+    // 0 lays the shortest rope there is, 1 mm.
+    assert(length >= 0 && std::isfinite(length) && "a rope's length is finite and never negative");
     segments = std::max(segments, 1);
     positions_.resize(size_t(segments) + 1);
     for (int i = 0; i <= segments; ++i) positions_[size_t(i)] = lerp(start, end, float(i) / float(segments));
@@ -437,6 +444,12 @@ void RopeChain::lay(const Vec3& start, const Vec3& end, int segments, float leng
 
 void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const Vec3& startTo, const Vec3& endFrom,
                      const Vec3& endTo, std::span<const RopeObstacle> obstacles) {
+    assert(dt >= 0 && std::isfinite(dt) && "a step lasts a finite, non-negative time");
+    assert(isFinite(gravity) && "gravity is a finite acceleration");
+    assert(radius > 0 && std::isfinite(radius) && skin >= 0 && std::isfinite(skin) &&
+           "a rope's radius is positive and its skin never negative");
+    assert(iterations >= 0 && grip >= 0 && friction >= 0 && friction <= 1 &&
+           "a rope's iterations and grip are never negative, its friction a share from 0 to 1");
     if (positions_.size() < 2 || dt <= 0) return;
     // The end goes round what lies between, and lands where it was put.
     endWay_ = {endFrom};
