@@ -20,7 +20,7 @@ constexpr int kMinSubsteps = 2;
 constexpr int kMaxSubsteps = 64;
 // Velocity kept per substep: a little air drag so a swinging belt settles.
 constexpr float kDamping = 0.995f;
-// The farthest a free particle may move in one substep; bounds any blow-up.
+// The farthest a free particle may move in one substep, in m; bounds any blow-up.
 constexpr float kMaxMove = 0.25f;
 
 Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
@@ -147,7 +147,7 @@ float nearestObstacle(std::span<const RopeObstacle> obstacles, const Vec3& p, Ve
 // Whether the straight piece from a to b keeps `room` clear of every
 // obstacle. Samples 1 cm apart, on the obstacles whose bounds come that near.
 bool clearPiece(std::span<const RopeObstacle> obstacles, const Vec3& a, const Vec3& b, float room) {
-    constexpr float kSampleStep = 0.01f;
+    constexpr float kSampleStep = 0.01f;  // m
     const btVector3 reach(room, room, room);
     const btVector3 lo = toBt(glm::min(a, b)) - reach, hi = toBt(glm::max(a, b)) + reach;
     const int samples = std::max(1, int(std::ceil(glm::length(b - a) / kSampleStep)));
@@ -166,12 +166,12 @@ bool clearPiece(std::span<const RopeObstacle> obstacles, const Vec3& a, const Ve
 
 // How far apart the points of a slideWay are, and how far round what is in
 // its way it goes before it gives up (a finger deep inside a crate).
-constexpr float kSlideStep = 0.01f;
-constexpr float kSlideDetour = 2.0f;
+constexpr float kSlideStep = 0.01f;    // m
+constexpr float kSlideDetour = 2.0f;  // m
 // A way round that leads this much farther from the target than where the
 // obstacle was met goes nowhere; and a surface met this squarely (the share
 // of the way round that leads towards the target) is gone round over the top.
-constexpr float kSlideGiveUp = 1.0f;
+constexpr float kSlideGiveUp = 1.0f;  // m
 constexpr float kSquareOn = 0.3f;
 // Golden-section steps of the search for a link's nearest point: the
 // bracket shrinks to 0.618^14, under a millimetre of a 10 cm link.
@@ -243,7 +243,7 @@ Vec3 alongWay(const std::vector<Vec3>& way, const std::vector<float>& lengths, f
 // Whether the piece from a to b lies along a surface of what carries the
 // rope, every sample 1 cm apart within `reach` of it.
 bool liesOnCarrier(std::span<const RopeObstacle> obstacles, const Vec3& a, const Vec3& b, float reach) {
-    constexpr float kSampleStep = 0.01f;
+    constexpr float kSampleStep = 0.01f;  // m
     const int samples = std::max(1, int(std::ceil(glm::length(b - a) / kSampleStep)));
     for (int i = 0; i <= samples; ++i) {
         const Vec3 p = lerp(a, b, float(i) / float(samples));
