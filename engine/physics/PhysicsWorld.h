@@ -108,6 +108,12 @@ private:
     struct JointRecord;
     struct CableRecord;
 
+    // The phases of sync(): each collider joins its Rigidbody's compound or
+    // stands alone (returns the belts' colliders placed afresh); compounds
+    // are rebuilt; joints are made once both their bodies exist.
+    std::vector<Handle<MeshCollider>> placeColliders();
+    void rebuildCompounds();
+    void buildJoints();
     PhysicsBody* createBody(Rigidbody* rigidbody, Collider* collider);
     void destroyBody(PhysicsBody* body);
     void buildShape(PhysicsBody& body);
