@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 // A collider's dimensions from code; a file's are refused beyond the same
 // bounds when it is read (registerPhysicsComponents).
-bool isSize(float size) { return std::isfinite(size) && size >= 0; }
+[[maybe_unused]] bool isSize(float size) { return std::isfinite(size) && size >= 0; }
 }  // namespace
 
 void BoxCollider::describeShape(std::vector<ColliderShape>& out) const {
