@@ -18,7 +18,12 @@ constexpr int kMinSubsteps = 2;
 // A flick of 2 m in one frame still moves the end at most 3 cm per substep,
 // within the room the rope keeps from what it lies on.
 constexpr int kMaxSubsteps = 64;
-// Velocity kept per substep: a little air drag so a swinging belt settles.
+// The share of its velocity a free particle keeps per substep: a little air
+// drag so a swinging belt settles. Per substep, not per second: 0.990 per
+// 0.02 s step at rest (2 substeps), down to 0.726 in a flick (64), so a fast
+// drag damps more. The same drag per second, 0.990 a step at any substep
+// count, lets fast drags swing more and moves the outcomes of 14 of the 40
+// levels (CarOut14's solution win with a piece off its place).
 constexpr float kDamping = 0.995f;
 // The farthest a free particle may move in one substep, in m; bounds any blow-up.
 constexpr float kMaxMove = 0.25f;
