@@ -20,7 +20,6 @@ namespace engine {
 
 namespace {
 
-PhysicsWorld* gInstance = nullptr;
 
 // x along `axis`, the other two axes chosen square to it.
 btMatrix3x3 basisAlong(Vec3 axis) {
@@ -39,22 +38,14 @@ int depthOf(const Transform* t) {
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::get() {
-    static PhysicsWorld world;
-    return world;
-}
-
-PhysicsWorld* PhysicsWorld::instance() { return gInstance; }
-
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()), contacts_(std::make_unique<ContactTracker>()) {
-    gInstance = this;
     Runtime::get().addSystem(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     Runtime::get().removeSystem(this);
-    // Components may outlive the world at process exit: they find no world
-    // then, and nothing here touches them.
+    // The context destroys every component before its parts; a component
+    // left behind finds no world, and nothing here touches it.
     for (auto& cable : cables_) bullet_->world().removeConstraint(cable->constraint.get());
     for (auto& joint : joints_) {
         if (joint->constraint) bullet_->world().removeConstraint(joint->constraint.get());
@@ -62,7 +53,6 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& body : bodies_) {
         if (body->body) bullet_->remove(*body->body);
     }
-    gInstance = nullptr;
 }
 
 // ---- registration ----------------------------------------------------------
