@@ -171,7 +171,7 @@ bool clearPiece(std::span<const RopeObstacle> obstacles, const Vec3& a, const Ve
 
 // How far apart the points of a slideWay are, and how far round what is in
 // its way it goes before it gives up (a finger deep inside a crate).
-constexpr float kSlideStep = 0.01f;    // m
+constexpr float kSlideStep = 0.01f;   // m
 constexpr float kSlideDetour = 2.0f;  // m
 // A way round that leads this much farther from the target than where the
 // obstacle was met goes nowhere; and a surface met this squarely (the share
