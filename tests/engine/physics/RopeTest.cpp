@@ -1,5 +1,9 @@
 #include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
 
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rope.h"
 #include "engine/physics/RopeSolver.h"
@@ -108,6 +112,44 @@ TEST_F(RopeTest, TakingUpSlackDrawsTheRopeTautOverWhatItCrossesAndPayingOutGives
     EXPECT_GT(lying, 2.9f) << "paid out where it lay";
 }
 
+// A strap over the rim of a drum, off its middle, slides off it while
+// slack; taken up, it lies still from the end of the take-up on, however
+// long it waits (the run must not depend on when Go is pressed), until an
+// end moves.
+TEST_F(RopeTest, ATakenUpRopeLiesStillUntilAnEndMoves) {
+    GameObject* drum = GameObject::create("Drum");
+    drum->transform()->setPosition({0, 0.4f, 0.3f});
+    auto* round = drum->addComponent<engine::CylinderCollider>();
+    round->radius = 0.4f;
+    round->height = 0.8f;
+    box("Floor", {0, -0.1f, 0}, {6, 0.2f, 6});
+    anchor->transform()->setPosition({-1, 0.1f, 0});
+    end->transform()->setPosition({1, 1.5f, 0.5f});
+    rope->lay();
+    steps(50);
+    for (int i = 1; i <= 20; ++i) {
+        end->transform()->setPosition({1, 1.5f - 1.4f * float(i) / 20, 0.5f});
+        steps(1);
+    }
+    rope->takeUpSlack();
+    steps(int(std::ceil(engine::Rope::kTakeUpSeconds / 0.02f)) + 1);
+    ASSERT_FALSE(rope->takingUpSlack());
+    const std::vector<Vec3> taut = rope->points();
+    float highest = 0;
+    for (const Vec3& p : taut) highest = std::max(highest, p.y);
+    EXPECT_GT(highest, 0.8f) << "it lies over the drum";
+    steps(100);
+    float moved = 0;
+    for (size_t i = 0; i < taut.size(); ++i) moved = std::max(moved, glm::length(rope->points()[i] - taut[i]));
+    EXPECT_LT(moved, 1e-4f) << "still 2 s later";
+
+    end->transform()->setPosition({1.1f, 0.1f, 0.5f});
+    steps(1);
+    moved = 0;
+    for (size_t i = 0; i < taut.size(); ++i) moved = std::max(moved, glm::length(rope->points()[i] - taut[i]));
+    EXPECT_GT(moved, 0.05f) << "its end moved: it follows again";
+}
+
 TEST_F(RopeTest, FollowsAFastDraggedEndWithoutTunnellingOrExploding) {
     box("Wall", {2, 1, 0}, {0.06f, 2, 2});  // a thin wall the end is dragged past, above it
     steps(50);
@@ -182,6 +224,63 @@ TEST_F(RopeTest, ABeltsColliderStandsAloneMeetsNothingUntilFrozenAndThenKeepsCle
         }
     }
 }
+
+// A belt holds a piece only where its rope is seen to hold it. A strap left
+// lying on the deck that carries it, round the foot of a crate, touches the
+// crate but holds nothing (the crate would slide over it), nor does the
+// span that rises from the deck to the buckle beyond it; the same strap
+// over the crate's top holds it.
+struct BeltLay {
+    const char* name;
+    std::vector<Vec3> corners;  // the rope's centre line, anchor first
+    bool held;
+    friend void PrintTo(const BeltLay& lay, std::ostream* os) { *os << lay.name; }
+};
+
+class BeltLayTest : public RopeTest, public ::testing::WithParamInterface<BeltLay> {};
+
+TEST_P(BeltLayTest, ABeltHoldsACrateOnlyWhereItsRopeIsOffTheDeck) {
+    const BeltLay& lay = GetParam();
+    body(solverObject, 1000, true);  // the truck the strap is fixed to
+    box("Deck", {0, 0.1f, 0}, {6, 0.2f, 6}, solverObject->transform());
+    engine::Rigidbody* crate = body(box("Crate", {0, 0.5f, 0}, {0.6f, 0.6f, 0.6f}), 20);
+    // The centre line through the corners, 21 points evenly along it.
+    std::vector<float> at{0};
+    for (size_t i = 1; i < lay.corners.size(); ++i) at.push_back(at.back() + glm::length(lay.corners[i] - lay.corners[i - 1]));
+    std::vector<Vec3> line;
+    for (int k = 0; k <= 20; ++k) {
+        const float s = at.back() * float(k) / 20;
+        size_t i = 1;
+        while (i + 1 < at.size() && at[i] < s) ++i;
+        line.push_back(glm::mix(lay.corners[i - 1], lay.corners[i], (s - at[i - 1]) / (at[i] - at[i - 1])));
+    }
+    anchor->transform()->setPosition(line.front());
+    end->transform()->setPosition(line.back());
+    rope->length = at.back();
+    auto* collider = rope->gameObject()->addComponent<engine::MeshCollider>();
+    collider->convex = true;
+    steps(1);
+    rope->restoreShape(line);
+    solver->setEnabled(false);
+    steps(1);
+    EXPECT_EQ(engine::PhysicsWorld::get().heldByBelt(*crate), lay.held);
+}
+
+// Deck top at 0.2; the crate from -0.3 to 0.3 across, 0.6 high. On the deck
+// the rope's centre lies 4 cm above it and 5 cm off the crate.
+INSTANTIATE_TEST_SUITE_P(
+    Lays, BeltLayTest,
+    ::testing::Values(
+        BeltLay{"FlatRoundItsFootThenUpToItsBuckle",
+                {{0.45f, 0.24f, -0.35f}, {-0.35f, 0.24f, -0.35f}, {-0.35f, 0.24f, 0.45f}, {-0.35f, 0.6f, 0.6f}},
+                false},
+        // Where a strap rises off the deck it is still too low for a solid
+        // piece of the frozen belt, and holds nothing either.
+        BeltLay{"ALittleOffTheDeckRoundItsFoot",
+                {{0.45f, 0.265f, -0.35f}, {-0.35f, 0.265f, -0.35f}, {-0.35f, 0.265f, 0.45f}, {-0.35f, 0.6f, 0.6f}},
+                false},
+        BeltLay{"OverItsTop", {{0.45f, 0.24f, 0}, {0.35f, 0.85f, 0}, {-0.35f, 0.85f, 0}, {-0.45f, 0.24f, 0}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The car drives off in the same frame its belts freeze: its transform has
 // moved before the step, the bodies in the physics world not yet. The belt is
