@@ -263,8 +263,8 @@ constexpr int kMaxSubsteps = 64;
 // drag so a swinging belt settles. Per substep, not per second: 0.990 per
 // 0.02 s step at rest (2 substeps), down to 0.726 in a flick (64), so a fast
 // drag damps more. The same drag per second, 0.990 a step at any substep
-// count, lets fast drags swing more and moves the outcomes of 10 of the 40
-// levels (CarOut14's solution then loses its Crate2).
+// count, lets fast drags swing more and moves the outcomes of 7 of the 40
+// levels (CarOut03's solution win then leaves a piece off its place).
 constexpr float kDamping = 0.995f;
 // The farthest a free particle may move in one substep, in m; bounds any blow-up.
 constexpr float kMaxMove = 0.25f;
