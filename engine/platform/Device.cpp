@@ -144,7 +144,7 @@ DeviceInfo Device::info() {
     info.processorType = processorType(system.machine);
     info.processorCount = int(::sysconf(_SC_NPROCESSORS_ONLN));
     long long bytes = static_cast<long long>(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
-    info.systemMemoryMB = int(bytes / (1024 * 1024));
+    info.systemMemoryMB = int(bytes / (1024LL * 1024));
     info.deviceName = hostName();
     return info;
 }

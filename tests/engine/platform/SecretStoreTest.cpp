@@ -110,8 +110,10 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         path.copy(address.sun_path, sizeof address.sun_path - 1);
-        ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::listen(socket_, 8);
+        // A bus that is not there would pass the test without a hang to prove.
+        const bool listening = ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                               ::listen(socket_, 8) == 0;
+        EXPECT_TRUE(listening) << "the silent bus at " << path << " could not listen";
     }
     ~SilentBus() { ::close(socket_); }
     SilentBus(const SilentBus&) = delete;
