@@ -15,7 +15,7 @@ struct DataAssetType {
     FieldTable fields;
 };
 
-std::unordered_map<std::type_index, DataAssetType>& types() {
+std::unordered_map<std::type_index, DataAssetType>& dataAssetTypes() {
     static std::unordered_map<std::type_index, DataAssetType> all;
     return all;
 }
@@ -29,7 +29,7 @@ public:
 };
 
 std::unique_ptr<Asset> loadDataAsset(std::type_index type, const std::string& path) {
-    const DataAssetType& entry = types().at(type);
+    const DataAssetType& entry = dataAssetTypes().at(type);
     const std::string file = path + ".json";
     auto json = Resources::loadJson(path);
     if (!json) return nullptr;
@@ -68,7 +68,7 @@ std::unique_ptr<Asset> loadDataAsset(std::type_index type, const std::string& pa
 FieldTable& DataAssetRegistry::addType(std::string name, std::type_index type,
                                        std::function<std::unique_ptr<Asset>()> make,
                                        std::function<void*(Asset*)> owner) {
-    DataAssetType& entry = types()[type];
+    DataAssetType& entry = dataAssetTypes()[type];
     entry.name = std::move(name);
     entry.make = std::move(make);
     entry.owner = std::move(owner);

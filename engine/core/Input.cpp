@@ -18,7 +18,7 @@ struct InputState {
 
 // Never destroyed, like the handle table: the runtime may be reset from
 // another static's destructor after this one would be gone.
-InputState& state() {
+InputState& inputState() {
     static InputState* s = new InputState;
     return *s;
 }
@@ -26,21 +26,21 @@ InputState& state() {
 }  // namespace
 
 void Input::queuePointer(PointerEvent::Type type, Vec2 position) {
-    state().pointerEvents.push_back({type, position});
+    inputState().pointerEvents.push_back({type, position});
 }
 
-void Input::queueKeyDown(Key key) { state().keyEvents.push_back(key); }
+void Input::queueKeyDown(Key key) { inputState().keyEvents.push_back(key); }
 
-bool Input::getKeyDown(Key key) { return state().keyDownThisFrame[size_t(key)]; }
-bool Input::pointerHeld() { return state().held; }
-Vec2 Input::pointerPosition() { return state().position; }
-bool Input::hasPendingEvents() { return !state().pointerEvents.empty() || !state().keyEvents.empty(); }
+bool Input::getKeyDown(Key key) { return inputState().keyDownThisFrame[size_t(key)]; }
+bool Input::pointerHeld() { return inputState().held; }
+Vec2 Input::pointerPosition() { return inputState().position; }
+bool Input::hasPendingEvents() { return !inputState().pointerEvents.empty() || !inputState().keyEvents.empty(); }
 
 // Consumed by the runtime at the start of each frame.
 namespace detail {
 
 void beginInputFrame(const std::function<void(const PointerEvent&)>& onPointer) {
-    InputState& s = state();
+    InputState& s = inputState();
     s.keyDownThisFrame.fill(false);
     while (!s.keyEvents.empty()) {
         s.keyDownThisFrame[size_t(s.keyEvents.front())] = true;
@@ -56,7 +56,7 @@ void beginInputFrame(const std::function<void(const PointerEvent&)>& onPointer) 
     }
 }
 
-void resetInput() { state() = InputState{}; }
+void resetInput() { inputState() = InputState{}; }
 
 }  // namespace detail
 }  // namespace engine

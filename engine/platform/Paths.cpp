@@ -16,7 +16,7 @@ struct FolderState {
     std::string resolved;
 };
 
-FolderState& state() {
+FolderState& folderState() {
     static FolderState s;
     return s;
 }
@@ -50,7 +50,7 @@ std::string Paths::defaultDataFolder() {
 }
 
 const std::string& Paths::dataFolder() {
-    FolderState& s = state();
+    FolderState& s = folderState();
     if (s.resolved.empty()) {
         std::string folder = s.chosen.empty() ? defaultDataFolder() : s.chosen;
         std::error_code error;
@@ -64,8 +64,8 @@ const std::string& Paths::dataFolder() {
 }
 
 void Paths::setDataFolder(std::string folder) {
-    state().chosen = withoutTrailingSlash(std::move(folder));
-    state().resolved.clear();
+    folderState().chosen = withoutTrailingSlash(std::move(folder));
+    folderState().resolved.clear();
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ struct SecretState {
     TextMapFile::Entries entries;
 };
 
-SecretState& state() {
+SecretState& secretState() {
     static SecretState s;
     return s;
 }
@@ -82,7 +82,7 @@ bool saveFile(SecretState& s) {
 }  // namespace
 
 std::optional<std::string> SecretStore::get(const std::string& key) {
-    SecretState& s = state();
+    SecretState& s = secretState();
     std::lock_guard lock(s.mutex);
     if (serviceInUse(s)) {
         SecretService::Answer answer = SecretService::lookup(key);
@@ -96,7 +96,7 @@ std::optional<std::string> SecretStore::get(const std::string& key) {
 }
 
 bool SecretStore::set(const std::string& key, const std::string& value) {
-    SecretState& s = state();
+    SecretState& s = secretState();
     std::lock_guard lock(s.mutex);
     if (serviceInUse(s)) {
         SecretService::Answer answer = SecretService::store(key, value);
@@ -108,7 +108,7 @@ bool SecretStore::set(const std::string& key, const std::string& value) {
 }
 
 void SecretStore::remove(const std::string& key) {
-    SecretState& s = state();
+    SecretState& s = secretState();
     std::lock_guard lock(s.mutex);
     if (serviceInUse(s)) {
         SecretService::Answer answer = SecretService::clear(key);
@@ -119,13 +119,13 @@ void SecretStore::remove(const std::string& key) {
 }
 
 bool SecretStore::usesSecretService() {
-    SecretState& s = state();
+    SecretState& s = secretState();
     std::lock_guard lock(s.mutex);
     return serviceInUse(s);
 }
 
 void SecretStore::reload() {
-    SecretState& s = state();
+    SecretState& s = secretState();
     std::lock_guard lock(s.mutex);
     s.backend = Backend::Undecided;
     s.loadedPath.clear();
