@@ -1,9 +1,9 @@
 # Sourced by scripts/test and .ci/run. `step NAME COMMAND...` runs the command
 # and says how long it took, in wall time and in the CPU time (user + system)
-# of everything it ran, which does not depend on how busy the machine is; also
-# when it fails (then with its exit status, which the step returns). With
-# CINCH_STEP_TIMES naming a file, the times are also added to it, for the
-# table at the end of a CI run.
+# of everything it ran (scripts/reap), which does not depend on how busy the
+# machine is; also when it fails (then with its exit status, which the step
+# returns). With CINCH_STEP_TIMES naming a file, the times are also added to
+# it, for the table at the end of a CI run.
 
 # Sets children_cpu to the CPU seconds used so far by the shell's finished
 # children, from bash's `times`, which has to run in this shell itself (a
@@ -25,7 +25,7 @@ step() {
   shift
   read_children_cpu
   cpu_before=$children_cpu
-  "$@" || status=$?
+  "$(dirname "${BASH_SOURCE[0]}")/reap" "$@" || status=$?
   read_children_cpu
   local took=$((SECONDS - started)) cpu=$((children_cpu - cpu_before)) outcome=""
   [ "$status" -eq 0 ] || outcome=" (failed, status $status)"
