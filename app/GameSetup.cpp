@@ -34,7 +34,6 @@ namespace cinch {
 namespace {
 
 struct Systems {
-    engine::TweenSystem tweens;
     engine::AudioSystem audio;
     std::unique_ptr<DesktopHostView> desktopView;  // none in the browser
     engine::EngineSystem* hostView = nullptr;
@@ -42,10 +41,12 @@ struct Systems {
     engine::ui::UISystem ui;
 };
 
-std::unique_ptr<Systems>& systems() {
-    static std::unique_ptr<Systems> s;
-    return s;
-}
+// The app's systems go with the engine context they were added to.
+struct SystemsSlot {
+    std::unique_ptr<Systems> systems;
+};
+
+std::unique_ptr<Systems>& systems() { return engine::context().part<SystemsSlot>().systems; }
 
 // Physics and rendering meet here, so neither library depends on the other:
 // a rope's tube follows the rope's points, and a convex collider on a
@@ -102,7 +103,7 @@ bool setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView)
 
     engine::Runtime& runtime = engine::Runtime::get();
     systems() = std::make_unique<Systems>();
-    runtime.addSystem(&systems()->tweens);
+    engine::TweenSystem::current();
     engine::PhysicsWorld::get();
     runtime.addSystem(&systems()->audio);
     systems()->audio.loadCatalog();
@@ -159,7 +160,6 @@ void tearDownGame() {
     engine::Runtime& runtime = engine::Runtime::get();
     runtime.quit();
     if (systems()) {
-        runtime.removeSystem(&systems()->tweens);
         runtime.removeSystem(&systems()->audio);
         runtime.removeSystem(systems()->hostView);
         runtime.removeSystem(&systems()->ui);

@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sched.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,6 +253,7 @@ bool inCopy(LevelReport& report, const std::function<void()>& steps) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -262,7 +262,7 @@ bool inCopy(LevelReport& report, const std::function<void()>& steps) {
     }
     if (pid == 0) {
         ::close(fds[0]);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a level's process killed for hanging takes its plays along
+        StopSignals::dieWithParent(parent);  // a level's process killed for hanging takes its plays along
         try {
             steps();
             writeAll(fds[1], report.toJson().dump());

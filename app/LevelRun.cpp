@@ -109,7 +109,6 @@ bool assetsKept = false;
 void LevelRun::keepAssets(bool keep) { assetsKept = keep; }
 
 bool LevelRun::openGameScene(std::string& problem) {
-    engine::Runtime::get().reset();
     forgetGameProcessState(assetsKept);
     engine::Runtime::get().scenes().loadScene(kGameScene);
     frame();

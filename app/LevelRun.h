@@ -50,7 +50,7 @@ public:
     // `level` must outlive the run.
     explicit LevelRun(const LevelCase& level) : level_(level) {}
 
-    // A fresh runtime and game state (forgetGameProcessState) with the game
+    // A reset runtime and a fresh game state (forgetGameProcessState) with the game
     // scene loaded; false (with the reason in `problem`) when the scene has
     // no CarPos anchor to place levels under.
     static bool openGameScene(std::string& problem);

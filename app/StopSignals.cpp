@@ -37,10 +37,14 @@ void StopSignals::install() {
 
 int StopSignals::received() { return stopSignal; }
 
-void StopSignals::restoreDefaultsInChild(int parent) {
+void StopSignals::dieWithParent(int parent) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The parent may have died before the line above.
     if (::getppid() != parent) ::_exit(1);
+}
+
+void StopSignals::restoreDefaultsInChild(int parent) {
+    dieWithParent(parent);
     for (int signal : kStopSignals) ::signal(signal, SIG_DFL);
     // SDL would put its own handlers back where it finds the default.
     ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);

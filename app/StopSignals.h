@@ -17,6 +17,10 @@ public:
     // default actions are back for good (SDL is told to keep its own
     // handlers out), since a Ctrl-C reaches the whole process group.
     static void restoreDefaultsInChild(int parent);
+    // In a forked child: the child is killed when `parent` dies, and ends at
+    // once if it already has (it may have died, or the child been stopped,
+    // between the fork and this call).
+    static void dieWithParent(int parent);
 
     // 128 plus the signal's number, as a shell reports a process it ended.
     static int exitCode(int signal) { return 128 + signal; }

@@ -232,6 +232,9 @@ EMSCRIPTEN_KEEPALIVE char* cinch_widget_boxes() {
 }
 
 int main(int argc, char** argv) {
+    // For the life of the page: main returns into the browser, which never
+    // runs destructors.
+    new engine::EngineContext;
     setenv("CINCH_ASSETS", kAssets, 1);
     setenv("CINCH_FONT", kFont, 1);
     engine::WebStorage::install();

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/BenchMain.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,4 +65,4 @@ BENCHMARK(BM_CheckAllLevels)->Unit(benchmark::kSecond)->UseRealTime()->Iteration
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CINCH_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -52,4 +53,4 @@ BENCHMARK(BM_HandleCheck);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CINCH_BENCHMARK_MAIN()

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/EngineContext.h"
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
@@ -96,6 +97,7 @@ void BM_LevelRun(benchmark::State& state, const cinch::LevelCase& level) {
 
 // The game lives in main's scope: torn down before the engine's own statics.
 int main(int argc, char** argv) {
+    engine::EngineContext context;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Game game;

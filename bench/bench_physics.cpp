@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -419,4 +420,4 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
 
 BENCHMARK(BM_LevelRunEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LevelRunPlainBullet)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+CINCH_BENCHMARK_MAIN()

@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "bench/BenchMain.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -358,4 +359,4 @@ BENCHMARK(BM_FrameLevelScene)->Args({1080, 1920})->Args({1, 1})->Unit(benchmark:
 BENCHMARK(BM_FramePlainGL)->Args({1080, 1920})->Args({1, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_FrameEmpty)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-BENCHMARK_MAIN();
+CINCH_BENCHMARK_MAIN()

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "bench/BenchMain.h"
 #include "engine/platform/Storage.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerDataJson.h"
@@ -89,4 +90,4 @@ BENCHMARK(BM_LoadLargeRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmar
 
 }  // namespace
 
-BENCHMARK_MAIN();
+CINCH_BENCHMARK_MAIN()

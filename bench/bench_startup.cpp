@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "engine/core/EngineContext.h"
 #include "app/GameSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -124,6 +125,7 @@ BENCHMARK(BM_StartRendered)->ArgName("gles")->Arg(0)->Arg(1)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::EngineContext context;
     // The start screen plays sounds; there is no sound device here.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Log::setConsoleEnabled(false);

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EngineContext.h"
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
@@ -48,6 +49,7 @@ nlohmann::json timeLevel(const cinch::LevelCase& level, int iterations) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::EngineContext context;
     std::vector<cinch::ModeLevel> levels;
     int iterations = 3;
     for (int i = 1; i < argc; ++i) {

@@ -4,15 +4,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 namespace {
 
-// Entries are never removed: templates keep pointers to them.
-std::vector<std::unique_ptr<ComponentType>>& componentTypes() {
-    static std::vector<std::unique_ptr<ComponentType>> all;
-    return all;
-}
+// Entries are never removed while the context lives: templates keep
+// pointers to them.
+struct ComponentTypes {
+    std::vector<std::unique_ptr<ComponentType>> all;
+};
+
+std::vector<std::unique_ptr<ComponentType>>& componentTypes() { return context().part<ComponentTypes>().all; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -15,10 +16,11 @@ struct DataAssetType {
     FieldTable fields;
 };
 
-std::unordered_map<std::type_index, DataAssetType>& dataAssetTypes() {
-    static std::unordered_map<std::type_index, DataAssetType> all;
-    return all;
-}
+struct DataAssetTypes {
+    std::unordered_map<std::type_index, DataAssetType> all;
+};
+
+std::unordered_map<std::type_index, DataAssetType>& dataAssetTypes() { return context().part<DataAssetTypes>().all; }
 
 // Data assets stand alone: they hold values and other assets, never objects.
 class DataAssetContext final : public ReadContext {

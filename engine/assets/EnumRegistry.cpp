@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 namespace {
@@ -12,10 +13,11 @@ struct EnumType {
     std::vector<std::pair<std::string, int64_t>> members;
 };
 
-std::unordered_map<std::type_index, EnumType>& enums() {
-    static std::unordered_map<std::type_index, EnumType> table;
-    return table;
-}
+struct EnumTypes {
+    std::unordered_map<std::type_index, EnumType> table;
+};
+
+std::unordered_map<std::type_index, EnumType>& enums() { return context().part<EnumTypes>().table; }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -10,10 +12,11 @@ struct RecordType {
     FieldTable fields;
 };
 
-std::unordered_map<std::type_index, RecordType>& records() {
-    static std::unordered_map<std::type_index, RecordType> table;
-    return table;
-}
+struct RecordTypes {
+    std::unordered_map<std::type_index, RecordType> table;
+};
+
+std::unordered_map<std::type_index, RecordType>& records() { return context().part<RecordTypes>().table; }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/assets/Template.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
@@ -25,10 +26,11 @@ std::string defaultRoot() {
 #endif
 }
 
-std::string& rootFolder() {
-    static std::string root = defaultRoot();
-    return root;
-}
+struct RootFolder {
+    std::string folder = defaultRoot();
+};
+
+std::string& rootFolder() { return context().part<RootFolder>().folder; }
 
 // `error` is the open's errno on failure: ENOENT is a missing asset, the
 // rest (EMFILE, EACCES) an asset that is there but cannot be had now.
@@ -51,20 +53,13 @@ std::string whyNotRead(int error) {
 using AssetKey = std::pair<std::type_index, std::string>;
 
 struct Cache {
-    // The cached assets are Objects, destroyed with this cache at exit; making
-    // sure the Object slot table exists first makes it outlive the cache.
-    Cache() { Object::liveCount(); }
-
     std::unordered_map<std::type_index, Resources::Loader> loaders{{typeid(Template), &Template::load}};
     std::map<AssetKey, std::unique_ptr<Asset>> assets;
     // Loads under way, so that an asset that needs itself is refused, not recursed into.
     std::set<AssetKey> loading;
 };
 
-Cache& cache() {
-    static Cache c;
-    return c;
-}
+Cache& cache() { return context().part<Cache>(); }
 
 }  // namespace
 

@@ -6,10 +6,12 @@
 
 namespace engine {
 namespace {
-int nextInstanceId = 1;
-}
+struct InstanceIds {
+    int next = 1;
+};
+}  // namespace
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), instanceId_(nextInstanceId++) {
+GameObject::GameObject(std::string name) : name_(std::move(name)), instanceId_(context().part<InstanceIds>().next++) {
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform->gameObject_ = this;

@@ -16,12 +16,7 @@ struct InputState {
     Vec2 position{0};
 };
 
-// Never destroyed, like the handle table: the runtime may be reset from
-// another static's destructor after this one would be gone.
-InputState& inputState() {
-    static InputState* s = new InputState;
-    return *s;
-}
+InputState& inputState() { return context().part<InputState>(); }
 
 }  // namespace
 

@@ -29,11 +29,6 @@ void logFailedCall(const char* call, const GameObject* object, const char* reaso
 }
 }  // namespace detail
 
-Runtime& Runtime::get() {
-    static Runtime runtime;
-    return runtime;
-}
-
 void Runtime::addSystem(EngineSystem* system) {
     assert(system && "addSystem needs a system");
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);

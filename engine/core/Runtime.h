@@ -1,12 +1,13 @@
 #pragma once
 // The runtime the game's components live in: the lifecycle, the frame loop,
-// the timed routines and timers, and the engine systems. There is one per
-// process, reached through Runtime::get(). The frame order is written down in
-// docs/architecture.md; runFrame() is its implementation.
+// the timed routines and timers, and the engine systems. The engine context
+// owns it; Runtime::get() is the current context's. The frame order is
+// written down in docs/architecture.md; runFrame() is its implementation.
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -18,7 +19,7 @@ namespace engine {
 
 class Runtime {
 public:
-    static Runtime& get();
+    static Runtime& get() { return context().runtime(); }
 
     SceneManager& scenes() { return scenes_; }
 
@@ -69,6 +70,7 @@ public:
     Clock& clock() { return clock_; }
 
 private:
+    friend class EngineContext;
     Runtime() = default;
 
     enum Phase { PhaseUpdate, PhaseFixed, PhaseLate, PhaseCount };

@@ -1,19 +1,24 @@
 #include "engine/core/Screen.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
-int screenWidth = Screen::phoneWidth;
-int screenHeight = Screen::phoneHeight;
-ScreenInsets screenInsets;
+struct ScreenState {
+    int width = Screen::phoneWidth;
+    int height = Screen::phoneHeight;
+    ScreenInsets insets;
+};
+ScreenState& screenState() { return context().part<ScreenState>(); }
 }  // namespace
 
-int Screen::width() { return screenWidth; }
-int Screen::height() { return screenHeight; }
+int Screen::width() { return screenState().width; }
+int Screen::height() { return screenState().height; }
 void Screen::setSize(int width, int height) {
-    screenWidth = width > 0 ? width : 1;
-    screenHeight = height > 0 ? height : 1;
+    screenState().width = width > 0 ? width : 1;
+    screenState().height = height > 0 ? height : 1;
 }
-ScreenInsets Screen::insets() { return screenInsets; }
-void Screen::setInsets(ScreenInsets insets) { screenInsets = insets; }
+ScreenInsets Screen::insets() { return screenState().insets; }
+void Screen::setInsets(ScreenInsets insets) { screenState().insets = insets; }
 
 }  // namespace engine

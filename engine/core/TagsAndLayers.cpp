@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -13,10 +15,7 @@ struct Lists {
     Lists() { std::fill(std::begin(meets), std::end(meets), ~0u); }
 };
 
-Lists& lists() {
-    static Lists l;
-    return l;
-}
+Lists& lists() { return context().part<Lists>(); }
 
 }  // namespace
 

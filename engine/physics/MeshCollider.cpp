@@ -1,15 +1,16 @@
 #include "engine/physics/MeshCollider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/EngineContext.h"
 #include "engine/physics/Rope.h"
 #include "engine/physics/RopeChain.h"
 
 namespace engine {
 namespace {
-MeshCollider::MeshProvider& provider() {
-    static MeshCollider::MeshProvider p;
-    return p;
-}
+struct Provider {
+    MeshCollider::MeshProvider provide;
+};
+MeshCollider::MeshProvider& provider() { return context().part<Provider>().provide; }
 }  // namespace
 
 void MeshCollider::setMeshProvider(MeshProvider p) { provider() = std::move(p); }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Camera.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BulletMath.h"
@@ -51,10 +52,11 @@ public:
     static constexpr int kSubsteps = 4;
     static constexpr int kSteadySubsteps = 3;
 
-    // The process's world; made and added to the runtime on first use.
-    static PhysicsWorld& get();
-    // The world if it exists (nullptr during process exit).
-    static PhysicsWorld* instance();
+    // The engine context's world; made and added to the runtime on first use.
+    static PhysicsWorld& get() { return context().part<PhysicsWorld>(); }
+    // The world if it was made (null while the context destroys it), for the
+    // components leaving it.
+    static PhysicsWorld* instance() { return context().findPart<PhysicsWorld>(); }
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -108,6 +110,12 @@ private:
     struct JointRecord;
     struct CableRecord;
 
+    // The phases of sync(): each collider joins its Rigidbody's compound or
+    // stands alone (returns the belts' colliders placed afresh); compounds
+    // are rebuilt; joints are made once both their bodies exist.
+    std::vector<Handle<MeshCollider>> placeColliders();
+    void rebuildCompounds();
+    void buildJoints();
     PhysicsBody* createBody(Rigidbody* rigidbody, Collider* collider);
     void destroyBody(PhysicsBody* body);
     void buildShape(PhysicsBody& body);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/RegularFile.h"
@@ -35,10 +36,11 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-std::function<void(const std::string&)>& writtenHook() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
+struct WrittenHook {
+    std::function<void(const std::string&)> hook;
+};
+
+std::function<void(const std::string&)>& writtenHook() { return context().part<WrittenHook>().hook; }
 
 constexpr std::string_view kRandomPart = "-XXXXXX";
 

@@ -8,6 +8,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -23,10 +24,7 @@ struct DeviceState {
     DeviceInfo reported;  // only the graphics fields and the refresh rate are used
 };
 
-DeviceState& deviceState() {
-    static DeviceState s;
-    return s;
-}
+DeviceState& deviceState() { return context().part<DeviceState>(); }
 
 std::string trimmed(const std::string& text) {
     const char* space = " \t\r\n";

@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -13,10 +15,7 @@ struct Registry {
     HostRegistry::Backend backend;
 };
 
-Registry& registry() {
-    static Registry r;
-    return r;
-}
+Registry& registry() { return context().part<Registry>(); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Storage.h"
@@ -16,10 +17,7 @@ struct FolderState {
     std::string resolved;
 };
 
-FolderState& folderState() {
-    static FolderState s;
-    return s;
-}
+FolderState& folderState() { return context().part<FolderState>(); }
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);

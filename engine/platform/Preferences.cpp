@@ -1,5 +1,6 @@
 #include <mutex>
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/TextMapFile.h"
 
@@ -13,10 +14,7 @@ struct PreferenceState {
     TextMapFile::Entries entries;
 };
 
-PreferenceState& preferenceState() {
-    static PreferenceState s;
-    return s;
-}
+PreferenceState& preferenceState() { return context().part<PreferenceState>(); }
 
 std::string preferencePath() { return Paths::dataFolder() + "/" + Preferences::FileName; }
 

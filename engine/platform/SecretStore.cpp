@@ -2,6 +2,7 @@
 #include <mutex>
 #include <sys/stat.h>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SecretService.h"
@@ -24,10 +25,7 @@ struct SecretState {
     TextMapFile::Entries entries;
 };
 
-SecretState& secretState() {
-    static SecretState s;
-    return s;
-}
+SecretState& secretState() { return context().part<SecretState>(); }
 
 std::string secretFolder() { return Paths::dataFolder() + "/" + SecretStore::FolderName; }
 std::string secretPath() { return secretFolder() + "/" + SecretStore::FileName; }

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
-std::vector<MeshRenderer*>& registry() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
-}
+struct MeshRenderers {
+    std::vector<MeshRenderer*> enabled;
+};
+
+std::vector<MeshRenderer*>& registry() { return context().part<MeshRenderers>().enabled; }
 
 void unregister(MeshRenderer* renderer) {
     auto& all = registry();

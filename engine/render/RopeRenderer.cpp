@@ -3,26 +3,23 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
 
-std::vector<RopeRenderer*>& registry() {
-    static std::vector<RopeRenderer*> renderers;
-    return renderers;
-}
+struct RopeRenderers {
+    std::vector<RopeRenderer*> enabled;
+    // Every rope alive, enabled or not: all of them may hold a GPU copy.
+    std::vector<RopeRenderer*> living;
+    RopeRenderer::PointSource pointSource;
+};
 
-// Every rope alive, enabled or not: all of them may hold a GPU copy.
-std::vector<RopeRenderer*>& living() {
-    static std::vector<RopeRenderer*> renderers;
-    return renderers;
-}
-
-RopeRenderer::PointSource& pointSource() {
-    static RopeRenderer::PointSource source;
-    return source;
-}
+RopeRenderers& renderers() { return context().part<RopeRenderers>(); }
+std::vector<RopeRenderer*>& registry() { return renderers().enabled; }
+std::vector<RopeRenderer*>& living() { return renderers().living; }
+RopeRenderer::PointSource& pointSource() { return renderers().pointSource; }
 
 void unregister(RopeRenderer* renderer) {
     auto& all = registry();

@@ -11,15 +11,9 @@ namespace {
 constexpr uint32_t kSeed = 20240601;
 }  // namespace
 
-TweenSystem::TweenSystem() : seeds_(kSeed) {}
+TweenSystem::TweenSystem() : seeds_(kSeed) { Runtime::get().addSystem(this); }
 
-TweenSystem& TweenSystem::current() {
-    if (auto* system = Runtime::get().findSystem<TweenSystem>()) return *system;
-    static TweenSystem fallback;
-    Log::warning("Tween: no TweenSystem was added to the runtime; adding one");
-    Runtime::get().addSystem(&fallback);
-    return fallback;
-}
+TweenSystem::~TweenSystem() { Runtime::get().removeSystem(this); }
 
 Tween* TweenSystem::add(std::unique_ptr<Tween> tween) {
     if (!tween->target_) Log::warning("Tween: the target is already destroyed; the tween will not run");

@@ -1,7 +1,7 @@
 #pragma once
 // Owns and advances every tween. It takes part in the frame as an engine
-// system: the app (or a test) adds one with Runtime::get().addSystem() and
-// removes it before destroying it. Tweens advance in game time after the
+// system, made and added to the runtime with the first tween of the engine
+// context. Tweens advance in game time after the
 // timed routines, oldest first. A tween of d seconds ends d seconds of game
 // time after it was made, in the same frame as a routine's wait of d seconds
 // begun with it, and after older tweens in that frame: a tween made as
@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/tween/Tween.h"
 
@@ -19,10 +20,10 @@ namespace engine {
 class TweenSystem final : public EngineSystem {
 public:
     TweenSystem();
+    ~TweenSystem() override;
 
-    // The system added to the runtime. If none was added, a process-wide
-    // one is added (with a warning), so that tweens run rather than vanish.
-    static TweenSystem& current();
+    // The engine context's tweens.
+    static TweenSystem& current() { return context().part<TweenSystem>(); }
 
     Tween* add(std::unique_ptr<Tween> tween);
     // The tween ends at once; its handle tests null unless it is the tween

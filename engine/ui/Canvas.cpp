@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine::ui {
 namespace {
 
-std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
+struct Canvases {
+    std::vector<Canvas*> all;
+};
+
+std::vector<Canvas*>& registry() { return context().part<Canvases>().all; }
 
 void unregister(Canvas* canvas) {
     auto& all = registry();

@@ -1,5 +1,6 @@
 #pragma once
-// The process-wide setting every input feeder runs in: a private temporary
+// The setting every input feeder runs in, one per engine context (the fuzz
+// programs make one at start, fuzz/FuzzContext.cpp): a private temporary
 // folder holding the data folder and a copy of the shipped assets (so nested
 // templates, tags and layers resolve as in the game), every component and data
 // asset type registered, and the console log silenced (a malformed input logs
@@ -40,10 +41,7 @@ inline std::string textOf(std::span<const std::uint8_t> input) {
 
 class FuzzWorld {
 public:
-    static FuzzWorld& get() {
-        static FuzzWorld world;
-        return world;
-    }
+    static FuzzWorld& get() { return engine::context().part<FuzzWorld>(); }
 
     std::string dataFolder() const { return folder_ + "/data/"; }
     std::string assetsFolder() const { return folder_ + "/assets/"; }
@@ -57,7 +55,6 @@ public:
     FuzzWorld(const FuzzWorld&) = delete;
     FuzzWorld& operator=(const FuzzWorld&) = delete;
 
-private:
     FuzzWorld() {
         engine::Log::setConsoleEnabled(std::getenv("CINCH_FUZZ_LOG") != nullptr);
         // The secret store then keeps its file in the temporary data folder.
@@ -87,6 +84,7 @@ private:
         std::filesystem::remove_all(folder_, ignored);
     }
 
+private:
     // The text assets only; sounds and sprites are not read by any feeder.
     void copyShippedAssets(const std::string& from) {
         namespace fs = std::filesystem;

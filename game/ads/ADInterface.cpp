@@ -15,6 +15,7 @@
 #include "game/ads/AdEventPump.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/BuildSetting.h"
+#include "game/framework/GameState.h"
 #include "game/framework/NumberText.h"
 
 ADInterface::ADInterface() {
@@ -38,29 +39,27 @@ void ADInterface::Init() {
     }
 }
 
+ADInterface::HostHandles& ADInterface::hostHandles() { return gameState<HostHandles>(); }
+
 void ADInterface::EnsureActivity() {
-    if (!androidJC) androidJC = engine::HostClass(engine::HostRegistry::PlayerClassName);
-    if (!androidJO) androidJO = androidJC.getStatic<engine::HostObject>("currentActivity");
+    HostHandles& h = hostHandles();
+    if (!h.androidJC) h.androidJC = engine::HostClass(engine::HostRegistry::PlayerClassName);
+    if (!h.androidJO) h.androidJO = h.androidJC.getStatic<engine::HostObject>("currentActivity");
 }
 
 engine::HostObject& ADInterface::AdCaller() {
-    if (!adAndroidJC) adAndroidJC = engine::HostClass(AdCallClassName);
-    if (!adAndroidJO) adAndroidJO = adAndroidJC.callStatic<engine::HostObject>("getInstance");
-    return adAndroidJO;
+    HostHandles& h = hostHandles();
+    if (!h.adAndroidJC) h.adAndroidJC = engine::HostClass(AdCallClassName);
+    if (!h.adAndroidJO) h.adAndroidJO = h.adAndroidJC.callStatic<engine::HostObject>("getInstance");
+    return h.adAndroidJO;
 }
 
-void ADInterface::ResetHostHandles() {
-    androidJC = engine::HostClass();
-    androidJO = engine::HostObject();
-    adAndroidJC = engine::HostClass();
-    adAndroidJO = engine::HostObject();
-    Toast = engine::HostClass();
-}
+void ADInterface::ResetHostHandles() { hostHandles() = HostHandles{}; }
 
 bool ADInterface::IsADEnable(ADSpot adSpot) {
     try {
         EnsureActivity();
-        return androidJO.call<bool>("IsADEnable", ToString(adSpot));
+        return hostHandles().androidJO.call<bool>("IsADEnable", ToString(adSpot));
     } catch (const std::exception& error) {
         engine::Log::error(error.what());
         return true;
@@ -159,14 +158,15 @@ void ADInterface::ShowToast(const std::string& info) {
     engine::Log::info(info);
     if (!BuildSetting::Instance()->isVeltoShowToast) return;
     EnsureActivity();
-    if (!Toast) Toast = engine::HostClass(ToastClassName);
+    HostHandles& h = hostHandles();
+    if (!h.Toast) h.Toast = engine::HostClass(ToastClassName);
     // The runnable runs on the host's UI thread, so it gets its own copies of
     // everything it reads.
-    auto runnable = std::make_shared<engine::HostRunnable>([activity = androidJO, toast = Toast, info] {
+    auto runnable = std::make_shared<engine::HostRunnable>([activity = h.androidJO, toast = h.Toast, info] {
         const auto duration = toast.getStatic<int32_t>("LENGTH_LONG");
         toast.callStatic<engine::HostObject>("makeText", activity, info, duration).call("show");
     });
-    androidJO.call("runOnUiThread", std::shared_ptr<engine::HostProxy>(runnable));
+    h.androidJO.call("runOnUiThread", std::shared_ptr<engine::HostProxy>(runnable));
 }
 
 void ADInterface::SetCallBack(std::function<void(bool)> callback) { Await(std::move(callback)); }

@@ -116,9 +116,13 @@ private:
     // whose close the host has not reported yet.
     std::vector<ADSpot> _largeClosesAsked;
 
-    static inline engine::HostClass androidJC;
-    static inline engine::HostObject androidJO;
-    static inline engine::HostClass adAndroidJC;
-    static inline engine::HostObject adAndroidJO;
-    static inline engine::HostClass Toast;
+    // Cached for the life of the game state.
+    struct HostHandles {
+        engine::HostClass androidJC;
+        engine::HostObject androidJO;
+        engine::HostClass adAndroidJC;
+        engine::HostObject adAndroidJO;
+        engine::HostClass Toast;
+    };
+    static HostHandles& hostHandles();
 };

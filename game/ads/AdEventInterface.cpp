@@ -32,18 +32,20 @@ void AdEventInterface::bindQueued(const std::string& method, Handler handler) {
     });
 }
 
+std::shared_ptr<AdEventInterface>& AdEventInterface::stored() { return gameState<Stored>().instance; }
+
 AdEventInterface* AdEventInterface::Instance() {
-    if (!instance) instance = std::make_shared<AdEventInterface>();
-    return instance.get();
+    if (!stored()) stored() = std::make_shared<AdEventInterface>();
+    return stored().get();
 }
 
-void AdEventInterface::ResetInstance() { instance.reset(); }
+void AdEventInterface::ResetInstance() { stored().reset(); }
 
 void AdEventInterface::Init() {
     engine::Log::info("AdEventInterface-Init-setAdInterface");
     try {
         engine::HostClass adEvent(HostClassName);
-        adEvent.callStatic<engine::HostObject>("getInstance").call("setAdInterface", instance);
+        adEvent.callStatic<engine::HostObject>("getInstance").call("setAdInterface", stored());
     } catch (const std::exception&) {
         // Without the registration the game simply gets no ad callbacks.
     }

@@ -48,6 +48,9 @@ private:
     using Handler = void (AdEventInterface::*)(const std::string&, const std::string&);
     void bindQueued(const std::string& method, Handler handler);
 
-    static inline std::shared_ptr<AdEventInterface> instance;
+    struct Stored {
+        std::shared_ptr<AdEventInterface> instance;
+    };
+    static std::shared_ptr<AdEventInterface>& stored();
     HostCallbackQueue queued_;
 };

@@ -6,9 +6,22 @@
 #include "engine/assets/EnumRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "game/framework/GameState.h"
+
+namespace {
+struct Stored {
+    bool registered = false;
+    engine::Handle<BuildSetting> asset;
+    // The defaults the game runs on when the asset could not be loaded.
+    std::unique_ptr<BuildSetting> fallback;
+};
+}  // namespace
 
 void BuildSetting::RegisterAssetType() {
-    static const bool registered = [] {
+    bool& registered = gameState<Stored>().registered;
+    if (registered) return;
+    registered = true;
+    {
         engine::EnumRegistry::add<AdChannelsType>("AdChannelsType", {{"VIVO", AdChannelsType::VIVO},
                                                                      {"OPPO", AdChannelsType::OPPO},
                                                                      {"DOUYIN", AdChannelsType::DOUYIN},
@@ -20,29 +33,29 @@ void BuildSetting::RegisterAssetType() {
             .field("showMoreGame", &BuildSetting::showMoreGame)
             .field("showCompanyInfo", &BuildSetting::showCompanyInfo)
             .field("adChannel", &BuildSetting::adChannel);
-        return true;
-    }();
-    (void)registered;
+    }
 }
 
 BuildSetting* BuildSetting::Instance() {
-    if (fallback_) return fallback_.get();
-    if (!_instance) {
+    Stored& s = gameState<Stored>();
+    if (s.fallback) return s.fallback.get();
+    if (!s.asset) {
         RegisterAssetType();
-        _instance = engine::Resources::load<BuildSetting>(ResourcePath);
-        if (!_instance) {
+        s.asset = engine::Resources::load<BuildSetting>(ResourcePath);
+        if (!s.asset) {
             // The loader has logged what is wrong with the file.
             engine::Log::error("BuildSetting could not be loaded; the game runs on the default settings");
-            fallback_ = std::make_unique<BuildSetting>();
-            return fallback_.get();
+            s.fallback = std::make_unique<BuildSetting>();
+            return s.fallback.get();
         }
     }
-    return _instance.get();
+    return s.asset.get();
 }
 
 void BuildSetting::ResetInstance() {
-    _instance.reset();
-    fallback_.reset();
+    Stored& s = gameState<Stored>();
+    s.asset.reset();
+    s.fallback.reset();
 }
 
 void BuildSetting::EventChange() {

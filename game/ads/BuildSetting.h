@@ -43,9 +43,4 @@ public:
         std::function<void()> callback;
     };
     std::vector<ChangeListener> eventChange;
-
-private:
-    static inline engine::Handle<BuildSetting> _instance;
-    // The defaults the game runs on when the asset could not be loaded.
-    static inline std::unique_ptr<BuildSetting> fallback_;
 };

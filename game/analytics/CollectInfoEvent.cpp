@@ -8,6 +8,7 @@
 #include "game/data/PlayerData.h"
 #include "game/framework/ConfigValueError.h"
 #include "game/framework/EnumText.h"
+#include "game/framework/GameState.h"
 #include "game/framework/NumberText.h"
 
 namespace {
@@ -74,21 +75,22 @@ std::string CollectInfoEvent::GameFormat(const std::vector<std::string>& event_p
     return joinPairs(event_params, ".", "_");
 }
 
+CollectInfoEvent::HostHandles& CollectInfoEvent::hostHandles() { return gameState<HostHandles>(); }
+
 void CollectInfoEvent::EnsureHandles() {
-    if (!ajc) ajc = engine::HostClass(HostClassName);
-    if (!ajo) ajo = ajc.callStatic<engine::HostObject>("getInstance");
+    HostHandles& h = hostHandles();
+    if (!h.ajc) h.ajc = engine::HostClass(HostClassName);
+    if (!h.ajo) h.ajo = h.ajc.callStatic<engine::HostObject>("getInstance");
 }
 
 void CollectInfoEvent::EnsureHandlesOnce() {
-    if (ajc) return;
-    ajc = engine::HostClass(HostClassName);
-    ajo = ajc.callStatic<engine::HostObject>("getInstance");
+    HostHandles& h = hostHandles();
+    if (h.ajc) return;
+    h.ajc = engine::HostClass(HostClassName);
+    h.ajo = h.ajc.callStatic<engine::HostObject>("getInstance");
 }
 
-void CollectInfoEvent::ResetHostHandles() {
-    ajc = engine::HostClass();
-    ajo = engine::HostObject();
-}
+void CollectInfoEvent::ResetHostHandles() { hostHandles() = HostHandles{}; }
 
 void CollectInfoEvent::SendEvent(EventType eventType, const std::vector<std::string>& event_params) {
     SendEvent(ToString(eventType), event_params);
@@ -102,7 +104,7 @@ void CollectInfoEvent::SendEvent(const std::string& eventName, const std::vector
     try {
         const std::string params = EventFormat(event_params);
         EnsureHandles();
-        if (Is_Umeng_Event && ajo) ajo.call("SendEvent", eventName, params);
+        if (Is_Umeng_Event && hostHandles().ajo) hostHandles().ajo.call("SendEvent", eventName, params);
     } catch (const std::exception& error) {
         engine::Log::info(error.what());
     }
@@ -113,7 +115,7 @@ void CollectInfoEvent::GameEvent(const std::string& eventName, const std::vector
         const std::string name = (PlayerData::Instance()->IsA() ? "A_" : "B_") + eventName + "_" + GetExtroString();
         const std::string params = GameFormat(event_params);
         EnsureHandles();
-        if (ajo) ajo.call("gameEvent", name, params);
+        if (hostHandles().ajo) hostHandles().ajo.call("gameEvent", name, params);
     } catch (const std::exception& error) {
         engine::Log::info(error.what());
     }

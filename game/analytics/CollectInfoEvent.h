@@ -89,9 +89,13 @@ private:
     template <class... Args>
     static void CallIfPresent(const std::string& method, const Args&... args) {
         EnsureHandlesOnce();
-        if (ajo) ajo.call(method, args...);
+        if (const engine::HostObject& ajo = hostHandles().ajo) ajo.call(method, args...);
     }
 
-    static inline engine::HostClass ajc;
-    static inline engine::HostObject ajo;
+    // Cached for the life of the game state.
+    struct HostHandles {
+        engine::HostClass ajc;
+        engine::HostObject ajo;
+    };
+    static HostHandles& hostHandles();
 };

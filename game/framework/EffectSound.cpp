@@ -4,9 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "game/framework/AudioManager.h"
+#include "game/framework/GameState.h"
 
 void EffectSound::Try(const std::function<void()>& call) {
-    static bool told = false;
+    struct Told {
+        bool told = false;
+    };
+    bool& told = gameState<Told>().told;
     try {
         call();
     } catch (const std::exception& error) {

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
-std::unordered_map<std::string, std::vector<Events>>& EventManager::funcDict() {
-    static std::unordered_map<std::string, std::vector<Events>> dict;
-    return dict;
-}
+#include "game/framework/GameState.h"
+
+namespace {
+struct Listeners {
+    std::unordered_map<std::string, std::vector<Events>> dict;
+};
+}  // namespace
+
+std::unordered_map<std::string, std::vector<Events>>& EventManager::funcDict() { return gameState<Listeners>().dict; }
 
 void EventManager::Add(const std::string& key, void* target, Events::Method metod, int paramNum) {
     funcDict()[key].push_back(Events{std::move(metod), target, paramNum});

@@ -9,12 +9,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "game/framework/GameState.h"
 #include "game/framework/TypeName.h"
 
 template <class T>
 class MonoSingletonBase : public engine::Component {
 public:
     static T* Instance() {
+        engine::Handle<T>& instance = gameState<Instance_>().instance;
         if (!instance) instance = engine::findObjectOfType<T>();
         if (!instance) {
             engine::GameObject* object = engine::GameObject::create("(Singleton)" + TypeName<T>());
@@ -28,5 +30,7 @@ public:
 private:
     // The engine null test applies: a component destroyed with its object
     // makes the next Instance() search again.
-    static inline engine::Handle<T> instance;
+    struct Instance_ {
+        engine::Handle<T> instance;
+    };
 };

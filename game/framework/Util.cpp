@@ -20,6 +20,7 @@
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Storage.h"
+#include "game/framework/GameState.h"
 
 namespace {
 
@@ -319,8 +320,14 @@ std::string Util::Md5Func(std::string_view source) {
     return text;
 }
 
+namespace {
+struct UniqueIdRandom {
+    std::mt19937 random{std::random_device{}()};
+};
+}  // namespace
+
 std::string Util::GetUniqueIdentifier() {
-    static std::mt19937 random{std::random_device{}()};
+    std::mt19937& random = gameState<UniqueIdRandom>().random;
     const engine::DeviceInfo device = engine::Device::info();
     const int salt = std::uniform_int_distribution<int>(1, 999999)(random);
     return Md5Func(device.graphicsDeviceId + device.deviceName + engine::Device::uniqueIdentifier() +

@@ -1,15 +1,23 @@
 #include "game/gameplay/EnvGlobalConfig.h"
 
 #include "engine/assets/Resources.h"
+#include "game/framework/GameState.h"
+
+namespace {
+struct Stored {
+    engine::Handle<EnvGlobalConfig> asset;
+    bool loadFailed = false;
+    EnvGlobalConfig defaults;
+};
+}  // namespace
 
 EnvGlobalConfig* EnvGlobalConfig::Instance() {
-    if (!_instance && !_loadFailed) {
-        _instance = engine::Resources::load<EnvGlobalConfig>("ConfigData/EnvGlobalConfig");
-        _loadFailed = !_instance;
+    Stored& s = gameState<Stored>();
+    if (!s.asset && !s.loadFailed) {
+        s.asset = engine::Resources::load<EnvGlobalConfig>("ConfigData/EnvGlobalConfig");
+        s.loadFailed = !s.asset;
     }
-    if (!_instance) {
-        static EnvGlobalConfig defaults;
-        return &defaults;
-    }
-    return _instance.get();
+    return s.asset ? s.asset.get() : &s.defaults;
 }
+
+void EnvGlobalConfig::RetryLoad() { gameState<Stored>().loadFailed = false; }

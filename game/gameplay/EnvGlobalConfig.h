@@ -23,9 +23,5 @@ public:
     static EnvGlobalConfig* Instance();
     // Lets the next Instance() try a failed load again; every level load
     // calls it, so a mended file is picked up with the next level.
-    static void RetryLoad() { _loadFailed = false; }
-
-private:
-    static inline engine::Handle<EnvGlobalConfig> _instance;
-    static inline bool _loadFailed = false;
+    static void RetryLoad();
 };

@@ -87,10 +87,12 @@ private:
     std::shared_ptr<DesktopAdService> ads_;
 };
 
-std::unique_ptr<DesktopHost>& installed() {
-    static std::unique_ptr<DesktopHost> host;
-    return host;
-}
+// The host goes with the engine context its classes are registered in.
+struct Installed {
+    std::unique_ptr<DesktopHost> host;
+};
+
+std::unique_ptr<DesktopHost>& installed() { return engine::context().part<Installed>().host; }
 
 const char* const kClassNames[] = {
     engine::HostRegistry::PlayerClassName, "com.ad.AdCall", "com.ad.AdEvent", "android.widget.Toast",

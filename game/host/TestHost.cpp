@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/HostClassImplementation.h"
 #include "engine/platform/HostObject.h"
@@ -83,9 +84,12 @@ std::string nativeClosedBy(const std::string& endType) {
 }
 
 // One object per class serves every instance the game asks for.
+struct Objects {
+    std::map<std::string, std::shared_ptr<engine::HostObjectImplementation>> all;
+};
+
 std::map<std::string, std::shared_ptr<engine::HostObjectImplementation>>& objects() {
-    static std::map<std::string, std::shared_ptr<engine::HostObjectImplementation>> all;
-    return all;
+    return engine::context().part<Objects>().all;
 }
 
 }  // namespace

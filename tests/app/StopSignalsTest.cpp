@@ -171,6 +171,9 @@ TEST_P(StopSignalsTest, StopsSoonAfterSavingAndLeavesNoChildBehind) {
     if (c.signal == SIGKILL) stopWithEveryChildSettled(game);
     const auto sent = std::chrono::steady_clock::now();
     c.wholeGroup ? game.signalGroup(c.signal) : game.signal(c.signal);
+    // Whoever stopped them lets them go on: a play stopped between its fork
+    // and arranging to die with its parent must then see the parent gone.
+    if (c.signal == SIGKILL) game.signalGroup(SIGCONT);
     const auto status = game.waitForExit(10);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
     ASSERT_TRUE(status) << "still running (or a child of it) 10 s after the signal: "

@@ -1,7 +1,7 @@
 #pragma once
-// The fixture most tests start from: a cleared runtime, a fixed 0.02 s clock
-// and the log captured. Tests add the systems they need (physics, tweens...)
-// in their own SetUp and step frames with step() or runSeconds().
+// The fixture most tests start from: a fixed 0.02 s clock and the log
+// captured, in the fresh engine context every test gets (tests/support/
+// TestMain.cpp). Tests step frames with step() or runSeconds().
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,15 +12,6 @@
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Runtime::get().reset();
-        engine::Time::setTimeScale(1);
-    }
-    void TearDown() override {
-        engine::Runtime::get().reset();
-        engine::Time::setTimeScale(1);
-    }
-
     // Runs `frames` frames of one fixed step each.
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Storage.h"
@@ -178,6 +179,7 @@ Options parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::EngineContext context;
     Options options = parse(argc, argv);
     bool ownFolder = options.folder.empty();
     if (ownFolder) {

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh runtime with a TweenSystem added, stepped in fixed 0.02 s frames.
+// The test's engine context with its TweenSystem, stepped in fixed 0.02 s frames.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -21,18 +21,9 @@ inline engine::Tween* tweenGauge(Gauge* gauge, float end, float duration) {
 
 class TweenFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Runtime::get().reset();
-        engine::Runtime::get().addSystem(&tweens);
-    }
-    void TearDown() override {
-        engine::Runtime::get().reset();
-        engine::Runtime::get().removeSystem(&tweens);
-    }
-
     static void runFrames(int count) {
         for (int i = 0; i < count; ++i) engine::Runtime::get().runFrame(0.02);
     }
 
-    engine::TweenSystem tweens;
+    engine::TweenSystem& tweens = engine::TweenSystem::current();
 };

@@ -341,15 +341,14 @@ TEST_F(TweenTest, TweenOnADestroyedTargetIsDroppedWithAWarning) {
     EXPECT_FALSE(tween);
 }
 
-TEST_F(TweenTest, TweensRunEvenWhenTheAppAddedNoTweenSystem) {
-    Runtime::get().removeSystem(&tweens);
-    engine::LogCapture log;
-    Gauge* gauge = makeGauge();
+TEST(TweenSystemTest, TheFirstTweenOfAContextMakesItsTweenSystemAndRunsInTheFrame) {
+    engine::EngineContext fresh;
+    ASSERT_EQ(fresh.findPart<engine::TweenSystem>(), nullptr);
+    auto* gauge = engine::GameObject::create("Gauge")->addComponent<Gauge>();
     tweenGauge(gauge, 1, 0.1f);
-    runFrames(5);
+    ASSERT_NE(fresh.findPart<engine::TweenSystem>(), nullptr);
+    for (int i = 0; i < 5; ++i) Runtime::get().runFrame(0.02);
     EXPECT_EQ(gauge->value, 1.0f);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Tween: no TweenSystem was added to the runtime; adding one"));
-    Runtime::get().removeSystem(&engine::TweenSystem::current());
 }
 
 }  // namespace

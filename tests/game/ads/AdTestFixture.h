@@ -20,7 +20,6 @@
 #include "game/ads/BuildSetting.h"
 #include "game/analytics/CollectInfoEvent.h"
 #include "game/data/PlayerData.h"
-#include "game/gameplay/GameProcessState.h"
 #include "game/host/TestHost.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempFolder.h"
@@ -45,21 +44,11 @@ class AdTestFixture : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        previousAssets_ = engine::Resources::root();
         engine::Paths::setDataFolder(folder_ + "/data");
         engine::Resources::setRoot(folder_ + "/assets");
         writeAsset("Data/CSV/AdConfigData.csv", kTestAdTable);
         writeBuildSetting(R"({})");
-        forgetGameProcessState();
         host = TestHost::install();
-    }
-
-    void TearDown() override {
-        TestHost::uninstall();
-        forgetGameProcessState();
-        engine::Resources::setRoot(previousAssets_);
-        engine::Paths::setDataFolder("");
-        EngineTest::TearDown();
     }
 
     void writeAsset(const std::string& path, const std::string& content) const {
@@ -93,5 +82,4 @@ protected:
 private:
     TempFolder temp_;
     std::string folder_ = temp_.string();
-    std::string previousAssets_;
 };

@@ -1,3 +1,4 @@
+#include "game/gameplay/GameProcessState.h"
 #include "game/ads/BuildSetting.h"
 
 #include <gtest/gtest.h>

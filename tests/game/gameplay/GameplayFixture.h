@@ -19,7 +19,6 @@
 #include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
 #include "game/gameplay/CameraController.h"
-#include "game/gameplay/GameProcessState.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/LevelService.h"
 #include "game/host/TestHost.h"
@@ -34,7 +33,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Paths::setDataFolder(data.string());
-        forgetGameProcessState();
         engine::Resources::setRoot(assets.string());
         assets.write("ProjectSettings.json", R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],
             "layers": ["Default", "", "", "", "", "", "", "", "DummyBody", "BeltEnd", "Buckle"],
@@ -46,18 +44,9 @@ protected:
         registerPanelTypes();
         host = TestHost::install();
 
-        runtime().addSystem(&tweens);
+        engine::TweenSystem::current();
         engine::PhysicsWorld::get();
         buildScene();
-    }
-
-    void TearDown() override {
-        EngineTest::TearDown();
-        runtime().removeSystem(&tweens);
-        TestHost::uninstall();
-        host.reset();
-        forgetGameProcessState();
-        engine::Paths::setDataFolder("");
     }
 
     static engine::Runtime& runtime() { return engine::Runtime::get(); }
@@ -129,7 +118,6 @@ protected:
     TempFolder data;
     TempFolder assets;
     std::shared_ptr<TestHost> host;
-    engine::TweenSystem tweens;
     CameraController* camera = nullptr;
     engine::GameObject* carRoot = nullptr;
     engine::GameObject* carInsideRoot = nullptr;

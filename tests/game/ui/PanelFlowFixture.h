@@ -31,7 +31,6 @@
 #include "game/ui/PanelTypes.h"
 #include "game/ui/UIManage.h"
 #include "tests/support/EngineTest.h"
-#include "game/gameplay/GameProcessState.h"
 #include "tests/support/LevelListJson.h"
 #include "tests/support/TempFolder.h"
 
@@ -52,11 +51,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Paths::setDataFolder(data.string());
-        engine::Resources::unloadAll();
-        previousAssets_ = engine::Resources::root();
         engine::Resources::setRoot(assets.string());
         writeAssets();
-        forgetGameProcessState();
         engine::AssetSystem::initialise();
         registerGameplayTypes();
         registerPanelTypes();
@@ -64,17 +60,6 @@ protected:
         engine::Resources::setLoader(typeid(engine::ui::Sprite),
                                      [](const std::string&) { return std::make_unique<engine::ui::Sprite>(); });
         host = TestHost::install();
-        runtime().addSystem(&tweens);
-    }
-
-    void TearDown() override {
-        EngineTest::TearDown();
-        runtime().removeSystem(&tweens);
-        TestHost::uninstall();
-        host.reset();
-        forgetGameProcessState();
-        engine::Resources::setRoot(previousAssets_);
-        engine::Paths::setDataFolder("");
     }
 
     static engine::Runtime& runtime() { return engine::Runtime::get(); }
@@ -240,7 +225,6 @@ protected:
     TempFolder data;
     TempFolder assets;
     std::shared_ptr<TestHost> host;
-    engine::TweenSystem tweens;
     UIManage* manage = nullptr;
     UIHomePanel* home = nullptr;
     UIWinPanel* win = nullptr;
@@ -248,7 +232,4 @@ protected:
     UINextTipPanel* skip = nullptr;
     UIBulbPanel* hint = nullptr;
     HomeWidgets widgets;
-
-private:
-    std::string previousAssets_;
 };
