@@ -16,10 +16,16 @@ constexpr float kObstacleReach = 0.3f;
 // takes up its slack.
 constexpr float kGrip = 1.0f;
 constexpr float kTakingUpGrip = 3.0f;
-// While it takes up its slack, a rope is made this share shorter than it lies at each step.
+// While it takes up its slack, a rope is first drawn in for kDrawInSeconds,
+// made this share shorter than it lies at each step, then settles for the
+// rest of kTakeUpSeconds, each step worth kSettleRepeats.
 constexpr float kTakeUpPull = 0.1f;
+constexpr float kDrawInSeconds = 0.2f;
+constexpr int kSettleRepeats = 5;
 // How far round what is in its way the dragged end may go: over a tall crate.
 constexpr float kSlideReach = 1.5f;
+// A rope lying taut wakes when one of its ends moves farther than this.
+constexpr float kEndStill = 1e-4f;
 
 struct RigidFrame {
     Vec3 origin;
@@ -96,6 +102,7 @@ void Rope::lay() {
     chain_.lay(f.toLocal(start), f.toLocal(end), segmentCount, restLength);
     laidLength_ = restLength;
     takingUp_ = false;
+    lyingTaut_ = false;
     lastStart_ = chain_.positions().front();
     lastEnd_ = chain_.positions().back();
     computePoints();
@@ -113,6 +120,15 @@ void Rope::restoreShape(const std::vector<Vec3>& shape) {
 void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
     if (chain_.empty()) lay();
     const RigidFrame f(frame());
+    if (lyingTaut_) {
+        // A taut belt lies still while its ends stay where they are: a slow
+        // slide off a drum's rim would make the run depend on when Go is pressed.
+        const bool endsStill =
+            (!anchor || glm::length(f.toLocal(anchor->position()) - lastStart_) < kEndStill) &&
+            (!freeEnd || glm::length(f.toLocal(freeEnd->position()) - lastEnd_) < kEndStill);
+        if (endsStill) return;
+        lyingTaut_ = false;
+    }
     std::vector<Vec3>& positions = chain_.positions();
     std::vector<Vec3>& previous = chain_.previous();
     for (size_t i = 0; i < positions.size(); ++i) {
@@ -136,9 +152,15 @@ void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
     chain_.iterations = iterations;
     // Taking up slack draws in the free spans; what touches the cargo holds
     // firmly where it lies, so the strap keeps to the side of each piece it was laid on.
-    chain_.grip = takingUp_ ? kTakingUpGrip : kGrip;
+    const bool drawingIn = takingUp_ && takenUpFor_ < kDrawInSeconds;
+    chain_.grip = drawingIn ? kTakingUpGrip : kGrip;
     chain_.step(dt, gravity, f.toWorld(lastStart_), startTo, f.toWorld(lastEnd_), endTo, obstacles_);
-
+    if (takingUp_ && !drawingIn) {
+        // Drawn in, it settles where it lies (a belt slides down a dummy's
+        // chest, a strap off a drum's rim) as fast as kSettleRepeats times
+        // the time, so it lies still by the end of the take-up.
+        for (int i = 1; i < kSettleRepeats; ++i) chain_.step(dt, gravity, startTo, startTo, endTo, endTo, obstacles_);
+    }
     if (takingUp_) takeUp(dt, startTo, endTo);
     for (size_t i = 0; i < positions.size(); ++i) {
         positions[i] = f.toLocal(positions[i]);
@@ -155,6 +177,7 @@ void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
 void Rope::takeUpSlack() {
     if (chain_.empty()) lay();
     takingUp_ = true;
+    lyingTaut_ = false;
     takenUpFor_ = 0;
 }
 
@@ -163,22 +186,29 @@ void Rope::payOut() {
     chain_.previous() = chain_.positions();
     chain_.setSegmentLength(laidLength_ / float(chain_.positions().size() - 1));
     takingUp_ = false;
+    lyingTaut_ = false;
 }
 
 void Rope::takeUp(float dt, const Vec3& start, const Vec3& end) {
     // Each step the rope is made a little shorter than it lies, so it draws
-    // in until what it crosses stops it; at the end it keeps the length it
-    // lies at, taut but not stretched.
+    // in until what it crosses stops it; then it keeps the length it lies
+    // at, taut but not stretched, and settles where that leaves it.
     const size_t links = chain_.positions().size() - 1;
-    const float lying = chain_.lyingLength();
     takenUpFor_ += dt;
-    if (takenUpFor_ >= kTakeUpSeconds) {
-        chain_.setSegmentLength(std::min(lying, laidLength_) / float(links));
-        takingUp_ = false;
+    if (takenUpFor_ < kDrawInSeconds) {
+        const float straight = glm::length(end - start);
+        const float lying = std::min(chain_.lyingLength(), laidLength_);
+        chain_.setSegmentLength(std::max(straight, lying * (1 - kTakeUpPull)) / float(links));
         return;
     }
-    const float straight = glm::length(end - start);
-    chain_.setSegmentLength(std::max(straight, std::min(lying, laidLength_) * (1 - kTakeUpPull)) / float(links));
+    if (takenUpFor_ - dt < kDrawInSeconds) {
+        chain_.setSegmentLength(std::min(chain_.lyingLength(), laidLength_) / float(links));
+    }
+    if (takenUpFor_ >= kTakeUpSeconds) {
+        chain_.previous() = chain_.positions();
+        takingUp_ = false;
+        lyingTaut_ = true;
+    }
 }
 
 Vec3 Rope::slideFreeEnd(const Vec3& to, const Vec3& planeNormal) const {

@@ -40,11 +40,13 @@ public:
     void restoreShape(const std::vector<Vec3>& shape);
     // Shortens the rope, step by step while it is simulated, until it lies
     // taut along what it crosses (within kTakeUpSeconds), as a ratchet strap
-    // or a seat-belt retractor takes up its slack; payOut (or restoreShape)
-    // gives it its full length again, at rest where it lies.
+    // or a seat-belt retractor takes up its slack; then it lies still where
+    // it is taut until one of its ends moves, so it lies the same whenever
+    // the run starts. payOut (or restoreShape) gives it its full length
+    // again, at rest where it lies.
     void takeUpSlack();
     void payOut();
-    static constexpr float kTakeUpSeconds = 0.2f;
+    static constexpr float kTakeUpSeconds = 0.3f;
     // Whether the rope is still taking up its slack.
     bool takingUpSlack() const { return takingUp_; }
 
@@ -85,6 +87,7 @@ private:
     float laidLength_ = 0;           // the full length, as laid
     bool takingUp_ = false;
     float takenUpFor_ = 0;           // seconds of taking up so far
+    bool lyingTaut_ = false;         // taken up, it lies still until an end moves
     std::vector<RopeObstacle> obstacles_;
     std::vector<Vec3> points_;
     Pose pointsFrame_;

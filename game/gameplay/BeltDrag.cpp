@@ -9,6 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rope.h"
+#include "engine/physics/RopeSolver.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/BucklesTrigger.h"
 #include "game/gameplay/CameraController.h"
@@ -18,6 +19,14 @@
 namespace {
 // How long after the drop a plugged belt's rope gets its collider.
 constexpr double kColliderDelay = 0.1;
+// An end this near where it started is at home.
+constexpr float kAtHome = 1e-3f;
+// A rope laid again along a drag's way takes at most this many steps (one
+// per move of the pointer, a long drag thinned out), so the drop never stalls.
+constexpr size_t kMostLayingSteps = 250;
+// The way of an end taken out and put back near where it was joins the
+// hand's way within this of the drop.
+constexpr float kNearTheDrop = 0.1f;
 }  // namespace
 
 void BeltDrag::onStart() {
@@ -50,17 +59,24 @@ void BeltDrag::onPointerDown() {
     if (buckle && buckle->_isUsed) {
         if (engine::Rope* rope = RiloRope()) rope->payOut();
     }
+    _wayFromHome.assign(1, AtHomeDepth(PointerInPlane(transform()->position())));
+    _startedAway = glm::length(transform()->position() - _originalPos) > kAtHome;
+    _takenFrom = buckle && buckle->_isUsed ? buckle : nullptr;
+    _leftTakenFrom = false;
     if (buckle) buckle->SetIsUsed(false);
     if (_riloRopeCollider) engine::destroy(_riloRopeCollider.get());
 }
 
 void BeltDrag::onPointerDrag() {
-    if (!LevelService::Instance()->_isStartMove) Move();
+    if (LevelService::Instance()->_isStartMove) return;
+    Move();
+    if (_curBucklesTrigger.get() != _takenFrom.get()) _leftTakenFrom = true;
 }
 
 void BeltDrag::onPointerUp() {
     if (LevelService::Instance()->_isStartMove) return;
     SeeBucklesWhereLetGo();
+    if (_curBucklesTrigger.get() != _takenFrom.get()) _leftTakenFrom = true;
     if (!IsInBuckles()) {
         _returnTween = engine::Tweens::moveTo(transform(), _originalPos, 0.25f)->onComplete([this] {
             if (engine::Rope* rope = RiloRope()) rope->restoreShape(_restShape);
@@ -68,6 +84,9 @@ void BeltDrag::onPointerUp() {
         return;
     }
     if (_bucklePos != engine::Vec3(0)) {
+        // Back in the buckle it was taken from, without having left it, the
+        // rope lies as it did; brought from anywhere else but home, as if from home.
+        if (_startedAway && _leftTakenFrom) LayAsIfDraggedFromHome();
         transform()->setPosition(_bucklePos);
         transform()->setEulerAngles(_buckleEuler);
         if (BucklesTrigger* buckle = _curBucklesTrigger.get()) buckle->SetIsUsed(true);
@@ -111,26 +130,65 @@ void BeltDrag::SeeBucklesWhereLetGo() {
 }
 
 void BeltDrag::Move() {
+    if (!_cameraController || !_cameraController->MainCamera()) return;
+    // The end stays under the finger in its own plane (z kept).
+    const engine::Vec3 current = transform()->position();
+    const engine::Vec3 world = PointerInPlane(current);
+    _wayFromHome.push_back(AtHomeDepth(world));
+    transform()->setPosition(Follow(world));
+}
+
+engine::Vec3 BeltDrag::PointerInPlane(const engine::Vec3& onPlane) const {
     CameraController* controller = _cameraController.get();
     engine::Camera* camera = controller ? controller->MainCamera() : nullptr;
-    if (!camera) return;
+    if (!camera) return onPlane;
     const engine::Vec2 pointer = engine::Input::pointerPosition();
-    const engine::Vec3 current = transform()->position();
-    // The end stays under the finger in its own plane (z kept): where the
-    // pointer's ray meets that plane. The camera may look down on it, so a
-    // point at the end's distance from the camera would lie off the plane.
+    // The camera may look down on the plane, so a point at the end's
+    // distance from the camera would lie off it: where the pointer's ray meets it.
     const engine::Ray ray = camera->screenPointToRay(pointer);
     engine::Vec3 world;
     if (std::abs(ray.direction.z) > 1e-4f) {
-        world = ray.origin + ray.direction * ((current.z - ray.origin.z) / ray.direction.z);
+        world = ray.origin + ray.direction * ((onPlane.z - ray.origin.z) / ray.direction.z);
     } else {
-        world = camera->screenToWorldPoint({pointer.x, pointer.y, camera->worldToScreenPoint(current).z});
+        world = camera->screenToWorldPoint({pointer.x, pointer.y, camera->worldToScreenPoint(onPlane).z});
     }
+    return {world.x, world.y, onPlane.z};
+}
+
+engine::Vec3 BeltDrag::AtHomeDepth(const engine::Vec3& point) const { return {point.x, point.y, _originalPos.z}; }
+
+engine::Vec3 BeltDrag::Follow(const engine::Vec3& wanted) const {
     // Kept outside what its rope meets, sliding over it: the rope it draws
     // after it goes round the cargo, never through it.
-    const engine::Vec3 wanted = WithinReach({world.x, world.y, current.z});
+    const engine::Vec3 reached = WithinReach(wanted);
     engine::Rope* rope = RiloRope();
-    transform()->setPosition(rope ? WithinReach(rope->slideFreeEnd(wanted, {0, 0, 1})) : wanted);
+    return rope ? WithinReach(rope->slideFreeEnd(reached, {0, 0, 1})) : reached;
+}
+
+void BeltDrag::LayAsIfDraggedFromHome() {
+    engine::Rope* rope = RiloRope();
+    if (!rope || !rope->simulated() || _restShape.empty()) return;
+    const engine::RopeSolver& solver = *rope->solver();
+    // The way as the finger went, at the depth the end has at home; its
+    // start moved home, and each later point by as much while it is no
+    // nearer the drop than the start was, then by less the nearer it is.
+    const engine::Vec3 toHome = _originalPos - _wayFromHome.front();
+    const engine::Vec3 drop = _wayFromHome.back();
+    const float startToDrop = std::max(glm::length(_wayFromHome.front() - drop), kNearTheDrop);
+    rope->restoreShape(_restShape);
+    transform()->setPosition(_originalPos);
+    // A step for the press, where the end still lies at home, then one per move.
+    const size_t stride = (_wayFromHome.size() + kMostLayingSteps - 1) / kMostLayingSteps;
+    for (size_t i = 0; i < _wayFromHome.size(); ++i) {
+        if (i > 0) {
+            if (i % stride != 0 && i + 1 < _wayFromHome.size()) continue;
+            const float toDrop = glm::length(_wayFromHome[i] - drop);
+            const float share = std::min(1.0f, toDrop / startToDrop);
+            transform()->setPosition(Follow(_wayFromHome[i] + toHome * share));
+        }
+        rope->simulate(float(engine::Time::fixedDeltaTime), solver.gravity, solver.iterations);
+        rope->refreshPoints();
+    }
 }
 
 engine::Rope* BeltDrag::RiloRope() const { return _riloRope ? _riloRope->getComponent<engine::Rope>() : nullptr; }

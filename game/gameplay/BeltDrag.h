@@ -6,7 +6,11 @@
 // it is), and on release snaps into that buckle or glides back to where it
 // started. Back there its rope lies again as it lay before the end was
 // first taken, so nothing of a fumble (a rope wound round the cargo)
-// outlasts it. Plugged in, its rope takes up its slack (paid out again when
+// outlasts it. An end taken from a buckle (or caught on its way home) and
+// plugged into a buckle again has its rope laid as if the end had been
+// dragged there from home along the same way: how a belt lies depends on
+// where it went and the way the hand took it there, never on where it was
+// before. Plugged in, its rope takes up its slack (paid out again when
 // the end is taken out), and shortly after (at the latest
 // when the run starts) it gets a solid collider that holds what lies under
 // it once the rope simulation stops. The
@@ -54,6 +58,16 @@ public:
 private:
     // The rope of `_riloRope`, when it has one.
     engine::Rope* RiloRope() const;
+    // Where the end gets to, moved towards `wanted`: within reach, sliding
+    // over what its rope meets.
+    engine::Vec3 Follow(const engine::Vec3& wanted) const;
+    // Where the pointer's ray meets the plane of constant depth through `onPlane`.
+    engine::Vec3 PointerInPlane(const engine::Vec3& onPlane) const;
+    // The point moved to the depth the end has at home.
+    engine::Vec3 AtHomeDepth(const engine::Vec3& point) const;
+    // The rope laid again from how it lay at home, its end carried along
+    // this drag's way with the way's start moved home.
+    void LayAsIfDraggedFromHome();
 
     engine::Handle<CameraController> _cameraController;
     engine::Handle<engine::MeshCollider> _riloRopeCollider;
@@ -65,4 +79,11 @@ private:
     engine::Handle<engine::Tween> _returnTween;
     // The rope as it lay before the end was first pressed, in its solver's space.
     std::vector<engine::Vec3> _restShape;
+    // This drag: the pointer's way, at the depth the end has at home; whether
+    // it began away from home, the buckle the end was taken from and
+    // whether it has left that buckle since.
+    std::vector<engine::Vec3> _wayFromHome;
+    bool _startedAway = false;
+    engine::Handle<BucklesTrigger> _takenFrom;
+    bool _leftTakenFrom = false;
 };

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rope.h"
 #include "engine/physics/RopeSolver.h"
@@ -106,6 +107,44 @@ TEST_F(RopeTest, TakingUpSlackDrawsTheRopeTautOverWhatItCrossesAndPayingOutGives
     lying = 0;
     for (size_t i = 0; i + 1 < rope->points().size(); ++i) lying += glm::length(rope->points()[i + 1] - rope->points()[i]);
     EXPECT_GT(lying, 2.9f) << "paid out where it lay";
+}
+
+// A strap over the rim of a drum, off its middle, slides off it while
+// slack; taken up, it lies still from the end of the take-up on, however
+// long it waits (the run must not depend on when Go is pressed), until an
+// end moves.
+TEST_F(RopeTest, ATakenUpRopeLiesStillUntilAnEndMoves) {
+    GameObject* drum = GameObject::create("Drum");
+    drum->transform()->setPosition({0, 0.4f, 0.3f});
+    auto* round = drum->addComponent<engine::CylinderCollider>();
+    round->radius = 0.4f;
+    round->height = 0.8f;
+    box("Floor", {0, -0.1f, 0}, {6, 0.2f, 6});
+    anchor->transform()->setPosition({-1, 0.1f, 0});
+    end->transform()->setPosition({1, 1.5f, 0.5f});
+    rope->lay();
+    steps(50);
+    for (int i = 1; i <= 20; ++i) {
+        end->transform()->setPosition({1, 1.5f - 1.4f * float(i) / 20, 0.5f});
+        steps(1);
+    }
+    rope->takeUpSlack();
+    steps(int(std::ceil(engine::Rope::kTakeUpSeconds / 0.02f)) + 1);
+    ASSERT_FALSE(rope->takingUpSlack());
+    const std::vector<Vec3> taut = rope->points();
+    float highest = 0;
+    for (const Vec3& p : taut) highest = std::max(highest, p.y);
+    EXPECT_GT(highest, 0.8f) << "it lies over the drum";
+    steps(100);
+    float moved = 0;
+    for (size_t i = 0; i < taut.size(); ++i) moved = std::max(moved, glm::length(rope->points()[i] - taut[i]));
+    EXPECT_LT(moved, 1e-4f) << "still 2 s later";
+
+    end->transform()->setPosition({1.1f, 0.1f, 0.5f});
+    steps(1);
+    moved = 0;
+    for (size_t i = 0; i < taut.size(); ++i) moved = std::max(moved, glm::length(rope->points()[i] - taut[i]));
+    EXPECT_GT(moved, 0.05f) << "its end moved: it follows again";
 }
 
 TEST_F(RopeTest, FollowsAFastDraggedEndWithoutTunnellingOrExploding) {

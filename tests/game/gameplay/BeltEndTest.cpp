@@ -13,7 +13,9 @@ namespace {
 // A belt end as the shipped parts have it (a kinematic body on the layer
 // "BeltEnd", its rope, simulated, 3.5 m long from an anchor at (-2, -1, 0)), a buckle on
 // the layer "Buckle" at (1, -1, 0), and a loose 30 kg crate resting on a
-// floor between them, in the plane the end is dragged in.
+// floor between them, in the plane the end is dragged in; a second buckle
+// beside the crate, 0.9 m nearer the camera. Both buckles reach 1 m either
+// side of their depth, as a truck's ratchets reach the plane of a strap's hook.
 class BeltEndTest : public GameplayFixture {
 protected:
     void SetUp() override {
@@ -30,14 +32,22 @@ protected:
             {"name": "Crate", "position": [-0.5, -1.2, 0],
              "components": [{"type": "Rigidbody", "fields": {"mass": 30}}, {"type": "BoxCollider", "fields": {"size": [0.6, 0.6, 0.6]}}]},
             {"name": "Buckle", "layer": "Buckle", "position": [1, -1, 0],
-             "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5], "isTrigger": true}},
+             "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 2], "isTrigger": true}},
+                            {"type": "BucklesTrigger"}]},
+            {"name": "Side", "layer": "Buckle", "position": [-1, -1.2, -0.9],
+             "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 2], "isTrigger": true}},
                             {"type": "BucklesTrigger"}]}
         ]})");
         assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Ends"}, {"Ends"}));
         LevelService::Instance()->Init();
+        place();
+    }
+
+    // The level placed afresh; the crate settles on the floor.
+    void place() {
         LevelService::Instance()->LoadLevel(false);
         level = LevelService::Instance()->CurLevelGo();
-        runSeconds(1);  // the crate settles on the floor
+        runSeconds(1);
         crateAtRest = crate()->position();
     }
 
@@ -53,7 +63,7 @@ protected:
     }
     engine::Transform* end() const { return child("Belt/End")->transform(); }
     engine::Rigidbody* crate() const { return child("Crate")->getComponent<engine::Rigidbody>(); }
-    BucklesTrigger* buckle() const { return child("Buckle")->getComponent<BucklesTrigger>(); }
+    BucklesTrigger* buckle(const char* name = "Buckle") const { return child(name)->getComponent<BucklesTrigger>(); }
     float crateMoved() const { return glm::length(crate()->position() - crateAtRest); }
 
     engine::Vec2 screenOf(const engine::Vec3& world) const {
@@ -67,7 +77,21 @@ protected:
     void drag(const engine::Vec3& to, int frames) {
         const engine::Vec3 from = end()->position();
         pointer(engine::PointerEvent::Type::Press, from);
+        moveTo(to, frames);
+    }
+    // The held pointer moved on to `to` (at the end's depth) in `frames` frames.
+    void moveTo(engine::Vec3 to, int frames) {
+        to.z = end()->position().z;
+        const engine::Vec3 from = end()->position();
         for (int i = 1; i <= frames; ++i) pointer(engine::PointerEvent::Type::Move, glm::mix(from, to, float(i) / float(frames)));
+    }
+    // From where the end is the straight way onto the buckle at (1, -1),
+    // let go there; then the belt takes up its slack.
+    void dragOntoTheBuckle() {
+        pointer(engine::PointerEvent::Type::Press, end()->position());
+        moveTo({1, -1, 0}, 20);
+        pointer(engine::PointerEvent::Type::Release, end()->position());
+        runSeconds(0.5);
     }
 
     engine::GameObject* level = nullptr;
@@ -104,6 +128,31 @@ TEST_F(BeltEndTest, AnEndBackHomeLeavesItsRopeAsItLayUntouched) {
         EXPECT_TRUE(engine::nearlyEqual(end()->position(), {-1.5f, -0.6f, 0}, 1e-3f)) << "back where it started";
         EXPECT_LT(ropeMovedFrom(untouched), 0.01f);
     }
+    EXPECT_LT(crateMoved(), 0.02f);
+}
+
+// The same drag onto the buckle, once from home and once from the buckle
+// beside the crate, nearer the camera. From there the end keeps that depth
+// while it is dragged and passes in front of the crate, where its rope
+// would follow; from home it slides over the crate. Plugged, the belt lies
+// over the crate both times, as laid from home.
+TEST_F(BeltEndTest, AnEndMovedFromOneBuckleToAnotherLiesAsIfDraggedThereFromHome) {
+    dragOntoTheBuckle();
+    ASSERT_TRUE(buckle()->_isUsed);
+    const std::vector<engine::Vec3> fromHome = rope()->points();
+    float highest = -10;
+    for (const engine::Vec3& p : fromHome) highest = std::max(highest, p.y);
+    ASSERT_GT(highest, -0.9f) << "over the crate's top";
+
+    place();
+    drag({-1, -1.2f, 0}, 10);
+    pointer(engine::PointerEvent::Type::Release, end()->position());
+    ASSERT_TRUE(buckle("Side")->_isUsed);
+    runSeconds(0.5);
+    dragOntoTheBuckle();
+    ASSERT_TRUE(buckle()->_isUsed);
+    ASSERT_FALSE(buckle("Side")->_isUsed);
+    EXPECT_LT(ropeMovedFrom(fromHome), 0.05f);
     EXPECT_LT(crateMoved(), 0.02f);
 }
 
