@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -290,12 +291,34 @@ bool inCopy(LevelReport& report, const std::function<void()>& steps) {
     return true;
 }
 
+// Where in the report a play's result goes; looked up afresh, as the report
+// is replaced by each copy's.
+using Slot = std::function<RunResult&(LevelReport&)>;
+
+// One thing a play does before Go, named: plays that begin with the same
+// steps take them once (see LevelPlays).
+struct Step {
+    std::string name;
+    std::function<bool(LevelRun&, std::string& problem)> run;
+};
+
+// A play: its steps, then Go `goAfterDrop` after the last drop, its result
+// into its slot; a play without a slot ends with its steps.
+struct Play {
+    std::string name;
+    std::vector<Step> steps;
+    Slot into;
+    double goAfterDrop = 0;
+};
+
 // The plays of one level, each judged by its trace: the level loaded and
-// settled, a play's input given, Go. A play that begins as another did
-// starts from a copy of the level as that one left it (inCopy) rather than
-// from loading again, unless the trace is written: it names every step by
-// its play, so then each play is played whole, and so it is from where no
-// copy can be made.
+// settled, a play's steps, Go. Plays that begin as others did start from a
+// copy of the level as those left it (inCopy): the level is loaded and
+// settled once, and plays that begin with the same steps (the solution and
+// the plays that leave out one of its later belts; Go at two moments after
+// the same drags) take them once. Unless the trace is written: it names
+// every step by its play, so then each play is played whole, and so it is
+// from where no copy can be made.
 class LevelPlays {
 public:
     LevelPlays(const LevelCase& level, RunTrace& trace, LevelReport& report, bool copies)
@@ -307,58 +330,81 @@ public:
         if (loaded_) report_.belts = run_->beltCount();
     }
 
-    // Where in the report a play's result goes; looked up afresh, as the
-    // report is replaced by each copy's.
-    using Slot = std::function<RunResult&(LevelReport&)>;
-
-    // `input`, then Go `goAfterDrop` after the last drop.
-    template <class Input>
-    void play(const std::string& name, Input&& input, const Slot& into, double goAfterDrop = 0) {
-        playAtMoments({name}, input, {into}, {goAfterDrop});
-    }
-
-    // `input` once, then Go at each moment after the last drop, each a play
-    // of its own name.
-    template <class Input>
-    void playAtMoments(const std::vector<std::string>& names, Input&& input, const std::vector<Slot>& into,
-                       const std::vector<double>& goAfterDrop) {
-        const size_t n = names.size();
-        if (copies_ && !loaded_) {
-            for (const Slot& slot : into) slot(report_).problem = loadProblem_;
-            return;
+    void playAll(const std::vector<Play>& plays) {
+        std::vector<const Play*> all;
+        for (const Play& p : plays) all.push_back(&p);
+        if (!copies_) {
+            playWhole(all);
+        } else if (!loaded_) {
+            for (const Play* p : all) resultOf(*p).problem = loadProblem_;
+        } else {
+            branch(all, 0);
         }
-        const bool copied = copies_ && inCopy(report_, [&] {
-            std::string problem;
-            if (!input(*run_, problem)) {
-                for (const Slot& slot : into) slot(report_).problem = problem;
-                return;
-            }
-            size_t i = 0;
-            while (i + 1 < n && inCopy(report_, [&] { goAfter(*run_, *judge_, into[i](report_), goAfterDrop[i]); })) {
-                ++i;
-            }
-            goAfter(*run_, *judge_, into[i](report_), goAfterDrop[i]);
-            while (++i < n) playWhole(names[i], input, into[i], goAfterDrop[i]);
-        });
-        if (copied) return;
-        if (copies_) {
-            copies_ = false;
-            judge_.reset();
-        }
-        for (size_t i = 0; i < n; ++i) playWhole(names[i], input, into[i], goAfterDrop[i]);
     }
 
 private:
-    // The level loaded afresh, `input`, Go.
-    template <class Input>
-    void playWhole(const std::string& name, Input& input, const Slot& into, double goAfterDrop) {
-        trace_.setPlay(name);
-        RunJudge judge(trace_);
-        LevelRun run(level_);
-        RunResult& result = into(report_);
-        if (!run.load(result.problem)) return;
-        report_.belts = run.beltCount();
-        if (input(run, result.problem)) goAfter(run, judge, result, goAfterDrop);
+    RunResult& resultOf(const Play& play) {
+        static RunResult unread;  // what a play without a slot shows is in the report's other fields
+        return play.into ? play.into(report_) : unread;
+    }
+
+    // The plays of `group` have taken their first `depth` steps in this
+    // process. What comes next, in the plays' order: Go for each play whose
+    // steps end here, and each next step with the plays that take it; each
+    // in a copy of this process but the last, which goes on here.
+    void branch(const std::vector<const Play*>& group, size_t depth) {
+        std::vector<std::vector<const Play*>> next;
+        for (const Play* p : group) {
+            const auto same = std::find_if(next.begin(), next.end(), [&](const std::vector<const Play*>& n) {
+                return p->steps.size() > depth && n.front()->steps.size() > depth &&
+                       n.front()->steps[depth].name == p->steps[depth].name;
+            });
+            if (same == next.end()) {
+                next.push_back({p});
+            } else {
+                same->push_back(p);
+            }
+        }
+        for (size_t k = 0; k < next.size(); ++k) {
+            const std::vector<const Play*>& plays = next[k];
+            const Play& first = *plays.front();
+            const auto playOn = [&] {
+                if (first.steps.size() == depth) {
+                    if (first.into) goAfter(*run_, *judge_, resultOf(first), first.goAfterDrop);
+                    return;
+                }
+                std::string problem;
+                if (!first.steps[depth].run(*run_, problem)) {
+                    for (const Play* p : plays) resultOf(*p).problem = problem;
+                    return;
+                }
+                branch(plays, depth + 1);
+            };
+            if (k + 1 == next.size()) {
+                playOn();
+            } else if (!inCopy(report_, playOn)) {
+                // No copy: these plays and the rest are played whole, from loading.
+                copies_ = false;
+                judge_.reset();
+                for (; k < next.size(); ++k) playWhole(next[k]);
+                return;
+            }
+        }
+    }
+
+    // Each play whole: the level loaded afresh, its steps, Go.
+    void playWhole(const std::vector<const Play*>& plays) {
+        for (const Play* play : plays) {
+            trace_.setPlay(play->name);
+            RunJudge judge(trace_);
+            LevelRun run(level_);
+            RunResult& result = resultOf(*play);
+            if (!run.load(result.problem)) continue;
+            report_.belts = run.beltCount();
+            const bool played = std::all_of(play->steps.begin(), play->steps.end(),
+                                            [&](const Step& step) { return step.run(run, result.problem); });
+            if (played && play->into) goAfter(run, judge, result, play->goAfterDrop);
+        }
     }
 
     static void goAfter(LevelRun& run, RunJudge& judge, RunResult& into, double goAfterDrop) {
@@ -377,14 +423,6 @@ private:
     bool loaded_ = false;
     std::string loadProblem_;
 };
-
-bool plugAll(LevelRun& run, const std::vector<Plug>& plugs, std::string& problem,
-             LevelRun::Drag how = LevelRun::Drag::Lifted) {
-    for (const Plug& p : plugs) {
-        if (!run.plug(p, problem, how)) return false;
-    }
-    return true;
-}
 
 // What a careless player does before finding the solution: the first belt
 // let go far off the screen, then flicked onto its buckle in 0.05 s, and
@@ -474,54 +512,61 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
         report.error = level.error;
         return report;
     }
-    const auto with = [](const std::vector<Plug>& plugs) {
-        return [&plugs](LevelRun& run, std::string& problem) { return plugAll(run, plugs, problem); };
+    // The solution's belts one by one, each a step of its own: the plays
+    // that leave one out share the steps before it with the solution.
+    const auto plugSteps = [&](std::optional<size_t> skip) {
+        std::vector<Step> steps;
+        for (size_t i = 0; i < level.solution.size(); ++i) {
+            if (i == skip) continue;
+            const Plug& p = level.solution[i];
+            steps.push_back({"plug " + p.belt + " into " + p.buckle,
+                             [&p](LevelRun& run, std::string& problem) { return run.plug(p, problem); }});
+        }
+        return steps;
     };
-    LevelPlays plays(level, trace, report, !tracing);
-    using Slot = LevelPlays::Slot;
-    plays.play("solution", with(level.solution), [](LevelReport& r) -> RunResult& { return r.solution; });
-    plays.play("none", [](LevelRun&, std::string&) { return true; }, [](LevelReport& r) -> RunResult& { return r.none; });
+    const auto only = [](std::string name, std::function<bool(LevelRun&, std::string&)> run) {
+        return std::vector<Step>{{std::move(name), std::move(run)}};
+    };
+    std::vector<Play> list;
+    list.push_back({"solution", plugSteps(std::nullopt), [](LevelReport& r) -> RunResult& { return r.solution; }});
+    list.push_back({"none", {}, [](LevelReport& r) -> RunResult& { return r.none; }});
     report.missing.resize(level.solution.size());
     for (size_t skip = 0; skip < level.solution.size(); ++skip) {
-        std::vector<Plug> plugs = level.solution;
-        plugs.erase(plugs.begin() + long(skip));
-        plays.play("without " + level.solution[skip].belt, with(plugs),
-                   [skip](LevelReport& r) -> RunResult& { return r.missing[skip]; });
+        list.push_back({"without " + level.solution[skip].belt, plugSteps(skip),
+                        [skip](LevelReport& r) -> RunResult& { return r.missing[skip]; }});
     }
-    plays.play("careless", [&](LevelRun& run, std::string& problem) {
-        return carelessInput(run, level.solution, problem);
-    }, [](LevelReport& r) -> RunResult& { return r.careless; });
+    list.push_back({"careless", only("careless", [&](LevelRun& run, std::string& problem) {
+                        return carelessInput(run, level.solution, problem);
+                    }),
+                    [](LevelReport& r) -> RunResult& { return r.careless; }});
     report.styles.resize(kStylePlays);
     for (size_t style = 0; style < std::size(kStyles); ++style) {
-        std::vector<std::string> names;
-        std::vector<Slot> into;
+        const std::vector<Step> laid = only(kStyleNames[style], [&, style](LevelRun& run, std::string& problem) {
+            return layInStyle(run, level.solution, kStyles[style], problem);
+        });
         for (size_t t = 0; t < std::size(kGoAfterDrop); ++t) {
             const size_t i = style * std::size(kGoAfterDrop) + t;
-            names.push_back(stylePlayName(i));
-            into.push_back([i](LevelReport& r) -> RunResult& { return r.styles[i]; });
+            list.push_back({stylePlayName(i), laid, [i](LevelReport& r) -> RunResult& { return r.styles[i]; },
+                            kGoAfterDrop[t]});
         }
-        plays.playAtMoments(
-            names,
-            [&](LevelRun& run, std::string& problem) { return layInStyle(run, level.solution, kStyles[style], problem); },
-            into, {std::begin(kGoAfterDrop), std::end(kGoAfterDrop)});
     }
     // Every plugged end can be taken out again: pressed and dragged off, it
     // leaves its buckle. Played to Go only.
-    plays.play("take out", [&](LevelRun& run, std::string& problem) {
-        if (!plugAll(run, level.solution, problem)) return false;
-        for (const Plug& p : level.solution) {
-            if (!run.takeOut(p)) report.stuck.push_back(p.buckle);
-        }
-        return false;
-    }, [](LevelReport&) -> RunResult& {
-        static RunResult unread;  // what it shows is in `stuck`
-        return unread;
-    });
+    std::vector<Step> takeOut = plugSteps(std::nullopt);
+    takeOut.push_back({"take out", [&](LevelRun& run, std::string&) {
+                           for (const Plug& p : level.solution) {
+                               if (!run.takeOut(p)) report.stuck.push_back(p.buckle);
+                           }
+                           return true;
+                       }});
+    list.push_back({"take out", takeOut, {}});
     // Each solution belt in some other free buckle: played on only when one found one.
-    plays.play("other buckles", [&](LevelRun& run, std::string&) {
-        for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p);
-        return report.otherPlaced > 0;
-    }, [](LevelReport& r) -> RunResult& { return r.other; });
+    list.push_back({"other buckles", only("other buckles", [&](LevelRun& run, std::string&) {
+                        for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p);
+                        return report.otherPlaced > 0;
+                    }),
+                    [](LevelReport& r) -> RunResult& { return r.other; }});
+    LevelPlays(level, trace, report, !tracing).playAll(list);
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
 }
@@ -954,6 +999,12 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
     // Fewer at once when the process limit allows no more.
     size_t parallel = size_t(cores);
     size_t next = 0, printed = 0, done = 0;
+    // A level takes the longer the more belts its solution has: those start
+    // first, so that the last to end is a short one. Rows still come in level order.
+    std::vector<size_t> order(cases.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return cases[a].solution.size() > cases[b].solution.size(); });
 
     std::printf("%s %5s\n", headerCells().c_str(), "sec");
     std::fflush(stdout);
@@ -963,7 +1014,8 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
         if ((stopSignal = StopSignals::received())) break;
         while (running.size() < parallel && next < cases.size()) {
             std::string failure;
-            if (!startChild(cases[next], next, folderOf(next), trace != nullptr, running, failure)) {
+            const size_t level = order[next];
+            if (!startChild(cases[level], level, folderOf(level), trace != nullptr, running, failure)) {
                 parallel = running.size();
                 if (running.empty()) toolError = "the level check cannot go on: " + failure;
                 break;

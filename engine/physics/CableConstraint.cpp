@@ -9,6 +9,11 @@ namespace {
 // A slack belt closer than this to taut is still watched, so a body moving
 // fast towards the taut length is caught within the step instead of after it.
 constexpr btScalar kWatchedSlack = 0.05f;
+// A held point this far from where the belt's rope lies (the rope is frozen
+// with the vehicle), or a held body's centre this far from where it was when
+// the belt froze (turned about the held point, a crate tipped over a rail),
+// has come out of the belt: no visible rope holds it.
+constexpr btScalar kOutOfTheBelt = 1.0f;
 
 btVector3 unit(const btVector3& v, btScalar length) { return length > SIMD_EPSILON ? v / length : btVector3(0, 0, 0); }
 }  // namespace
@@ -25,6 +30,19 @@ CableConstraint::CableConstraint(btRigidBody& first, const btVector3& firstConta
       endInFrame_(endInFrame) {
     restStart_ = startSpan().length;
     restEnd_ = endSpan().length;
+    const btTransform toFrame = frame_.getWorldTransform().inverse();
+    firstInFrame_ = toFrame * (first.getWorldTransform() * firstContact_);
+    lastInFrame_ = toFrame * (last.getWorldTransform() * lastContact_);
+    firstCentreInFrame_ = toFrame * first.getWorldTransform().getOrigin();
+    lastCentreInFrame_ = toFrame * last.getWorldTransform().getOrigin();
+}
+
+bool CableConstraint::outOfTheBelt() const {
+    const btTransform& frame = frame_.getWorldTransform();
+    return (firstBody().getWorldTransform() * firstContact_ - frame * firstInFrame_).length() > kOutOfTheBelt ||
+           (lastBody().getWorldTransform() * lastContact_ - frame * lastInFrame_).length() > kOutOfTheBelt ||
+           (firstBody().getWorldTransform().getOrigin() - frame * firstCentreInFrame_).length() > kOutOfTheBelt ||
+           (lastBody().getWorldTransform().getOrigin() - frame * lastCentreInFrame_).length() > kOutOfTheBelt;
 }
 
 CableConstraint::Span CableConstraint::span(const btRigidBody& body, const btVector3& contact,
@@ -42,7 +60,9 @@ btScalar CableConstraint::stretch() const {
 }
 
 void CableConstraint::getInfo1(btConstraintInfo1* info) {
-    info->m_numConstraintRows = stretch() > -kWatchedSlack ? 2 : 0;
+    // Once out, for good: the rope does not reach back for it.
+    released_ = released_ || outOfTheBelt();
+    info->m_numConstraintRows = !released_ && stretch() > -kWatchedSlack ? 2 : 0;
     info->nub = 0;
 }
 

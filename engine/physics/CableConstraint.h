@@ -6,7 +6,10 @@
 // what it holds: the body can neither slide out along the belt (one span
 // would grow) nor lift off it (both would). Pull-only rows: they never push,
 // so a slack belt does nothing. The belt's ends move with `frame`, the belt
-// collider's kinematic body.
+// collider's kinematic body. A belt holds only where its rope is seen: a
+// held point, or a held body's centre, that comes a metre away from where it
+// was when the rope froze (the rope stays there, with the vehicle) has come
+// out of the belt, and the cable lets go of it.
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
 namespace engine {
@@ -25,6 +28,8 @@ public:
 
     // How much longer the more stretched span is than at rest (negative: both slack).
     btScalar stretch() const;
+    // It has let go: a held point came out of the belt.
+    bool released() const { return released_; }
 
 private:
     struct Span {
@@ -38,12 +43,16 @@ private:
     Span span(const btRigidBody& body, const btVector3& contact, const btVector3& beltEndInFrame) const;
     Span startSpan() const { return span(firstBody(), firstContact_, startInFrame_); }
     Span endSpan() const { return span(lastBody(), lastContact_, endInFrame_); }
+    bool outOfTheBelt() const;
 
     bool sameBody_;
     btVector3 firstContact_, lastContact_;
     const btRigidBody& frame_;
     btVector3 startInFrame_, endInFrame_;
     btScalar restStart_ = 0, restEnd_ = 0;
+    // Where the held points and the held bodies' centres were when the belt froze, in the frame.
+    btVector3 firstInFrame_, lastInFrame_, firstCentreInFrame_, lastCentreInFrame_;
+    bool released_ = false;
 };
 
 }  // namespace engine

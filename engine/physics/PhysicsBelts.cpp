@@ -36,7 +36,34 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
     PhysicsBody* first = nullptr;
     PhysicsBody* last = nullptr;
     Vec3 surface(0);  // the sum of the held surfaces' outward normals where the belt lies on them
+    // What carries the belt (the deck its strap is fixed to): a particle
+    // lying on it with both its links holds nothing, though it touches the
+    // foot of a crate (a strap left on the deck behind a crate, which the
+    // crate slides over). Lying so is what leaves the belt without a solid
+    // piece there (beltPieces), so the cable holds only where the belt is
+    // seen solid; where the strap rises off the deck it holds.
+    std::vector<RopeObstacle> carrier;
+    for (auto& body : bodies_) {
+        if (body->rigidbody && body->body && frame->isChildOf(body->rigidbody->transform())) {
+            forEachPiece(*body, [&](const btCollisionShape* shape, const btTransform& world, Collider*) {
+                RopeObstacle piece{shape, world, {}, {}};
+                shape->getAabb(world, piece.aabbMin, piece.aabbMax);
+                piece.carriesRope = true;
+                carrier.push_back(piece);
+            });
+        }
+    }
+    const auto liesOnCarrier = [&](const Vec3& p) {
+        return std::any_of(carrier.begin(), carrier.end(), [&](const RopeObstacle& o) {
+            float distance;
+            Vec3 normal;
+            return distanceToObstacle(o, p, distance, normal) && distance <= rope->radius + kBeltLyingGap;
+        });
+    };
+    std::vector<bool> onCarrier(points.size());
+    for (size_t i = 0; i < points.size(); ++i) onCarrier[i] = liesOnCarrier(points[i]);
     for (size_t i = 1; i + 1 < points.size(); ++i) {
+        if (onCarrier[i - 1] && onCarrier[i] && onCarrier[i + 1]) continue;
         PhysicsBody* nearest = nullptr;
         float nearestDistance = reach;
         Vec3 nearestNormal(0);
@@ -92,7 +119,9 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
 
 bool PhysicsWorld::heldByBelt(const Rigidbody& body) const {
     const PhysicsBody* b = body.body_;
-    return b && std::any_of(cables_.begin(), cables_.end(), [&](const auto& c) { return c->first == b || c->last == b; });
+    return b && std::any_of(cables_.begin(), cables_.end(), [&](const auto& c) {
+               return (c->first == b || c->last == b) && !c->constraint->released();
+           });
 }
 
 void PhysicsWorld::gatherRopeObstacles(const Rope& rope, const Vec3& boundsMin, const Vec3& boundsMax,

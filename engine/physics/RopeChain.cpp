@@ -11,6 +11,247 @@
 #include "engine/physics/BulletMath.h"
 
 namespace engine {
+
+ObstacleDistance::ObstacleDistance(const RopeObstacle& obstacle)
+    : obstacle_(&obstacle), inverseBasis_(obstacle.world.getBasis().transpose()) {
+    const btCollisionShape* shape = obstacle.shape;
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            type_ = Type::Sphere;
+            radius_ = static_cast<const btSphereShape*>(shape)->getRadius();
+            break;
+        case BOX_SHAPE_PROXYTYPE:
+            type_ = Type::Box;
+            half_ = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            type_ = Type::Capsule;
+            up_ = capsule->getUpAxis();
+            halfHeight_ = capsule->getHalfHeight();
+            radius_ = capsule->getRadius();
+            break;
+        }
+        case CYLINDER_SHAPE_PROXYTYPE: {
+            const auto* cylinder = static_cast<const btCylinderShape*>(shape);
+            type_ = Type::Cylinder;
+            up_ = cylinder->getUpAxis();
+            half_ = cylinder->getHalfExtentsWithMargin();
+            radius_ = half_[(up_ + 1) % 3];
+            halfHeight_ = half_[up_];
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// The signed distance of a point in the space of a shape of the given type
+// (a capsule's or a cylinder's along its axis `up`), and (withNormal) the
+// way out there, in that space.
+template <ObstacleDistance::Type type, int up, bool withNormal>
+[[gnu::always_inline]] inline float ObstacleDistance::inShape(const btVector3& p, btVector3& normal) const {
+    if constexpr (type == Type::Sphere) {
+        const float len = p.length();
+        if constexpr (withNormal) normal = len > 1e-6f ? p / len : btVector3(0, 1, 0);
+        return len - radius_;
+    } else if constexpr (type == Type::Box) {
+        const btVector3& e = half_;
+        const btVector3 q(std::clamp(p.x(), -e.x(), e.x()), std::clamp(p.y(), -e.y(), e.y()),
+                          std::clamp(p.z(), -e.z(), e.z()));
+        const btVector3 out = p - q;
+        const float len = out.length();
+        if (len > 0) {
+            if constexpr (withNormal) normal = out / len;
+            return len;
+        }
+        // Inside: leave through the nearest face.
+        int axis = 0;
+        float best = e.x() - std::abs(p.x());
+        for (int i = 1; i < 3; ++i) {
+            const float d = e[i] - std::abs(p[i]);
+            if (d < best) {
+                best = d;
+                axis = i;
+            }
+        }
+        if constexpr (withNormal) {
+            normal = btVector3(0, 0, 0);
+            normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
+        }
+        return -best;
+    } else if constexpr (type == Type::Capsule) {
+        btVector3 c(0, 0, 0);
+        c[up] = std::clamp(p[up], -halfHeight_, halfHeight_);
+        const btVector3 v = p - c;
+        const float len = v.length();
+        if constexpr (withNormal) {
+            if (len > 1e-6f) {
+                normal = v / len;
+            } else {
+                normal = btVector3(0, 0, 0);
+                normal[(up + 1) % 3] = 1;
+            }
+        }
+        return len - radius_;
+    } else {
+        static_assert(type == Type::Cylinder);
+        btVector3 radial = p;
+        radial[up] = 0;
+        const float r = radial.length();
+        const btVector3 outward = r > 1e-6f ? radial / r : btVector3(0, 0, 0);
+        btVector3 along(0, 0, 0);
+        along[up] = p[up] < 0 ? -1.0f : 1.0f;
+        const float side = r - radius_, cap = std::abs(p[up]) - halfHeight_;
+        if (side <= 0 && cap <= 0) {  // inside: leave through the nearer of the wall and the end
+            if constexpr (withNormal) normal = side > cap && r > 1e-6f ? outward : along;
+            return std::max(side, cap);
+        }
+        const btVector3 out = outward * std::max(side, 0.0f) + along * std::max(cap, 0.0f);
+        const float distance = out.length();
+        if constexpr (withNormal) normal = out / distance;
+        return distance;
+    }
+}
+
+template <class F>
+decltype(auto) ObstacleDistance::dispatch(F&& f) const {
+    const auto alongAxis = [&]<Type type>() {
+        if (up_ == 0) return f.template operator()<type, 0>();
+        if (up_ == 2) return f.template operator()<type, 2>();
+        return f.template operator()<type, 1>();
+    };
+    switch (type_) {
+        case Type::Sphere: return f.template operator()<Type::Sphere, 1>();
+        case Type::Box: return f.template operator()<Type::Box, 1>();
+        case Type::Capsule: return alongAxis.template operator()<Type::Capsule>();
+        case Type::Cylinder: return alongAxis.template operator()<Type::Cylinder>();
+        case Type::None: break;
+    }
+    return f.template operator()<Type::None, 1>();
+}
+
+template <bool withNormal>
+float ObstacleDistance::inShapeSpace(const btVector3& p, btVector3& normal) const {
+    return dispatch([&]<Type type, int up>() -> float {
+        if constexpr (type == Type::None) {
+            return 0;
+        } else {
+            return inShape<type, up, withNormal>(p, normal);
+        }
+    });
+}
+
+bool ObstacleDistance::measure(const Vec3& point, float& distance, Vec3& normal) const {
+    if (!collides()) return false;
+    btVector3 n;
+    distance = inShapeSpace<true>(toLocal(point), n);
+    normal = toVec3(obstacle_->world.getBasis() * n);
+    return true;
+}
+
+float ObstacleDistance::distance(const Vec3& point) const {
+    btVector3 unused;
+    return inShapeSpace<false>(toLocal(point), unused);
+}
+
+namespace {
+
+// A point in double precision.
+struct Point {
+    double v[3];
+    double operator[](int i) const { return v[i]; }
+    double& operator[](int i) { return v[i]; }
+    Point operator-(const Point& o) const { return {{v[0] - o[0], v[1] - o[1], v[2] - o[2]}}; }
+    Point operator+(const Point& o) const { return {{v[0] + o[0], v[1] + o[1], v[2] + o[2]}}; }
+    Point operator*(double s) const { return {{v[0] * s, v[1] * s, v[2] * s}}; }
+    double dot(const Point& o) const { return v[0] * o[0] + v[1] * o[1] + v[2] * o[2]; }
+};
+
+// The shortest distance between the segments p0-p1 and q0-q1 (either may be a point).
+double segmentsApart(const Point& p0, const Point& p1, const Point& q0, const Point& q1) {
+    constexpr double kPoint = 1e-18;  // a squared length this short is a point
+    const Point d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const double a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+    double s = 0, t = 0;
+    if (a <= kPoint) {
+        t = e <= kPoint ? 0.0 : std::clamp(f / e, 0.0, 1.0);
+    } else if (const double c = d1.dot(r); e <= kPoint) {
+        s = std::clamp(-c / a, 0.0, 1.0);
+    } else {
+        const double b = d1.dot(d2), denominator = a * e - b * b;
+        s = denominator > 0 ? std::clamp((b * f - c * e) / denominator, 0.0, 1.0) : 0.0;
+        t = (b * s + f) / e;
+        if (t < 0) {
+            t = 0;
+            s = std::clamp(-c / a, 0.0, 1.0);
+        } else if (t > 1) {
+            t = 1;
+            s = std::clamp((b - c) / a, 0.0, 1.0);
+        }
+    }
+    const Point between = (p0 + d1 * s) - (q0 + d2 * t);
+    return std::sqrt(between.dot(between));
+}
+
+}  // namespace
+
+double ObstacleDistance::leastDistance(const Vec3& a, const Vec3& b) const {
+    // Both ends in the shape's space, in double precision.
+    const auto local = [&](const Vec3& p) {
+        const btVector3& o = obstacle_->world.getOrigin();
+        const Point v{{double(p.x) - o.x(), double(p.y) - o.y(), double(p.z) - o.z()}};
+        const auto row = [&](int i) {
+            const btVector3& m = inverseBasis_[i];
+            return double(m.x()) * v[0] + double(m.y()) * v[1] + double(m.z()) * v[2];
+        };
+        return Point{{row(0), row(1), row(2)}};
+    };
+    const Point la = local(a), lb = local(b);
+    // How far the whole piece lies beyond the slab |x[axis]| <= half, at the least.
+    const auto beyond = [&](int axis, double half) {
+        const double lo = std::min(la[axis], lb[axis]), hi = std::max(la[axis], lb[axis]);
+        return std::max({0.0, lo - half, -half - hi});
+    };
+    const Point centre{{0, 0, 0}};
+    switch (type_) {
+        case Type::Sphere: return segmentsApart(la, lb, centre, centre) - radius_;
+        case Type::Capsule: {
+            Point end = centre;
+            end[up_] = halfHeight_;
+            return segmentsApart(la, lb, end * -1.0, end) - radius_;
+        }
+        case Type::Box: {
+            // Each point of the piece lies beyond each slab by as much as the whole piece does.
+            double sum = 0;
+            for (int i = 0; i < 3; ++i) sum += beyond(i, half_[i]) * beyond(i, half_[i]);
+            return std::sqrt(sum);
+        }
+        case Type::Cylinder: {
+            // Off the axis, seen along it, and beyond the ends.
+            Point flatA = la, flatB = lb;
+            flatA[up_] = flatB[up_] = 0;
+            const double radial = std::max(0.0, segmentsApart(flatA, flatB, centre, centre) - radius_);
+            const double axial = beyond(up_, halfHeight_);
+            return std::sqrt(radial * radial + axial * axial);
+        }
+        case Type::None: break;
+    }
+    return 0;
+}
+
+template <class Visit>
+void ObstacleDistance::withDistance(Visit&& visit) const {
+    dispatch([&]<Type type, int up>() {
+        if constexpr (type != Type::None) {
+            visit([this](const Vec3& point) {
+                btVector3 unused;
+                return inShape<type, up, false>(toLocal(point), unused);
+            });
+        }
+    });
+}
+
 namespace {
 
 constexpr int kMinSubsteps = 2;
@@ -23,85 +264,6 @@ constexpr float kDamping = 0.995f;
 constexpr float kMaxMove = 0.25f;
 
 Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
-
-bool distanceInShapeSpace(const btCollisionShape* shape, const btVector3& p, float& distance, btVector3& normal) {
-    switch (shape->getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE: {
-            const float r = static_cast<const btSphereShape*>(shape)->getRadius();
-            const float len = p.length();
-            normal = len > 1e-6f ? p / len : btVector3(0, 1, 0);
-            distance = len - r;
-            return true;
-        }
-        case BOX_SHAPE_PROXYTYPE: {
-            const btVector3 e = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-            const btVector3 q(std::clamp(p.x(), -e.x(), e.x()), std::clamp(p.y(), -e.y(), e.y()),
-                              std::clamp(p.z(), -e.z(), e.z()));
-            const btVector3 out = p - q;
-            const float len = out.length();
-            if (len > 0) {
-                normal = out / len;
-                distance = len;
-                return true;
-            }
-            // Inside: leave through the nearest face.
-            int axis = 0;
-            float best = e.x() - std::abs(p.x());
-            for (int i = 1; i < 3; ++i) {
-                const float d = e[i] - std::abs(p[i]);
-                if (d < best) {
-                    best = d;
-                    axis = i;
-                }
-            }
-            normal = btVector3(0, 0, 0);
-            normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
-            distance = -best;
-            return true;
-        }
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            const int up = capsule->getUpAxis();
-            const float hh = capsule->getHalfHeight();
-            btVector3 c(0, 0, 0);
-            c[up] = std::clamp(p[up], -hh, hh);
-            const btVector3 v = p - c;
-            const float len = v.length();
-            if (len > 1e-6f) {
-                normal = v / len;
-            } else {
-                normal = btVector3(0, 0, 0);
-                normal[(up + 1) % 3] = 1;
-            }
-            distance = len - capsule->getRadius();
-            return true;
-        }
-        case CYLINDER_SHAPE_PROXYTYPE: {
-            const auto* cylinder = static_cast<const btCylinderShape*>(shape);
-            const int up = cylinder->getUpAxis();
-            const btVector3 half = cylinder->getHalfExtentsWithMargin();
-            const float radius = half[(up + 1) % 3], halfHeight = half[up];
-            btVector3 radial = p;
-            radial[up] = 0;
-            const float r = radial.length();
-            const btVector3 outward = r > 1e-6f ? radial / r : btVector3(0, 0, 0);
-            btVector3 along(0, 0, 0);
-            along[up] = p[up] < 0 ? -1.0f : 1.0f;
-            const float side = r - radius, cap = std::abs(p[up]) - halfHeight;
-            if (side <= 0 && cap <= 0) {  // inside: leave through the nearer of the wall and the end
-                distance = std::max(side, cap);
-                normal = side > cap && r > 1e-6f ? outward : along;
-                return true;
-            }
-            const btVector3 out = outward * std::max(side, 0.0f) + along * std::max(cap, 0.0f);
-            distance = out.length();
-            normal = out / distance;
-            return true;
-        }
-        default:
-            return false;
-    }
-}
 
 // Greedy merge from the first point: each piece as long as `mergeable` allows.
 template <class Mergeable>
@@ -175,35 +337,37 @@ constexpr float kSquareOn = 0.3f;
 // Golden-section steps of the search for a link's nearest point: the
 // bracket shrinks to 0.618^14, under a millimetre of a 10 cm link.
 constexpr int kLinkSearchSteps = 14;
+// How much farther than the clearance a link's least distance (in double
+// precision) must be for no point the search might try, in single
+// precision, to come within the clearance: far more than its rounding.
+constexpr double kSureClear = 1e-3;
 
 // Whether an obstacle keeps a point from `from` going on to `to`: it comes
 // nearer than the clearance, and nearer than it was (`normal`: its way out at `from`).
-bool blocking(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to,
+bool blocking(std::span<const ObstacleDistance> obstacles, const Vec3& from, const Vec3& to,
               float clearance, Vec3& normal) {
     const btVector3 margin(clearance, clearance, clearance), p = toBt(to);
-    for (const RopeObstacle& o : obstacles) {
-        if (!TestPointAgainstAabb2(o.aabbMin - margin, o.aabbMax + margin, p)) continue;
-        float d, before;
-        Vec3 n, n0;
-        if (!distanceToObstacle(o, to, d, n) || d >= clearance) continue;
-        if (distanceToObstacle(o, from, before, n0) && d >= before) continue;
+    for (const ObstacleDistance& shape : obstacles) {
+        const RopeObstacle& o = shape.obstacle();
+        if (!TestPointAgainstAabb2(o.aabbMin - margin, o.aabbMax + margin, p) || !shape.collides()) continue;
+        const float d = shape.distance(to);
+        if (d >= clearance) continue;
+        float before;
+        Vec3 n0;
+        if (shape.measure(from, before, n0) && d >= before) continue;
         normal = n0;
         return true;
     }
     return false;
 }
 
-// The link's point nearest the obstacle, as a share t of the way from a to
-// b, with its signed distance and the way out there. A convex piece's signed
-// distance is convex along a line, so a golden-section search finds it.
-bool nearestOnLink(const RopeObstacle& o, const Vec3& a, const Vec3& b, float& t, float& distance, Vec3& normal) {
+// Where along a line (0 to 1) the function `at` of the share of the way is
+// least, by a golden-section search, the ends themselves taken too. A
+// convex piece's signed distance is convex along a line, so for it that is
+// the line's point nearest the piece.
+template <class At>
+float nearestShare(const At& at) {
     constexpr float kGolden = 0.618034f;
-    const auto at = [&](float u) {
-        float d;
-        Vec3 n;
-        distanceToObstacle(o, lerp(a, b, u), d, n);
-        return d;
-    };
     float lo = 0, hi = 1;
     float x1 = hi - kGolden, x2 = lo + kGolden;
     float f1 = at(x1), f2 = at(x2);
@@ -222,11 +386,25 @@ bool nearestOnLink(const RopeObstacle& o, const Vec3& a, const Vec3& b, float& t
             f2 = at(x2);
         }
     }
-    t = (lo + hi) * 0.5f;
-    // The ends themselves, which the bracket only comes near.
-    if (at(0) <= at(t)) t = 0;
-    if (at(1) <= at(t)) t = 1;
-    return distanceToObstacle(o, lerp(a, b, t), distance, normal);
+    float t = (lo + hi) * 0.5f;
+    float nearest = at(t);
+    if (const float start = at(0); start <= nearest) {
+        t = 0;
+        nearest = start;
+    }
+    if (at(1) <= nearest) t = 1;
+    return t;
+}
+
+// The link's point nearest the obstacle, as a share t of the way from a to
+// b, with its signed distance and the way out there.
+bool nearestOnLink(const ObstacleDistance& o, const Vec3& a, const Vec3& b, float& t, float& distance,
+                   Vec3& normal) {
+    t = 0;
+    o.withDistance([&](const auto& distanceAt) {
+        t = nearestShare([&](float u) { return distanceAt(lerp(a, b, u)); });
+    });
+    return o.measure(lerp(a, b, t), distance, normal);
 }
 
 // The point at the share t of a way's length.
@@ -273,16 +451,19 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
     const auto flatten = [&](const Vec3& v) { return v - plane * glm::dot(v, plane); };
     // Turns a direction in the plane by an angle about its normal.
     const auto turn = [&](const Vec3& v, float angle) { return v * std::cos(angle) + glm::cross(plane, v) * std::sin(angle); };
+    // Every point of the way asks the obstacles again.
+    const std::vector<ObstacleDistance> shapes(obstacles.begin(), obstacles.end());
     // Into the surface nearest to p, in the plane; zero when none is near.
     const auto intoNearest = [&](const Vec3& p) {
         float nearest = 2 * clearance;
         const btVector3 margin(nearest, nearest, nearest), at = toBt(p);
         Vec3 into(0);
-        for (const RopeObstacle& o : obstacles) {
+        for (const ObstacleDistance& shape : shapes) {
+            const RopeObstacle& o = shape.obstacle();
             if (!TestPointAgainstAabb2(o.aabbMin - margin, o.aabbMax + margin, at)) continue;
             float d;
             Vec3 n;
-            if (distanceToObstacle(o, p, d, n) && d < nearest && glm::length(flatten(n)) > 1e-4f) {
+            if (shape.measure(p, d, n) && d < nearest && glm::length(flatten(n)) > 1e-4f) {
                 nearest = d;
                 into = -glm::normalize(flatten(n));
             }
@@ -308,7 +489,7 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
             const Vec3 dir = ahead / left;
             const float length = std::min(kSlideStep, left);
             Vec3 normal;
-            const bool blocked = blocking(obstacles, p, p + dir * length, clearance, normal);
+            const bool blocked = blocking(shapes, p, p + dir * length, clearance, normal);
             if (!blocked && (!following || left < metAt - kSlideStep)) {
                 following = false;
                 p += dir * length;
@@ -332,7 +513,7 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
                 for (int k = 0; k < 36 && !moved; ++k) {
                     const Vec3 d = turn(wall, sense * float(k) * glm::radians(10.0f));
                     Vec3 ignored;
-                    if (!blocking(obstacles, p, p + d * length, clearance, ignored)) {
+                    if (!blocking(shapes, p, p + d * length, clearance, ignored)) {
                         p += d * length;
                         moved = true;
                     }
@@ -369,10 +550,11 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
     // A chord that cuts a corner gets its middle pushed out to where the
     // particles lie (the skin beyond the radius), and both halves are looked at again.
     constexpr int kMaxSplits = 8;
-    // A chord still inside a body after every split (a belt drawn into the
-    // gap under a crate standing on the deck) is left out: a frozen belt has
-    // no piece there to push the crate with. The pieces either side of such a
-    // gap are runs of their own.
+    // A chord whose capsule still overlaps a body after every split (a belt
+    // drawn into the gap under a crate standing on the deck, or pressed into
+    // the deck beside it) is left out: a frozen belt has no piece there to
+    // push the crate with. The pieces either side of such a gap are runs of
+    // their own.
     std::vector<std::vector<Vec3>> runs{{points.front()}};
     const auto addCleared = [&](auto& self, const Vec3& a, const Vec3& b, int splits) -> void {
         if (clearPiece(obstacles, a, b, room)) {
@@ -380,7 +562,7 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
             return;
         }
         if (splits == 0) {
-            if (clearPiece(obstacles, a, b, 0)) {
+            if (clearPiece(obstacles, a, b, radius)) {
                 runs.back().push_back(b);
             } else {
                 runs.push_back({b});
@@ -414,11 +596,7 @@ std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, floa
 }
 
 bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal) {
-    const btVector3 local = obstacle.world.invXform(toBt(point));
-    btVector3 n;
-    if (!distanceInShapeSpace(obstacle.shape, local, distance, n)) return false;
-    normal = toVec3(obstacle.world.getBasis() * n);
-    return true;
+    return ObstacleDistance(obstacle).measure(point, distance, normal);
 }
 
 float RopeChain::lyingLength() const {
@@ -459,6 +637,8 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
 
     pushed_.assign(positions_.size(), 0.0f);
     contactNormal_.assign(positions_.size(), Vec3(0));
+    obstacles_.clear();
+    for (const RopeObstacle& o : obstacles) obstacles_.emplace_back(o);
 
     for (int s = 1; s <= substeps; ++s) {
         const float t = float(s) / float(substeps);
@@ -504,66 +684,81 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
                 positions_[i] += correction * wa;
                 positions_[i + 1] -= correction * wb;
             }
-            solveCollisions(obstacles);
+            solveCollisions();
         }
         applyFriction();
     }
 }
 
-void RopeChain::solveCollisions(std::span<const RopeObstacle> obstacles) {
-    for (size_t i = 0; i + 1 < positions_.size(); ++i) {
-        for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) solveLink(i, obstacles[nearby_[k]]);
+void RopeChain::solveCollisions() {
+    const size_t last = positions_.size() - 1;
+    const float clearance = radius + skin;
+    const btVector3 room(clearance, clearance, clearance);
+    for (size_t i = 0; i < last; ++i) {
+        // The link's bounds, worked out again only after a push moved it.
+        btVector3 lo, hi;
+        bool bounded = false;
+        for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) {
+            const ObstacleDistance& shape = obstacles_[nearby_[k]];
+            const RopeObstacle& obstacle = shape.obstacle();
+            if ((i == 0 && obstacle.holdsStart) || (i + 1 == last && obstacle.holdsEnd)) continue;
+            if (!bounded) {
+                lo = toBt(glm::min(positions_[i], positions_[i + 1])) - room;
+                hi = toBt(glm::max(positions_[i], positions_[i + 1])) + room;
+                bounded = true;
+            }
+            if (!TestAabbAgainstAabb2(lo, hi, obstacle.aabbMin, obstacle.aabbMax) || !shape.collides()) continue;
+            if (solveLink(i, shape)) bounded = false;
+        }
     }
 }
 
-// Pushes the link from particle i to i + 1 clear of the obstacle at its
-// point nearest to it, sharing the push between its two particles as a lever
-// would (a pinned end does not move). A link that went in during this
+// Pushes the link from particle i to i + 1 clear of the obstacle (whose
+// bounds come near it) at its point nearest to it, sharing the push between
+// its two particles as a lever would (a pinned end does not move); whether
+// it moved the link. A link that went in during this
 // substep leaves the way it came: its nearest way out may be another face (a
 // belt drawn along the deck past a crate's bottom edge would be pushed down
 // under the crate, into the deck; one drawn across a thin rail, through it).
-void RopeChain::solveLink(size_t i, const RopeObstacle& obstacle) {
+bool RopeChain::solveLink(size_t i, const ObstacleDistance& shape) {
     const size_t last = positions_.size() - 1;
-    if ((i == 0 && obstacle.holdsStart) || (i + 1 == last && obstacle.holdsEnd)) return;
     const float clearance = radius + skin;
     Vec3& a = positions_[i];
     Vec3& b = positions_[i + 1];
-    const btVector3 lo = toBt(glm::min(a, b)) - btVector3(clearance, clearance, clearance);
-    const btVector3 hi = toBt(glm::max(a, b)) + btVector3(clearance, clearance, clearance);
-    if (!TestAabbAgainstAabb2(lo, hi, obstacle.aabbMin, obstacle.aabbMax)) return;
-    float da, db;
-    Vec3 normal;
-    if (!distanceToObstacle(obstacle, a, da, normal) || !distanceToObstacle(obstacle, b, db, normal)) return;
+    const float da = shape.distance(a), db = shape.distance(b);
     // No point of the link comes nearer than this (distances grow at most
     // as fast as one moves).
-    if ((da + db - glm::length(b - a)) * 0.5f >= clearance) return;
+    if ((da + db - glm::length(b - a)) * 0.5f >= clearance) return false;
+    // Nor where its least distance is well clear, beyond any rounding of the
+    // points the search tries: it would find nothing to push.
+    if (shape.leastDistance(a, b) >= double(clearance) + kSureClear) return false;
     float t, distance;
-    if (!nearestOnLink(obstacle, a, b, t, distance, normal) || distance >= clearance) return;
+    Vec3 normal;
+    if (!nearestOnLink(shape, a, b, t, distance, normal) || distance >= clearance) return false;
     const Vec3 q = lerp(a, b, t);
     Vec3 push = normal * (clearance - distance);
     if (distance < 0) {
         const Vec3 before = lerp(previous_[i], previous_[i + 1], t);
-        float d;
-        Vec3 n;
-        if (distanceToObstacle(obstacle, before, d, n) && d > 0) {
+        if (shape.distance(before) > 0) {
             Vec3 outside = before, inside = q;
             for (int k = 0; k < 10; ++k) {
                 const Vec3 middle = (outside + inside) * 0.5f;
-                if (distanceToObstacle(obstacle, middle, d, n) && d < 0) {
+                if (shape.distance(middle) < 0) {
                     inside = middle;
                 } else {
                     outside = middle;
                 }
             }
-            if (distanceToObstacle(obstacle, outside, d, n)) {
-                normal = n;
-                push = outside - q + n * (clearance - d);
-            }
+            float d;
+            Vec3 n;
+            shape.measure(outside, d, n);
+            normal = n;
+            push = outside - q + n * (clearance - d);
         }
     }
     const float wa = (i == 0 ? 0.0f : 1.0f) * (1 - t), wb = (i + 1 == last ? 0.0f : 1.0f) * t;
     const float share = wa * (1 - t) + wb * t;
-    if (share < 1e-6f) return;
+    if (share < 1e-6f) return false;
     Vec3 moveA = push * (wa / share), moveB = push * (wb / share);
     // Near a pinned end the lever is long: the free particle moves no
     // farther than any particle may in a substep.
@@ -577,6 +772,7 @@ void RopeChain::solveLink(size_t i, const RopeObstacle& obstacle) {
     pushed_[i + 1] += glm::length(moveB);
     if (wa > 0) contactNormal_[i] = normal;
     if (wb > 0) contactNormal_[i + 1] = normal;
+    return true;
 }
 
 // Once per substep, after the iterations: a particle pushed out of a surface

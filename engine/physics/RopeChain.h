@@ -36,6 +36,53 @@ struct RopeObstacle {
 // with the outward normal there. False for shapes the rope does not collide with.
 bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal);
 
+// An obstacle made ready for the many distance queries of a step: its
+// shape's measures and the inverse of its pose are taken once, not at every
+// query. The figures are exactly distanceToObstacle's.
+class ObstacleDistance {
+public:
+    explicit ObstacleDistance(const RopeObstacle& obstacle);
+    const RopeObstacle& obstacle() const { return *obstacle_; }
+    // Whether the rope collides with the shape at all (distanceToObstacle's answer).
+    bool collides() const { return type_ != Type::None; }
+    // As distanceToObstacle.
+    bool measure(const Vec3& point, float& distance, Vec3& normal) const;
+    // The distance alone, where the way out is not needed; the piece must collide.
+    float distance(const Vec3& point) const;
+    // How near, at the least, the straight piece from a to b comes to the
+    // shape: never more than any of its points does (worked out in double
+    // precision; often less where it passes a box's edge), and 0 or less
+    // where it may go in.
+    double leastDistance(const Vec3& a, const Vec3& b) const;
+    // Calls `visit` with the distance function of this kind of shape (a
+    // callable from a point to its distance), so that a search over many
+    // points chooses the shape's formula once (RopeChain.cpp has its definition).
+    template <class Visit>
+    void withDistance(Visit&& visit) const;
+
+private:
+    enum class Type { None, Sphere, Box, Capsule, Cylinder };
+    template <Type type, int up, bool withNormal>
+    float inShape(const btVector3& local, btVector3& normal) const;
+    // Calls f.template operator()<type, up>() for this shape's type (and a
+    // capsule's or a cylinder's axis).
+    template <class F>
+    decltype(auto) dispatch(F&& f) const;
+    template <bool withNormal>
+    float inShapeSpace(const btVector3& local, btVector3& normal) const;
+    // What btTransform::invXform does, with the transposed basis kept.
+    btVector3 toLocal(const Vec3& point) const {
+        return inverseBasis_ * (btVector3(point.x, point.y, point.z) - obstacle_->world.getOrigin());
+    }
+
+    const RopeObstacle* obstacle_;
+    Type type_ = Type::None;
+    btMatrix3x3 inverseBasis_;
+    btVector3 half_{0, 0, 0};  // a box's half extents, a cylinder's, with the margin
+    float radius_ = 0, halfHeight_ = 0;
+    int up_ = 1;
+};
+
 // The way a point that keeps `clearance` off every obstacle takes from `from`
 // towards `to`, within the plane through `from` square to `planeNormal` (by
 // default the upright plane through both): straight where nothing is in the
@@ -66,7 +113,8 @@ constexpr float kBeltLyingGap = 0.05f;
 // corner (a strap bent over the edge of a crate) with a point put in,
 // pushed clear of the obstacle, then merged like straightPieces, a merged
 // piece never coming closer to an obstacle than the rope's radius plus
-// kBeltPieceGap. So a frozen belt never starts inside what it holds.
+// kBeltPieceGap; where even the radius cannot be kept the belt has a gap.
+// So a frozen belt never starts inside what it holds or lies on.
 // A piece lying flat on what carries the rope (a strap left on the deck) is
 // left out: a load pushed over it would squash a real strap, never ride up
 // it as over a rigid step.
@@ -106,12 +154,14 @@ public:
     float friction = 0.3f;
 
 private:
-    void solveCollisions(std::span<const RopeObstacle> obstacles);
-    void solveLink(size_t i, const RopeObstacle& obstacle);
+    void solveCollisions();
+    bool solveLink(size_t i, const ObstacleDistance& obstacle);
     void applyFriction();
 
     std::vector<Vec3> positions_;
     std::vector<Vec3> previous_;
+    // This step's obstacles, made ready for the queries of its substeps.
+    std::vector<ObstacleDistance> obstacles_;
     // The obstacles near each link in this substep: indices into the
     // obstacles, link i's (from particle i to i + 1) from nearby_[nearbyStart_[i]] up to nearbyStart_[i + 1].
     std::vector<size_t> nearby_;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,27 @@ TEST_F(LevelCheckerTest, GoldenTableHoldsTheOutcomesWithoutTimesAndCatchesAChang
     EXPECT_EQ(diff.find("truck:1"), std::string::npos) << diff;
     EXPECT_EQ(diff.find("car:1"), std::string::npos) << diff;
     EXPECT_NE(diff.find("\n+checked 3 levels"), std::string::npos) << diff;
+}
+
+// The table without the seconds each level took, which vary from run to run.
+std::string withoutSeconds(const std::string& table) {
+    static const std::regex seconds(R"( +[0-9]+\.[0-9]\n|; [0-9.]+ s on [0-9]+ cores)");
+    return std::regex_replace(table, seconds, "\n");
+}
+
+// Plays that begin alike (the solution, the plays that leave out its later
+// belt, the take-out) take their first steps once and go on from copies;
+// with a trace each play is played whole, from loading the level: both end alike.
+TEST_F(LevelCheckerTest, PlaysSharingTheirFirstStepsEndAsEachPlayedWhole) {
+    writeList({"CarOut04"}, {"CarIn01"});
+    check({{false, 1}});
+    const std::string shared = table;
+    const TempFolder traces;
+    testing::internal::CaptureStdout();
+    cinch::runLevelChecker({{false, 1}}, {}, (traces.path() / "trace.jsonl").string());
+    const std::string whole = testing::internal::GetCapturedStdout();
+    EXPECT_NE(shared.find("truck:1   CarOut04    2/2"), std::string::npos) << shared;
+    EXPECT_EQ(withoutSeconds(shared), withoutSeconds(whole));
 }
 
 TEST_F(LevelCheckerTest, AMissingGoldenTableFailsTheCheck) {

@@ -107,6 +107,23 @@ TEST(BeltPiecesGapTest, NoPieceLiesInsideWhatItCouldNotClear) {
     EXPECT_EQ(pieces.back().second, points.back());
 }
 
+// Particles pressed 1.3 cm into the floor beside a crate (closer to it than
+// the rope's radius, though the centre line stays out): a frozen belt never
+// overlaps what it lies on, so there is a gap there too, not a capsule that
+// would start inside the floor and kick what stands on it at Go.
+TEST(BeltPiecesGapTest, NoPieceOverlapsWhatItLiesOn) {
+    const CrateOnFloor scene(0.3f);
+    const std::vector<engine::RopeObstacle>& obstacles = scene.obstacles;
+    const std::vector<Vec3> points{{0.5f, 0.14f, -0.6f}, {0.5f, 0.14f, -0.4f}, {0.5f, 0.112f, -0.2f},
+                                   {0.5f, 0.112f, 0},    {0.5f, 0.112f, 0.2f}, {0.5f, 0.14f, 0.4f},
+                                   {0.5f, 0.14f, 0.6f}};
+    const auto pieces = engine::beltPieces(points, 0.025f, 0.015f, obstacles);
+    ASSERT_FALSE(pieces.empty());
+    for (const engine::RopeObstacle& o : obstacles) EXPECT_GE(clearance(pieces, o), 0.025f - 1e-4f);
+    EXPECT_EQ(pieces.front().first, points.front()) << "the belt is there where it is clear";
+    EXPECT_EQ(pieces.back().second, points.back());
+}
+
 // A strap over a crate whose two ends lie 0.5 m along the floor: where the
 // floor is what carries the strap (the truck's deck), the pieces flat on it
 // are left out, since a crate sliding over them at the start would ride up

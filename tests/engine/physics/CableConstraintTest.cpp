@@ -25,8 +25,9 @@ class CableWorld {
 public:
     // The belt runs from `start` over the body's centre to `end`; the body
     // starts at `bodyAt` with the cable's rest length taken at `restAt`.
+    // `contact`: the held point in the body's own space.
     CableWorld(const btVector3& start, const btVector3& end, const btVector3& restAt, const btVector3& bodyAt,
-               const btVector3& gravity = btVector3(0, 0, 0))
+               const btVector3& gravity = btVector3(0, 0, 0), const btVector3& contact = btVector3(0, 0, 0))
         : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
         world_.setGravity(gravity);
         frame_ = makeBody(0, btVector3(0, 0, 0), nothing_);
@@ -34,8 +35,7 @@ public:
         frame_->setActivationState(DISABLE_DEACTIVATION);
         body_ = makeBody(1, restAt, sphere_);
         body_->setActivationState(DISABLE_DEACTIVATION);
-        cable_ = std::make_unique<engine::CableConstraint>(*body_, btVector3(0, 0, 0), *body_, btVector3(0, 0, 0),
-                                                           *frame_, start, end);
+        cable_ = std::make_unique<engine::CableConstraint>(*body_, contact, *body_, contact, *frame_, start, end);
         world_.addConstraint(cable_.get(), true);
         moveBody(bodyAt);
     }
@@ -159,18 +159,57 @@ TEST(CableConstraintTest, ATautCablePullsAlongItsSpansAndStopsBothGrowing) {
     EXPECT_LT(world.cable().stretch(), 0.005f);
 }
 
+// What holds is what is seen: the rope stays where it froze, with the
+// vehicle. A held point dragged half a metre off it is still pulled back; one
+// a metre and more away (a piece thrown clear of its strap) has come out of
+// the belt, and no cable no one can see holds it there.
+TEST(CableConstraintTest, APointThatCameOutOfTheBeltIsLetGo) {
+    const struct {
+        btScalar away;  // m, from where the rope holds it, both spans stretched
+        bool held;
+    } cases[] = {{0.5f, true}, {1.2f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away);
+        const btVector3 rest(0, 0, 0);
+        CableWorld world(kStart, kEnd, rest, rest - pullDirection(rest) * c.away);
+        world.step();
+        EXPECT_EQ(world.body().getLinearVelocity().length() > 1, c.held) << "pulled back towards the rope";
+        EXPECT_EQ(world.cable().released(), !c.held);
+    }
+}
+
+// A body turned about the point its belt holds (a crate tipped over the
+// rail on a strap round its foot) until its centre is more than a metre
+// from where it was: it has come out of the belt too.
+TEST(CableConstraintTest, ABodyTurnedFarAboutItsHeldPointIsLetGo) {
+    const btVector3 contact(0, -0.8f, 0);  // the held point, 0.8 m below the centre
+    CableWorld world(kStart, kEnd, -contact, -contact, btVector3(0, 0, 0), contact);
+    // Turned about the held point by 60 (centre 0.8 m away) and by 90 degrees (1.13 m).
+    for (const auto& [degrees, held] : {std::pair{60.0f, true}, std::pair{90.0f, false}}) {
+        SCOPED_TRACE(degrees);
+        const btQuaternion turn(btVector3(0, 0, 1), btRadians(degrees));
+        btTransform pose(turn, quatRotate(turn, -contact));
+        world.body().setWorldTransform(pose);
+        world.body().getMotionState()->setWorldTransform(pose);
+        world.step();
+        EXPECT_EQ(world.cable().released(), !held);
+    }
+}
+
 // The vehicle moves off sideways while the body is still: the taut cable
 // drags the body along at once (swinging it like a pendulum whose pivots
-// move), its spans kept at their length.
+// move), its spans kept at their length, while the body is within a metre
+// of where the rope holds it (farther, it has come out of the belt).
 TEST(CableConstraintTest, AMovingFrameDragsTheBodyOnATautCable) {
     const btVector3 at(0, 0, 0), frameVelocity(0, 0, 3);
     CableWorld world(kStart, kEnd, at, at);
-    for (int i = 1; i <= 100; ++i) {  // half a second
+    for (int i = 1; i <= 60; ++i) {  // 0.3 s: it lags 0.86 m behind the rope
         world.moveFrame(frameVelocity * (kSubstep * btScalar(i)));
         world.step();
         ASSERT_LT(world.cable().stretch(), 0.005f) << "substep " << i;
     }
-    EXPECT_GT(world.body().getCenterOfMassPosition().z(), 0.3f) << "the body came along";
+    EXPECT_GT(world.body().getCenterOfMassPosition().z(), 0.15f) << "the body came along";
+    EXPECT_FALSE(world.cable().released());
 }
 
 // Under gravity the body hangs in the taut cable where both spans keep their

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -221,6 +224,63 @@ TEST_F(RopeTest, ABeltsColliderStandsAloneMeetsNothingUntilFrozenAndThenKeepsCle
         }
     }
 }
+
+// A belt holds a piece only where its rope is seen to hold it. A strap left
+// lying on the deck that carries it, round the foot of a crate, touches the
+// crate but holds nothing (the crate would slide over it), nor does the
+// span that rises from the deck to the buckle beyond it; the same strap
+// over the crate's top holds it.
+struct BeltLay {
+    const char* name;
+    std::vector<Vec3> corners;  // the rope's centre line, anchor first
+    bool held;
+    friend void PrintTo(const BeltLay& lay, std::ostream* os) { *os << lay.name; }
+};
+
+class BeltLayTest : public RopeTest, public ::testing::WithParamInterface<BeltLay> {};
+
+TEST_P(BeltLayTest, ABeltHoldsACrateOnlyWhereItsRopeIsOffTheDeck) {
+    const BeltLay& lay = GetParam();
+    body(solverObject, 1000, true);  // the truck the strap is fixed to
+    box("Deck", {0, 0.1f, 0}, {6, 0.2f, 6}, solverObject->transform());
+    engine::Rigidbody* crate = body(box("Crate", {0, 0.5f, 0}, {0.6f, 0.6f, 0.6f}), 20);
+    // The centre line through the corners, 21 points evenly along it.
+    std::vector<float> at{0};
+    for (size_t i = 1; i < lay.corners.size(); ++i) at.push_back(at.back() + glm::length(lay.corners[i] - lay.corners[i - 1]));
+    std::vector<Vec3> line;
+    for (int k = 0; k <= 20; ++k) {
+        const float s = at.back() * float(k) / 20;
+        size_t i = 1;
+        while (i + 1 < at.size() && at[i] < s) ++i;
+        line.push_back(glm::mix(lay.corners[i - 1], lay.corners[i], (s - at[i - 1]) / (at[i] - at[i - 1])));
+    }
+    anchor->transform()->setPosition(line.front());
+    end->transform()->setPosition(line.back());
+    rope->length = at.back();
+    auto* collider = rope->gameObject()->addComponent<engine::MeshCollider>();
+    collider->convex = true;
+    steps(1);
+    rope->restoreShape(line);
+    solver->setEnabled(false);
+    steps(1);
+    EXPECT_EQ(engine::PhysicsWorld::get().heldByBelt(*crate), lay.held);
+}
+
+// Deck top at 0.2; the crate from -0.3 to 0.3 across, 0.6 high. On the deck
+// the rope's centre lies 4 cm above it and 5 cm off the crate.
+INSTANTIATE_TEST_SUITE_P(
+    Lays, BeltLayTest,
+    ::testing::Values(
+        BeltLay{"FlatRoundItsFootThenUpToItsBuckle",
+                {{0.45f, 0.24f, -0.35f}, {-0.35f, 0.24f, -0.35f}, {-0.35f, 0.24f, 0.45f}, {-0.35f, 0.6f, 0.6f}},
+                false},
+        // Where a strap rises off the deck it is still too low for a solid
+        // piece of the frozen belt, and holds nothing either.
+        BeltLay{"ALittleOffTheDeckRoundItsFoot",
+                {{0.45f, 0.265f, -0.35f}, {-0.35f, 0.265f, -0.35f}, {-0.35f, 0.265f, 0.45f}, {-0.35f, 0.6f, 0.6f}},
+                false},
+        BeltLay{"OverItsTop", {{0.45f, 0.24f, 0}, {0.35f, 0.85f, 0}, {-0.35f, 0.85f, 0}, {-0.45f, 0.24f, 0}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The car drives off in the same frame its belts freeze: its transform has
 // moved before the step, the bodies in the physics world not yet. The belt is
