@@ -108,10 +108,16 @@ constexpr Style kStyles[] = {Style::Lifted, Style::Straight, Style::Looped, Styl
 constexpr const char* kStyleNames[] = {"lifted", "straight", "looped", "wrong-first"};
 constexpr double kGoAfterDrop[] = {0.5, 2.0};
 constexpr size_t kStylePlays = std::size(kStyles) * std::size(kGoAfterDrop);
+// A solution belt left out is tried in every style with Go at the first
+// moment only: a laid belt lies the same whenever Go is pressed (the
+// solution's own style plays show it), and this keeps the check's time.
+constexpr size_t kMissingStylePlays = std::size(kStyles);
 
+std::string stylePlayName(size_t style, double goAfterDrop) {
+    return formatted("%s, Go at %.1f s", kStyleNames[style], goAfterDrop);
+}
 std::string stylePlayName(size_t play) {
-    return formatted("%s, Go at %.1f s", kStyleNames[play / std::size(kGoAfterDrop)],
-                     kGoAfterDrop[play % std::size(kGoAfterDrop)]);
+    return stylePlayName(play / std::size(kGoAfterDrop), kGoAfterDrop[play % std::size(kGoAfterDrop)]);
 }
 
 // Why a play that must win does not pass, by its first failure: E it could
@@ -131,6 +137,9 @@ struct LevelReport {
     int belts = 0;
     RunResult solution, none;
     std::vector<RunResult> missing;  // one per solution plug, in solution order
+    // Each solution plug left out with the others laid in each style: per
+    // plug in solution order, kMissingStylePlays each.
+    std::vector<RunResult> missingStyles;
     RunResult careless;  // careless input first, then the solution
     std::vector<RunResult> styles;  // kStylePlays: per style, Go at each moment
     RunResult other;  // each solution belt in some other free buckle
@@ -179,8 +188,18 @@ struct LevelReport {
                none.findings.onGround.empty() || !careless.problem.empty();
     }
     bool lostAfterCarelessInput() const { return careless.problem.empty() && !careless.won; }
+    // Whether the level is won with solution plug `plug` left out, in any way of laying the rest.
+    // (checkLevel sizes `missingStyles` with `missing`.)
+    bool wonWithout(size_t plug) const {
+        const auto styled = missingStyles.begin() + long(plug * kMissingStylePlays);
+        return missing[plug].won ||
+               std::any_of(styled, styled + long(kMissingStylePlays), [](const RunResult& r) { return r.won; });
+    }
     bool stillWonWithoutABelt() const {
-        return std::any_of(missing.begin(), missing.end(), [](const RunResult& r) { return r.won; });
+        for (size_t i = 0; i < missing.size(); ++i) {
+            if (wonWithout(i)) return true;
+        }
+        return false;
     }
     size_t offPlace() const { return solution.won ? solution.findings.offPlace.size() : 0; }
     int glitches() const {
@@ -201,12 +220,15 @@ struct LevelReport {
     json toJson() const {
         json m = json::array();
         for (const RunResult& r : missing) m.push_back(runResultToJson(r));
+        json ms = json::array();
+        for (const RunResult& r : missingStyles) ms.push_back(runResultToJson(r));
         json st = json::array();
         for (const RunResult& r : styles) st.push_back(runResultToJson(r));
         return {{"belts", belts},
                 {"solution", runResultToJson(solution)},
                 {"none", runResultToJson(none)},
                 {"missing", m},
+                {"missingStyles", ms},
                 {"careless", runResultToJson(careless)},
                 {"styles", st},
                 {"other", runResultToJson(other)},
@@ -221,6 +243,7 @@ struct LevelReport {
         r.solution = runResultFromJson(j.at("solution"));
         r.none = runResultFromJson(j.at("none"));
         for (const json& m : j.at("missing")) r.missing.push_back(runResultFromJson(m));
+        for (const json& m : j.at("missingStyles")) r.missingStyles.push_back(runResultFromJson(m));
         r.careless = runResultFromJson(j.at("careless"));
         for (const json& st : j.at("styles")) r.styles.push_back(runResultFromJson(st));
         r.other = runResultFromJson(j.at("other"));
@@ -314,11 +337,11 @@ struct Play {
 // The plays of one level, each judged by its trace: the level loaded and
 // settled, a play's steps, Go. Plays that begin as others did start from a
 // copy of the level as those left it (inCopy): the level is loaded and
-// settled once, and plays that begin with the same steps (the solution and
-// the plays that leave out one of its later belts; Go at two moments after
-// the same drags) take them once. Unless the trace is written: it names
-// every step by its play, so then each play is played whole, and so it is
-// from where no copy can be made.
+// settled once, and plays that begin with the same steps (the solution, or
+// the solution in a style, and the plays that leave out one of its later
+// belts; Go at two moments after the same drags) take them once. Unless the
+// trace is written: it names every step by its play, so then each play is
+// played whole, and so it is from where no copy can be made.
 class LevelPlays {
 public:
     LevelPlays(const LevelCase& level, RunTrace& trace, LevelReport& report, bool copies)
@@ -478,31 +501,25 @@ bool plugElsewhere(LevelRun& run, const Plug& plug) {
     return false;
 }
 
-// The solution laid in a style; each belt by itself, in solution order.
-bool layInStyle(LevelRun& run, const std::vector<Plug>& solution, Style style, std::string& problem) {
-    for (const Plug& p : solution) {
-        switch (style) {
-            case Style::Lifted:
-                if (!run.plug(p, problem, LevelRun::Drag::High)) return false;
-                break;
-            case Style::Straight:
-                if (!run.plug(p, problem, LevelRun::Drag::Straight)) return false;
-                break;
-            case Style::Looped:
-                if (!run.plug(p, problem, LevelRun::Drag::Looped)) return false;
-                break;
-            case Style::WrongFirst: {
-                // Into the nearest other free buckle, else onto one in use (which refuses it).
-                const std::vector<LevelRun::Buckle> others = otherBuckles(run, p);
-                if (!plugElsewhere(run, p) && !others.empty() && !run.dropOnUsed(p.belt, others.front().path, problem)) {
-                    return false;
-                }
-                if (!run.plug(p, problem, LevelRun::Drag::High)) return false;
-                break;
+// One belt of the solution laid in a style.
+bool layInStyle(LevelRun& run, const Plug& p, Style style, std::string& problem) {
+    switch (style) {
+        case Style::Lifted:
+            return run.plug(p, problem, LevelRun::Drag::High);
+        case Style::Straight:
+            return run.plug(p, problem, LevelRun::Drag::Straight);
+        case Style::Looped:
+            return run.plug(p, problem, LevelRun::Drag::Looped);
+        case Style::WrongFirst: {
+            // Into the nearest other free buckle, else onto one in use (which refuses it).
+            const std::vector<LevelRun::Buckle> others = otherBuckles(run, p);
+            if (!plugElsewhere(run, p) && !others.empty() && !run.dropOnUsed(p.belt, others.front().path, problem)) {
+                return false;
             }
+            return run.plug(p, problem, LevelRun::Drag::High);
         }
     }
-    return true;
+    return false;
 }
 
 LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
@@ -512,17 +529,32 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
         report.error = level.error;
         return report;
     }
-    // The solution's belts one by one, each a step of its own: the plays
-    // that leave one out share the steps before it with the solution.
-    const auto plugSteps = [&](std::optional<size_t> skip) {
+    // The solution's belts one by one (but the one at `skip`), each laid by
+    // `lay` in a step of its own named by `how`: the plays that leave one out
+    // share the steps before it with the plays that lay them all, in the
+    // checker's own drag or in a style.
+    using Lay = std::function<bool(LevelRun&, const Plug&, std::string&)>;
+    const auto beltSteps = [&](const std::string& how, const Lay& lay, std::optional<size_t> skip) {
         std::vector<Step> steps;
         for (size_t i = 0; i < level.solution.size(); ++i) {
             if (i == skip) continue;
             const Plug& p = level.solution[i];
-            steps.push_back({"plug " + p.belt + " into " + p.buckle,
-                             [&p](LevelRun& run, std::string& problem) { return run.plug(p, problem); }});
+            steps.push_back({how + " " + p.belt + " into " + p.buckle,
+                             [&p, lay](LevelRun& run, std::string& problem) { return lay(run, p, problem); }});
         }
         return steps;
+    };
+    const auto plugSteps = [&](std::optional<size_t> skip) {
+        return beltSteps(
+            "plug", [](LevelRun& run, const Plug& p, std::string& problem) { return run.plug(p, problem); }, skip);
+    };
+    const auto styleSteps = [&](size_t style, std::optional<size_t> skip) {
+        return beltSteps(
+            kStyleNames[style],
+            [style](LevelRun& run, const Plug& p, std::string& problem) {
+                return layInStyle(run, p, kStyles[style], problem);
+            },
+            skip);
     };
     const auto only = [](std::string name, std::function<bool(LevelRun&, std::string&)> run) {
         return std::vector<Step>{{std::move(name), std::move(run)}};
@@ -531,9 +563,16 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
     list.push_back({"solution", plugSteps(std::nullopt), [](LevelReport& r) -> RunResult& { return r.solution; }});
     list.push_back({"none", {}, [](LevelReport& r) -> RunResult& { return r.none; }});
     report.missing.resize(level.solution.size());
+    report.missingStyles.resize(level.solution.size() * kMissingStylePlays);
     for (size_t skip = 0; skip < level.solution.size(); ++skip) {
-        list.push_back({"without " + level.solution[skip].belt, plugSteps(skip),
-                        [skip](LevelReport& r) -> RunResult& { return r.missing[skip]; }});
+        const std::string without = "without " + level.solution[skip].belt;
+        list.push_back({without, plugSteps(skip), [skip](LevelReport& r) -> RunResult& { return r.missing[skip]; }});
+        // Every belt is needed however the others are laid.
+        for (size_t style = 0; style < std::size(kStyles); ++style) {
+            const size_t i = skip * kMissingStylePlays + style;
+            list.push_back({without + ", " + stylePlayName(style, kGoAfterDrop[0]), styleSteps(style, skip),
+                            [i](LevelReport& r) -> RunResult& { return r.missingStyles[i]; }, kGoAfterDrop[0]});
+        }
     }
     list.push_back({"careless", only("careless", [&](LevelRun& run, std::string& problem) {
                         return carelessInput(run, level.solution, problem);
@@ -541,13 +580,10 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
                     [](LevelReport& r) -> RunResult& { return r.careless; }});
     report.styles.resize(kStylePlays);
     for (size_t style = 0; style < std::size(kStyles); ++style) {
-        const std::vector<Step> laid = only(kStyleNames[style], [&, style](LevelRun& run, std::string& problem) {
-            return layInStyle(run, level.solution, kStyles[style], problem);
-        });
         for (size_t t = 0; t < std::size(kGoAfterDrop); ++t) {
             const size_t i = style * std::size(kGoAfterDrop) + t;
-            list.push_back({stylePlayName(i), laid, [i](LevelReport& r) -> RunResult& { return r.styles[i]; },
-                            kGoAfterDrop[t]});
+            list.push_back({stylePlayName(i), styleSteps(style, std::nullopt),
+                            [i](LevelReport& r) -> RunResult& { return r.styles[i]; }, kGoAfterDrop[t]});
         }
     }
     // Every plugged end can be taken out again: pressed and dragged off, it
@@ -605,9 +641,10 @@ std::string describe(const RunResult& r) {
 std::string missingColumn(const LevelReport& r) {
     if (r.missing.empty()) return "-";
     std::string text;
-    for (const RunResult& m : r.missing) {
+    for (size_t i = 0; i < r.missing.size(); ++i) {
+        const RunResult& m = r.missing[i];
         if (!text.empty()) text += ",";
-        text += !m.problem.empty() ? "ERROR" : m.won ? "WON" : m.lost ? "lost" : "unfinished";
+        text += !m.problem.empty() ? "ERROR" : r.wonWithout(i) ? "WON" : m.lost ? "lost" : "unfinished";
     }
     return text;
 }
@@ -669,10 +706,21 @@ std::string rowNotes(const LevelCase& c, const LevelReport& r) {
     note("none", r.none);
     if (r.none.won) text += "       none: won with no belt buckled\n";
     if (r.none.lost && r.none.findings.onGround.empty()) text += "       none: lost with nothing on the ground\n";
+    // A win without a belt, with the pieces it let slide farther than a strapped one may.
+    auto stillWon = [&](const std::string& what, const RunResult& run) {
+        note(what, run);
+        if (!run.won) return;
+        std::string off;
+        for (const std::string& piece : run.findings.displaced) off += (off.empty() ? "; off place " : ", ") + piece;
+        text += formatted("       %s: still won%s\n", what.c_str(), off.c_str());
+    };
     for (size_t i = 0; i < r.missing.size(); ++i) {
         const std::string what = "without " + c.solution[i].belt;
-        note(what, r.missing[i]);
-        if (r.missing[i].won) text += formatted("       %s: still won\n", what.c_str());
+        stillWon(what, r.missing[i]);
+        for (size_t style = 0; style < kMissingStylePlays; ++style) {
+            stillWon(what + ", " + stylePlayName(style, kGoAfterDrop[0]),
+                     r.missingStyles[i * kMissingStylePlays + style]);
+        }
     }
     note("careless", r.careless);
     if (r.lostAfterCarelessInput()) {

@@ -7,7 +7,7 @@
 // moves nothing before Go, and reports where a level is still won with one
 // solution belt left out. It also lays the solution in four drag styles
 // (lifted, straight, looped, wrong buckle first), each with Go at two
-// moments, and with the belts in other buckles, and reports what fails
+// moments (and with each solution belt left out in each style), and with the belts in other buckles, and reports what fails
 // there (lost, launched, a rope inside a body at Go, a piece off its
 // place): reported, not broken. Each play is judged by its trace
 // (app/RunTrace). Levels run in child processes spread over every core; the

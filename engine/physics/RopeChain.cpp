@@ -687,6 +687,10 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
             solveCollisions();
         }
         applyFriction();
+        // Friction puts a gripping particle back where it was along the
+        // surface, and with it maybe a link back across a corner it was
+        // pushed off: the obstacles have the last word.
+        solveCollisions();
     }
 }
 
@@ -694,35 +698,43 @@ void RopeChain::solveCollisions() {
     const size_t last = positions_.size() - 1;
     const float clearance = radius + skin;
     const btVector3 room(clearance, clearance, clearance);
-    for (size_t i = 0; i < last; ++i) {
+    // From the anchor's end to the free end, and the first link once more
+    // last of all: a neighbour's push may have drawn it back into what holds the anchor.
+    for (size_t n = 0; n <= last; ++n) {
+        const size_t i = n % last;
         // The link's bounds, worked out again only after a push moved it.
         btVector3 lo, hi;
         bool bounded = false;
         for (size_t k = nearbyStart_[i]; k < nearbyStart_[i + 1]; ++k) {
             const ObstacleDistance& shape = obstacles_[nearby_[k]];
             const RopeObstacle& obstacle = shape.obstacle();
-            if ((i == 0 && obstacle.holdsStart) || (i + 1 == last && obstacle.holdsEnd)) continue;
+            const bool heldEnd = (i == 0 && obstacle.holdsStart) || (i + 1 == last && obstacle.holdsEnd);
+            if (n == last && !heldEnd) continue;
             if (!bounded) {
                 lo = toBt(glm::min(positions_[i], positions_[i + 1])) - room;
                 hi = toBt(glm::max(positions_[i], positions_[i + 1])) + room;
                 bounded = true;
             }
             if (!TestAabbAgainstAabb2(lo, hi, obstacle.aabbMin, obstacle.aabbMax) || !shape.collides()) continue;
-            if (solveLink(i, shape)) bounded = false;
+            // The link to a pinned end on the piece that holds it (a hook on
+            // the face of a ratchet's rail) may lie along that piece, but goes
+            // no deeper into it than the end itself: it leaves round the
+            // rail's edge, never through it.
+            const float keep = heldEnd ? std::min(shape.distance(positions_[i == 0 ? 0 : last]), 0.0f) : clearance;
+            if (solveLink(i, shape, keep)) bounded = false;
         }
     }
 }
 
-// Pushes the link from particle i to i + 1 clear of the obstacle (whose
-// bounds come near it) at its point nearest to it, sharing the push between
-// its two particles as a lever would (a pinned end does not move); whether
-// it moved the link. A link that went in during this
+// Pushes the link from particle i to i + 1 to `clearance` off the obstacle
+// (whose bounds come near it) at its point nearest to it, sharing the push
+// between its two particles as a lever would (a pinned end does not move);
+// whether it moved the link. A link that went in during this
 // substep leaves the way it came: its nearest way out may be another face (a
 // belt drawn along the deck past a crate's bottom edge would be pushed down
 // under the crate, into the deck; one drawn across a thin rail, through it).
-bool RopeChain::solveLink(size_t i, const ObstacleDistance& shape) {
+bool RopeChain::solveLink(size_t i, const ObstacleDistance& shape, float clearance) {
     const size_t last = positions_.size() - 1;
-    const float clearance = radius + skin;
     Vec3& a = positions_[i];
     Vec3& b = positions_[i + 1];
     const float da = shape.distance(a), db = shape.distance(b);

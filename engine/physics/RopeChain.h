@@ -24,8 +24,9 @@ struct RopeObstacle {
     btTransform world;
     btVector3 aabbMin, aabbMax;
     // The piece holds the rope's first or last point (the anchor mount, the
-    // rail a ratchet is bolted to): the link to that pinned point may touch
-    // it, the rest of the rope keeps clear of it.
+    // rail a ratchet is bolted to): the link to that pinned point may lie
+    // along it, no deeper into it than that point, the rest of the rope
+    // keeps clear of it.
     bool holdsStart = false, holdsEnd = false;
     // The piece belongs to the body that carries the rope (the deck of the
     // truck the strap is fixed to): what lies flat on it holds nothing.
@@ -155,7 +156,7 @@ public:
 
 private:
     void solveCollisions();
-    bool solveLink(size_t i, const ObstacleDistance& obstacle);
+    bool solveLink(size_t i, const ObstacleDistance& obstacle, float clearance);
     void applyFriction();
 
     std::vector<Vec3> positions_;

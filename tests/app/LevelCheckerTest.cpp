@@ -80,6 +80,27 @@ TEST_F(LevelCheckerTest, MissingSolutionsAndHiddenBeltEndsAreReported) {
     EXPECT_TRUE(printed("checked 2 levels: 2 broken")) << table;
 }
 
+// A second strap over the same crate is never needed, however the first is
+// laid: each is left out in the checker's own drag and in every drag style.
+TEST_F(LevelCheckerTest, ABeltThatIsNotNeededIsReportedInEveryDragStyle) {
+    write("Prefabs/Level/TwoStraps.json", truckLevel("TwoStraps", R"(
+        {"template": "Prefabs/Parts/Crate", "name": "Crate1", "position": [0, 2.505, -1.45]},
+        {"template": "Prefabs/Parts/Strap", "name": "Strap2", "position": [0.3, 2.06, -2.02],
+         "overrides": {"Hook": {"position": [0, 1.07, 0.37]}}},
+        {"template": "Prefabs/Parts/Ratchet", "name": "Ratchet2", "position": [1.1, 2.1, 0.0], "rotation": [0, 180, 0]},)"));
+    write("Prefabs/Level/TwoStraps.solution.json", R"({"solution": [
+        {"belt": "Flatbed/Strap1/Hook", "buckle": "Flatbed/Ratchet1"},
+        {"belt": "Flatbed/Strap2/Hook", "buckle": "Flatbed/Ratchet2"}]})");
+    writeList({"TwoStraps"}, {"CarIn01"});
+    EXPECT_EQ(check({{false, 1}}), 0) << "reported, not broken\n" << table;
+    EXPECT_TRUE(printed(" WON,WON ")) << table;
+    for (const char* style : {"lifted", "straight", "looped", "wrong-first"}) {
+        const std::string note = std::string("without Flatbed/Strap1/Hook, ") + style + ", Go at 0.5 s: still won";
+        EXPECT_TRUE(printed(note)) << note << "\n" << table;
+    }
+    EXPECT_TRUE(printed("checked 1 levels: 0 broken, 1 still won with a solution belt missing")) << table;
+}
+
 // A level its list does not have is a mistake in the flags: nothing is
 // played, and the exit code says so.
 TEST_F(LevelCheckerTest, LevelsOutsideTheirListAreRefusedBeforeAnyIsPlayed) {

@@ -41,6 +41,9 @@ public:
         list_.push_back(o);
     }
     const std::vector<RopeObstacle>& list() const { return list_; }
+    // The last box holds the chain's first or last point, as a rail holds a ratchet's hook.
+    void holdsStart() { list_.back().holdsStart = true; }
+    void holdsEnd() { list_.back().holdsEnd = true; }
 
 private:
     std::vector<std::unique_ptr<btBoxShape>> shapes_;
@@ -166,6 +169,75 @@ TEST(RopeChainTest, AParticleAmongManyNearbyObstaclesPassesThroughNoneOfThem) {
         const Vec3& p = chain.positions()[i];
         EXPECT_GT(p.y, top + chain.radius) << "particle " << i << " at x = " << p.x << " sank into the deck";
         EXPECT_LT(p.y, 0.31f) << "particle " << i;
+    }
+}
+
+// How deep the chain's centre line, its links sampled every 5 mm, lies inside any obstacle at most.
+float deepestInside(const RopeChain& chain, const std::vector<RopeObstacle>& obstacles) {
+    float deepest = 0;
+    const std::vector<Vec3>& p = chain.positions();
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        const int samples = int(std::ceil(glm::length(p[i + 1] - p[i]) / 0.005f));
+        for (int k = 0; k <= samples; ++k) {
+            for (const RopeObstacle& o : obstacles) {
+                float distance;
+                Vec3 normal;
+                if (engine::distanceToObstacle(o, glm::mix(p[i], p[i + 1], float(k) / float(samples)), distance, normal)) {
+                    deepest = std::max(deepest, -distance);
+                }
+            }
+        }
+    }
+    return deepest;
+}
+
+// A strap's hook in a ratchet on the outside of a deck rail, 2 cm below the
+// rail's top, and its rope drawn in over the rail to a point above the deck.
+// The rail holds the hook, so the link to it may lie along the rail's face,
+// but it leaves round the rail's top edge, never through it; the same with
+// the pinned end at the chain's start.
+class RopeChainHeldEndTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RopeChainHeldEndTest, TheLinkToAPinnedEndLeavesThePieceHoldingItRoundItsEdge) {
+    const bool hookFirst = GetParam();
+    Obstacles obstacles;
+    obstacles.box({0, 1.85f, 0}, {1.1f, 0.15f, 1});        // the deck, top at 2.0
+    obstacles.box({-1.05f, 2.06f, 0}, {0.05f, 0.06f, 1});  // the rail, x -1.1 to -1.0, top at 2.12
+    hookFirst ? obstacles.holdsStart() : obstacles.holdsEnd();
+    const Vec3 hook(-1.1f, 2.1f, 0), over(0, 2.35f, 0);
+    RopeChain chain;
+    hookFirst ? chain.lay(hook, over, 24, 1.15f) : chain.lay(over, hook, 24, 1.15f);
+    hold(chain, 150, kGravity, obstacles.list());
+    EXPECT_LT(deepestInside(chain, obstacles.list()), 0.002f);
+    const Vec3 held = hookFirst ? chain.positions().front() : chain.positions().back();
+    EXPECT_EQ(held, hook) << "the hook stays where it is pinned";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RopeChainHeldEndTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "HookFirst" : "HookLast"; });
+
+// Out-car 18's strap 2 as it lay plugged, in its crate's frame: its slack
+// caught by friction in a bunch at the anchor on the deck, the rest drawn up
+// the crate's back, over its top and past its front edge down to the hook,
+// two links stretched to four times their length. Friction holding the
+// particles either side of that edge where they were must not leave the
+// link between them cutting through the crate.
+TEST(RopeChainTest, AStrapDrawnTautOverAnEdgeKeepsOutOfTheCrateWhereFrictionHoldsIt) {
+    Obstacles obstacles;
+    obstacles.box({0, 0, 0}, {0.45f, 0.45f, 0.8f});  // the crate
+    obstacles.box({0, -0.55f, 0}, {1.2f, 0.1f, 3});  // the deck it stands on
+    std::vector<Vec3> lying{{0, -0.39f, -0.87f}};
+    for (int i = 0; i < 5; ++i) lying.push_back({i % 2 ? 0.04f : -0.04f, -0.41f, -0.845f});
+    for (int i = 0; i < 6; ++i) lying.push_back({0, -0.39f + 0.147f * float(i), -0.86f});
+    lying.push_back({0, 0.424f, -0.85f});
+    for (int i = 0; i < 9; ++i) lying.push_back({0, 0.503f + 0.0143f * float(i), -0.664f + 0.151f * float(i)});
+    lying.insert(lying.end(), {{0, 0.147f, 0.84f}, {0.58f, -0.177f, 1.084f}, {0.58f, -0.35f, 1.15f}});
+    RopeChain chain;
+    chain.lay(lying.front(), lying.back(), int(lying.size()) - 1, 24 * 0.148f);
+    placeAtRest(chain, lying);
+    for (int second = 0; second < 2; ++second) {
+        hold(chain, 50, kGravity, obstacles.list());
+        EXPECT_LT(deepestInside(chain, obstacles.list()), 0.01f) << "after " << second + 1 << " s";
     }
 }
 
