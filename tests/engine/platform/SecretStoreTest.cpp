@@ -11,16 +11,11 @@
 #include "TempDataFolder.h"
 #include "engine/platform/SecretService.h"
 #include "engine/platform/Storage.h"
+#include "tests/support/FileMode.h"
 
 namespace {
 
 using engine::SecretStore;
-
-mode_t modeOf(const std::string& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
 
 struct BusCase {
     const char* name;
