@@ -68,7 +68,10 @@ std::vector<std::string> arguments(Mode mode, const std::string& data) {
         case Mode::Soak:
             return {CINCH_BINARY, "--soak", "1000", "--data-dir", data};
         case Mode::Checker:
-            return {CINCH_BINARY, "--check-levels", "--data-dir", data};
+            // A few short levels: the first row comes while the others are
+            // still at work, without waiting for the heaviest levels (they
+            // start first).
+            return {CINCH_BINARY, "--check-levels", "--levels", "truck:1-4", "--data-dir", data};
     }
     return {};
 }
@@ -163,7 +166,7 @@ TEST_P(StopSignalsTest, StopsSoonAfterSavingAndLeavesNoChildBehind) {
     ChildProcess game(arguments(c.mode, data.string()), environment);
     ASSERT_TRUE(game.started());
     // The checker's first row comes once its first level has been played in
-    // every style: under the sanitizers on a busy machine that takes minutes.
+    // every style: under the sanitizers on a busy machine that may take minutes.
     ASSERT_TRUE(game.waitForOutput(startedLine(c.mode), c.mode == Mode::Checker ? 300 : 60)) << game.output();
 
     // Children frozen mid-check end only through the kernel's parent-death
