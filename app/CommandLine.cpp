@@ -53,7 +53,8 @@ bool parseLevelList(std::string_view text, std::vector<ModeLevel>& out) {
         long first = 0;
         if (!parseWhole(range.substr(0, dash), 1, kMostLevel, first)) return false;
         long last = first;
-        if (dash != std::string_view::npos && !parseWhole(range.substr(dash + 1), first, kMostLevel, last)) return false;
+        if (dash != std::string_view::npos && !parseWhole(range.substr(dash + 1), first, kMostLevel, last))
+            return false;
         if (last - first > 10000) return false;
         // Counted in long: an int counter would overflow past the last level.
         for (long level = first; level <= last; ++level) out.push_back({inCar, int(level)});
@@ -73,9 +74,7 @@ bool parseScreen(std::string_view text, int& width, int& height) {
     return true;
 }
 
-bool parseCount(const char* text, long& out) {
-    return parseWhole(text, 0, std::numeric_limits<long>::max(), out);
-}
+bool parseCount(const char* text, long& out) { return parseWhole(text, 0, std::numeric_limits<long>::max(), out); }
 
 // What follows a flag's name on the command line.
 enum class Takes {
@@ -169,8 +168,7 @@ constexpr Flag kFlags[] = {
          return "";
      }},
     {"--level-sheet", "FILE", "render every level's home view into one contact sheet (PNG), print the framing",
-     Takes::Value,
-     [](CommandLine& o, const char* v) { return takeText(v, o.levelSheet); }},
+     Takes::Value, [](CommandLine& o, const char* v) { return takeText(v, o.levelSheet); }},
     {"--level", "MODE:N", "start at level N of a mode, truck:N or car:N (car levels without the truck-5 lock)",
      Takes::Value,
      [](CommandLine& o, const char* v) -> std::string {
@@ -190,17 +188,15 @@ constexpr Flag kFlags[] = {
                     : nullptr;
      }},
     {"--screenshot-dir", "DIR", "save the script's screenshots there (the window's frames; headless, 1080x1920)",
-     Takes::Path,
-     [](CommandLine& o, const char* v) { return takeText(v, o.screenshotDir); },
+     Takes::Path, [](CommandLine& o, const char* v) { return takeText(v, o.screenshotDir); },
      [](const CommandLine& o) -> const char* {
          return o.script.empty() ? "--screenshot-dir goes with --script" : nullptr;
      }},
     {"--screen", "WxH", "canvas size of a headless run in pixels (default 1080x1920), e.g. 1080x2340, 1536x2048",
      Takes::Value,
      [](CommandLine& o, const char* v) -> std::string {
-         return parseScreen(v, o.screenWidth, o.screenHeight)
-                    ? ""
-                    : "a size such as 1080x1920 (16 to 8192 pixels a side)";
+         return parseScreen(v, o.screenWidth, o.screenHeight) ? ""
+                                                              : "a size such as 1080x1920 (16 to 8192 pixels a side)";
      },
      [](const CommandLine& o) -> const char* {
          return !o.headless && !o.checkLevels && !o.soakLevels && o.levelSheet.empty()
@@ -208,8 +204,7 @@ constexpr Flag kFlags[] = {
                     : nullptr;
      }},
     {"--trace", "FILE", "write every physics step of a placed level to FILE as JSON Lines (docs/scripting.md)",
-     Takes::Path,
-     [](CommandLine& o, const char* v) { return takeText(v, o.trace); },
+     Takes::Path, [](CommandLine& o, const char* v) { return takeText(v, o.trace); },
      [](const CommandLine& o) -> const char* { return o.soakLevels ? "--trace does not go with --soak" : nullptr; }},
     {"--channel", "NAME|N", "ad channel the host announces (VIVO, OPPO, DOUYIN, XIAOMI or a number)", Takes::Value,
      [](CommandLine& o, const char* v) -> std::string {
@@ -261,10 +256,11 @@ void CommandLine::printHelp() {
         if (f.argument) left += std::string(" ") + f.argument;
         std::printf("  %-22s %s\n", left.c_str(), f.help);
     }
-    std::printf("\nexit codes: 1 a script check, a level or a tool failed (a file it could not write), 2 a bad flag,\n"
-                "3 no display, 4 another copy of the game is running with the data folder (or its lock cannot be\n"
-                "opened), 5 (headless) progress could not be saved, 6 out of memory, 7 the game's assets cannot be\n"
-                "loaded or its level list is broken, 128 + N stopped by signal N (after saving)\n");
+    std::printf(
+        "\nexit codes: 1 a script check, a level or a tool failed (a file it could not write), 2 a bad flag,\n"
+        "3 no display, 4 another copy of the game is running with the data folder (or its lock cannot be\n"
+        "opened), 5 (headless) progress could not be saved, 6 out of memory, 7 the game's assets cannot be\n"
+        "loaded or its level list is broken, 128 + N stopped by signal N (after saving)\n");
 }
 
 int CommandLine::parse(int argc, char** argv) {

@@ -14,9 +14,9 @@ struct CommandLine {
     std::string dataDir;
     std::optional<long> frames;
     bool checkLevels = false;
-    std::vector<ModeLevel> levels;  // for --check-levels and --level-sheet; empty: all
+    std::vector<ModeLevel> levels;        // for --check-levels and --level-sheet; empty: all
     std::optional<ModeLevel> startLevel;  // --level: the mode and level the game starts at
-    std::string golden;       // for --check-levels: the committed outcomes
+    std::string golden;                   // for --check-levels: the committed outcomes
     bool updateGolden = false;
     std::optional<long> soakLevels;
     std::string levelSheet;  // the contact sheet's file

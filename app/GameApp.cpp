@@ -106,7 +106,8 @@ int GameApp::run() {
     if (!options_.dataDir.empty()) engine::Paths::setDataFolder(options_.dataDir);
     // The checker's children and the soak inherit it.
     engine::Screen::setSize(options_.screenWidth, options_.screenHeight);
-    if (options_.checkLevels) return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden}, options_.trace);
+    if (options_.checkLevels)
+        return runLevelChecker(options_.levels, {options_.golden, options_.updateGolden}, options_.trace);
     if (!options_.levelSheet.empty()) {
         return runLevelSheet(options_.levelSheet, options_.levels, {options_.screenWidth, options_.screenHeight});
     }
@@ -145,16 +146,20 @@ bool GameApp::takeDataFolder() {
     switch (engine::DataFolderLock::acquire(folder, problem, ownFiles)) {
         case engine::DataFolderLock::Result::Held:
             if (!problem.empty()) {
-                engine::Log::warning(engine::format("The data folder {0}: {1}; a second copy of the game would not be "
-                                                    "stopped", folder, problem));
+                engine::Log::warning(
+                    engine::format("The data folder {0}: {1}; a second copy of the game would not be "
+                                   "stopped",
+                                   folder, problem));
             }
             return true;
         case engine::DataFolderLock::Result::InUse:
             std::fprintf(stderr, "cinch: the game is already running with the data folder %s\n", folder.c_str());
             return false;
         case engine::DataFolderLock::Result::NoLock:
-            std::fprintf(stderr, "cinch: the data folder %s cannot be locked (%s); the game does not start, since "
-                         "a second copy could save over its progress\n", folder.c_str(), problem.c_str());
+            std::fprintf(stderr,
+                         "cinch: the data folder %s cannot be locked (%s); the game does not start, since "
+                         "a second copy could save over its progress\n",
+                         folder.c_str(), problem.c_str());
             return false;
         case engine::DataFolderLock::Result::Unusable:
             folderUnusable_ = true;
@@ -201,8 +206,8 @@ int GameApp::runHeadless(Script script) {
     engine::Runtime& runtime = engine::Runtime::get();
     std::unique_ptr<engine::Renderer> renderer;
     if (window) {
-        renderer = std::make_unique<engine::Renderer>(
-            *window, glm::ivec2(options_.screenWidth, options_.screenHeight), 4);
+        renderer =
+            std::make_unique<engine::Renderer>(*window, glm::ivec2(options_.screenWidth, options_.screenHeight), 4);
         attachRenderer(*renderer);
     }
     std::optional<ScriptPlayer> player;

@@ -13,21 +13,21 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rope.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Storage.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RopeRenderer.h"
-#include "engine/platform/AtomicFile.h"
-#include "engine/platform/Storage.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UiComponents.h"
 #include "game/framework/FrameworkTypes.h"
-#include "game/host/DesktopHost.h"
-#include "game/host/DesktopHostView.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/LevelConfig_DataConfig.h"
 #include "game/gameplay/LevelService.h"
+#include "game/host/DesktopHost.h"
+#include "game/host/DesktopHostView.h"
 #include "game/ui/PanelTypes.h"
 
 namespace cinch {
@@ -90,12 +90,12 @@ std::string missingStartAsset(bool settingsLoaded) {
 }
 
 bool setUpSystems(engine::PlatformKind platform, engine::EngineSystem& hostView) {
-    engine::Log::setFileSink([file = engine::Paths::dataFolder() + "/" + LogFileName](std::string_view line,
-                                                                                    std::string& reason) {
-        if (engine::AtomicFile::append(file, line, LogFileLimit, reason)) return true;
-        reason = file + ": " + reason;
-        return false;
-    });
+    engine::Log::setFileSink(
+        [file = engine::Paths::dataFolder() + "/" + LogFileName](std::string_view line, std::string& reason) {
+            if (engine::AtomicFile::append(file, line, LogFileLimit, reason)) return true;
+            reason = file + ": " + reason;
+            return false;
+        });
     engine::Device::setPlatform(platform);
 
     const bool settingsLoaded = registerAssetTypes();

@@ -7,7 +7,7 @@
 namespace engine {
 class EngineSystem;
 class Renderer;
-}
+}  // namespace engine
 
 struct DesktopHostSettings;
 

@@ -47,8 +47,8 @@ std::vector<LevelCase> LevelCase::readList(const std::vector<ModeLevel>& wanted,
         c.levelNumber = level.number;
         if (level.number > int(entries.size())) {
             c.outsideList = true;
-            c.error = engine::format("no {0}: the {1} list has {2} levels", level.text(), ModeLevel::modeName(level.inCar),
-                                     entries.size());
+            c.error = engine::format("no {0}: the {1} list has {2} levels", level.text(),
+                                     ModeLevel::modeName(level.inCar), entries.size());
         } else {
             c.name = entries[size_t(level.number - 1)].name;
             c.solution = readSolution("Prefabs/Level/" + c.name + ".solution", c.error);

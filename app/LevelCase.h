@@ -19,7 +19,7 @@ struct LevelCase {
     bool inCar = false;
     int levelNumber = 0;  // the player's level of that mode, its entry in the mode's list
     std::vector<Plug> solution;
-    std::string error;  // the case could not be set up
+    std::string error;         // the case could not be set up
     bool outsideList = false;  // no such entry (then `error` says so)
 
     // "truck:4": how the flags and the checker's table name the level.

@@ -1,14 +1,14 @@
 #include "app/LevelChecker.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -60,9 +60,9 @@ std::string formatted(const char* pattern, Args... args) {
 }
 
 json findingsToJson(const RunFindings& f) {
-    return {{"moved", f.moved},           {"movedBody", f.movedBody},     {"offPlace", f.offPlace},
-            {"onGround", f.onGround},     {"offVehicle", f.offVehicle},   {"glitches", f.glitches},
-            {"displaced", f.displaced},   {"ropeInside", f.ropeInside},   {"ropeInsideAt", f.ropeInsideAt},
+    return {{"moved", f.moved},         {"movedBody", f.movedBody},   {"offPlace", f.offPlace},
+            {"onGround", f.onGround},   {"offVehicle", f.offVehicle}, {"glitches", f.glitches},
+            {"displaced", f.displaced}, {"ropeInside", f.ropeInside}, {"ropeInsideAt", f.ropeInsideAt},
             {"launched", f.launched}};
 }
 
@@ -82,8 +82,10 @@ RunFindings findingsFromJson(const json& j) {
 }
 
 json runResultToJson(const RunResult& r) {
-    return {{"won", r.won},        {"lost", r.lost},         {"t", r.lossSeconds},  {"body", r.lostBody},
-            {"peak", r.peakSpeed}, {"peakBody", r.peakBody}, {"problem", r.problem}, {"findings", findingsToJson(r.findings)}};
+    return {{"won", r.won},         {"lost", r.lost},
+            {"t", r.lossSeconds},   {"body", r.lostBody},
+            {"peak", r.peakSpeed},  {"peakBody", r.peakBody},
+            {"problem", r.problem}, {"findings", findingsToJson(r.findings)}};
 }
 
 RunResult runResultFromJson(const json& j) {
@@ -140,10 +142,10 @@ struct LevelReport {
     // Each solution plug left out with the others laid in each style: per
     // plug in solution order, kMissingStylePlays each.
     std::vector<RunResult> missingStyles;
-    RunResult careless;  // careless input first, then the solution
-    std::vector<RunResult> styles;  // kStylePlays: per style, Go at each moment
-    RunResult other;  // each solution belt in some other free buckle
-    int otherPlaced = 0;  // how many belts found another buckle (0: the play says nothing)
+    RunResult careless;              // careless input first, then the solution
+    std::vector<RunResult> styles;   // kStylePlays: per style, Go at each moment
+    RunResult other;                 // each solution belt in some other free buckle
+    int otherPlaced = 0;             // how many belts found another buckle (0: the play says nothing)
     std::vector<std::string> stuck;  // the buckles whose plugged solution end cannot be taken out
     double seconds = 0;
     std::string error;
@@ -170,11 +172,13 @@ struct LevelReport {
     }
     int ropeInsidePlays() const {
         const auto all = plays();
-        return int(std::count_if(all.begin(), all.end(), [](const RunResult* r) { return r->findings.ropeInside > 0; }));
+        return int(
+            std::count_if(all.begin(), all.end(), [](const RunResult* r) { return r->findings.ropeInside > 0; }));
     }
     int launchPlays() const {
         const auto all = plays();
-        return int(std::count_if(all.begin(), all.end(), [](const RunResult* r) { return !r->findings.launched.empty(); }));
+        return int(
+            std::count_if(all.begin(), all.end(), [](const RunResult* r) { return !r->findings.launched.empty(); }));
     }
     bool wonInOtherBuckles() const { return otherPlaced && other.won; }
     // The rules a level must keep: won with its solution, every piece in its
@@ -511,12 +515,9 @@ bool plugElsewhere(LevelRun& run, const Plug& plug, float apart = 0) {
 // One belt of the solution laid in a style.
 bool layInStyle(LevelRun& run, const Plug& p, Style style, std::string& problem) {
     switch (style) {
-        case Style::Lifted:
-            return run.plug(p, problem, LevelRun::Drag::High);
-        case Style::Straight:
-            return run.plug(p, problem, LevelRun::Drag::Straight);
-        case Style::Looped:
-            return run.plug(p, problem, LevelRun::Drag::Looped);
+        case Style::Lifted: return run.plug(p, problem, LevelRun::Drag::High);
+        case Style::Straight: return run.plug(p, problem, LevelRun::Drag::Straight);
+        case Style::Looped: return run.plug(p, problem, LevelRun::Drag::Looped);
         case Style::WrongFirst: {
             // Into the nearest other free buckle, else onto one in use (which refuses it).
             const std::vector<LevelRun::Buckle> others = otherBuckles(run, p);
@@ -581,9 +582,9 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
                             [i](LevelReport& r) -> RunResult& { return r.missingStyles[i]; }, kGoAfterDrop[0]});
         }
     }
-    list.push_back({"careless", only("careless", [&](LevelRun& run, std::string& problem) {
-                        return carelessInput(run, level.solution, problem);
-                    }),
+    list.push_back({"careless",
+                    only("careless", [&](LevelRun& run,
+                                         std::string& problem) { return carelessInput(run, level.solution, problem); }),
                     [](LevelReport& r) -> RunResult& { return r.careless; }});
     report.styles.resize(kStylePlays);
     for (size_t style = 0; style < std::size(kStyles); ++style) {
@@ -605,10 +606,13 @@ LevelReport checkLevel(const LevelCase& level, RunTrace& trace, bool tracing) {
     list.push_back({"take out", takeOut, {}});
     // Each solution belt in some other free buckle, not one beside its own:
     // played on only when one found one.
-    list.push_back({"other buckles", only("other buckles", [&](LevelRun& run, std::string&) {
-                        for (const Plug& p : level.solution) report.otherPlaced += plugElsewhere(run, p, kSameSpot);
-                        return report.otherPlaced > 0;
-                    }),
+    list.push_back({"other buckles",
+                    only("other buckles",
+                         [&](LevelRun& run, std::string&) {
+                             for (const Plug& p : level.solution)
+                                 report.otherPlaced += plugElsewhere(run, p, kSameSpot);
+                             return report.otherPlaced > 0;
+                         }),
                     [](LevelReport& r) -> RunResult& { return r.other; }});
     LevelPlays(level, trace, report, !tracing).playAll(list);
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -680,10 +684,9 @@ std::string rowCells(const LevelCase& c, const LevelReport& r) {
     }
     const char* other = !r.otherPlaced ? "-" : !r.other.problem.empty() ? "ERROR" : r.other.won ? "WON" : "lost";
     return formatted("%-8s  %-9s %5s  %-24s %-24s %-14s %-9s %3zu %6s %6d  %-11s %6d %6d %-6s %5zu", c.key().c_str(),
-                     c.name.c_str(), belts.c_str(), describe(r.solution).c_str(),
-                     describe(r.none).c_str(), missingColumn(r).c_str(), describe(r.careless).substr(0, 9).c_str(),
-                     r.offPlace(), moved.c_str(), r.glitches(), styles.c_str(), r.ropeInsidePlays(), r.launchPlays(),
-                     other, r.stuck.size());
+                     c.name.c_str(), belts.c_str(), describe(r.solution).c_str(), describe(r.none).c_str(),
+                     missingColumn(r).c_str(), describe(r.careless).substr(0, 9).c_str(), r.offPlace(), moved.c_str(),
+                     r.glitches(), styles.c_str(), r.ropeInsidePlays(), r.launchPlays(), other, r.stuck.size());
 }
 
 // The lines under a level's row that say what went wrong or is worth a look.
@@ -695,7 +698,8 @@ std::string rowNotes(const LevelCase& c, const LevelReport& r) {
             text += formatted("       %s: glitch, %s reached %.0f m/s\n", what.c_str(), run.peakBody.c_str(),
                               double(run.peakSpeed));
         }
-        for (const std::string& g : run.findings.glitches) text += formatted("       %s: glitch, %s\n", what.c_str(), g.c_str());
+        for (const std::string& g : run.findings.glitches)
+            text += formatted("       %s: glitch, %s\n", what.c_str(), g.c_str());
     };
     if (!r.error.empty()) text += formatted("       error: %s\n", r.error.c_str());
     note("solution", r.solution);
@@ -754,10 +758,12 @@ std::string rowNotes(const LevelCase& c, const LevelReport& r) {
             text += formatted("       %s: %s\n", stylePlayName(i).c_str(), f.c_str());
         }
     }
-    for (const std::string& buckle : r.stuck) text += formatted("       %s: its plugged end cannot be taken out\n", buckle.c_str());
+    for (const std::string& buckle : r.stuck)
+        text += formatted("       %s: its plugged end cannot be taken out\n", buckle.c_str());
     if (r.otherPlaced) {
         note("other buckles", r.other);
-        if (r.other.won) text += formatted("       other buckles: still won with %d belts in other buckles\n", r.otherPlaced);
+        if (r.other.won)
+            text += formatted("       other buckles: still won with %d belts in other buckles\n", r.otherPlaced);
     }
     // Launches and ropes inside in the other plays.
     std::vector<std::pair<std::string, const RunResult*>> rest{{"solution", &r.solution}, {"none", &r.none}};
@@ -765,7 +771,8 @@ std::string rowNotes(const LevelCase& c, const LevelReport& r) {
     rest.emplace_back("careless", &r.careless);
     if (r.otherPlaced) rest.emplace_back("other buckles", &r.other);
     for (const auto& [what, run] : rest) {
-        for (const std::string& l : run->findings.launched) text += formatted("       %s: launched %s\n", what.c_str(), l.c_str());
+        for (const std::string& l : run->findings.launched)
+            text += formatted("       %s: launched %s\n", what.c_str(), l.c_str());
         if (run->findings.ropeInside > 0) {
             text += formatted("       %s: rope %s deep at Go\n", what.c_str(), run->findings.ropeInsideAt.c_str());
         }
@@ -839,9 +846,10 @@ bool keepGolden(const GoldenTable& golden, const std::string& outcomes) {
     }
     std::printf("level outcomes differ from %s (- there, + now):\n%s", golden.path.c_str(),
                 lineDiff(committed, outcomes).c_str());
-    std::printf("if the change is meant, write them again: cinch --headless --check-levels --golden %s "
-                "--update-golden\n",
-                golden.path.c_str());
+    std::printf(
+        "if the change is meant, write them again: cinch --headless --check-levels --golden %s "
+        "--update-golden\n",
+        golden.path.c_str());
     return false;
 }
 
@@ -1121,8 +1129,7 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
     }
     if (stopSignal) {
         stopChildren(running);
-        std::printf("stopped by %s: %zu of %zu levels checked\n", StopSignals::name(stopSignal), printed,
-                    cases.size());
+        std::printf("stopped by %s: %zu of %zu levels checked\n", StopSignals::name(stopSignal), printed, cases.size());
         return StopSignals::exitCode(stopSignal);
     }
     int broken = 0, stillWon = 0, carelessLost = 0, glitched = 0, offPlace = 0, moved = 0;

@@ -7,13 +7,11 @@
 // moves nothing before Go, and reports where a level is still won with one
 // solution belt left out. It also lays the solution in four drag styles
 // (lifted, straight, looped, wrong buckle first), each with Go at two
-// moments (and with each solution belt left out in each style), and with the belts in other buckles, and reports what fails
-// there (lost, launched, a rope inside a body at Go, a piece off its
-// place): reported, not broken. Each play is judged by its trace
-// (app/RunTrace). Levels run in child processes spread over every core; the
-// table comes out in level order, the truck levels first, each row keyed by
-// its mode and level ("truck:4"), so a new level of one mode changes no row
-// of the other.
+// moments (and with each solution belt left out in each style), and with the belts in other buckles, and reports what
+// fails there (lost, launched, a rope inside a body at Go, a piece off its place): reported, not broken. Each play is
+// judged by its trace (app/RunTrace). Levels run in child processes spread over every core; the table comes out in
+// level order, the truck levels first, each row keyed by its mode and level ("truck:4"), so a new level of one mode
+// changes no row of the other.
 //
 // `--golden FILE` compares the outcomes with a committed table: the same
 // table without the seconds each level took (which vary from run to run).
@@ -28,7 +26,7 @@
 namespace cinch {
 
 struct GoldenTable {
-    std::string path;  // empty: no comparison
+    std::string path;     // empty: no comparison
     bool update = false;  // write the outcomes to `path` instead of comparing
 };
 
@@ -40,6 +38,7 @@ struct GoldenTable {
 // list or the trace cannot be written, 128 + N when signal N stopped the
 // check (its children killed with it). With a `tracePath` every
 // play's trace is written there, level after level.
-int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& golden = {}, const std::string& tracePath = "");
+int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& golden = {},
+                    const std::string& tracePath = "");
 
 }  // namespace cinch

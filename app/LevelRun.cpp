@@ -187,7 +187,8 @@ bool LevelRun::find(const std::string& beltPath, const std::string& bucklePath, 
     for (const engine::Vec3 offset : {engine::Vec3(0), engine::Vec3(0, half.y, 0), engine::Vec3(0, -half.y, 0),
                                       engine::Vec3(half.x, 0, 0), engine::Vec3(-half.x, 0, 0)}) {
         ends.pressAt = camera->worldToScreenPoint(end->transformPoint(offset));
-        if (!engine::PhysicsWorld::get().raycast(camera->screenPointToRay(ends.pressAt), camera->farClip, hit)) continue;
+        if (!engine::PhysicsWorld::get().raycast(camera->screenPointToRay(ends.pressAt), camera->farClip, hit))
+            continue;
         if (hit.collider->gameObject() == ends.belt->gameObject()) return true;
         if (inFront.empty()) inFront = pathBelow(root_.get(), hit.collider->transform());
     }
@@ -222,8 +223,7 @@ void LevelRun::waitAfterLastDrop(double seconds) {
     runFrames(std::max(0.0, lastDrop_ + seconds - engine::Time::fixedTime()));
 }
 
-void LevelRun::gesture(const engine::Vec3& pressAt, const std::vector<engine::Vec3>& moves,
-                       bool releaseWithLastMove) {
+void LevelRun::gesture(const engine::Vec3& pressAt, const std::vector<engine::Vec3>& moves, bool releaseWithLastMove) {
     queuePointer(engine::PointerEvent::Type::Press, pressAt);
     frame();
     for (size_t i = 0; i < moves.size(); ++i) {
@@ -253,7 +253,8 @@ bool LevelRun::plug(const Plug& plug, std::string& problem, Drag how) {
         switch (how) {
             case Drag::Lifted: moves = dragMoves(BeltDragPath::Of(level, *ends.belt, *ends.buckle)); break;
             case Drag::High:
-                moves = dragMoves(BeltDragPath::Over(level, *ends.belt, *ends.buckle, BeltDragPath::kHighLiftClearance));
+                moves =
+                    dragMoves(BeltDragPath::Over(level, *ends.belt, *ends.buckle, BeltDragPath::kHighLiftClearance));
                 break;
             case Drag::Looped: moves = dragMoves(BeltDragPath::Looped(level, *ends.belt, *ends.buckle, 2)); break;
             case Drag::Straight:

@@ -36,7 +36,7 @@ struct RunResult {
     std::string lostBody;    // the body that reached the ground, as a path below the level
     float peakSpeed = 0;     // the fastest any body of the level moved
     std::string peakBody;
-    std::string problem;  // the run could not be played as asked
+    std::string problem;   // the run could not be played as asked
     RunFindings findings;  // what the trace showed, where the play was judged by one
 
     bool glitched() const { return peakSpeed > kGlitchSpeed; }

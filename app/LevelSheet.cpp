@@ -89,8 +89,8 @@ int runLevelSheet(const std::string& path, const std::vector<ModeLevel>& levels,
         int outCarCount = 0;
         for (const LevelCase& c : cases) outCarCount += c.inCar ? 0 : 1;
         const int columns = std::min(kColumns, std::max(outCarCount, int(cases.size()) - outCarCount));
-        const int rows = (outCarCount + kColumns - 1) / kColumns +
-                         (int(cases.size()) - outCarCount + kColumns - 1) / kColumns;
+        const int rows =
+            (outCarCount + kColumns - 1) / kColumns + (int(cases.size()) - outCarCount + kColumns - 1) / kColumns;
         const int shrink = shrinkFor(cases.size());
         const glm::ivec2 cell = screen / shrink + kGap;
         engine::Image sheet(columns * cell.x + kGap, rows * cell.y + kGap);

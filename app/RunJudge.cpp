@@ -147,8 +147,8 @@ RunFindings RunJudge::findings() const {
         if (b.moved > RunFindings::kMovedBeforeGo) f.glitches.push_back(metres(name + " moved before Go", b.moved));
         if (b.ground) f.onGround.push_back(name);
         if (!b.aboard) f.offVehicle.push_back(name);
-        const bool resting = b.recent.size() == kRestSteps &&
-                             glm::length(b.recent.back() - b.recent.front()) < kRestDistance;
+        const bool resting =
+            b.recent.size() == kRestSteps && glm::length(b.recent.back() - b.recent.front()) < kRestDistance;
         if (resting && !b.aboard && !b.touching) f.glitches.push_back(name + " at rest in mid-air");
         if (!started_ || b.recent.empty()) continue;
         if (b.dummy) {

@@ -44,9 +44,9 @@ struct RunFindings {
     std::string ropeInsideAt;
     // "Lorry/Crate2 1.52 m up", "Hatch/Dummy1 0.41 m sideways" for each piece launched at Go.
     std::vector<std::string> launched;
-    std::vector<std::string> onGround;  // bodies that touched the ground after Go
+    std::vector<std::string> onGround;    // bodies that touched the ground after Go
     std::vector<std::string> offVehicle;  // bodies outside the vehicle's load space at the last step
-    std::vector<std::string> glitches;  // "Lorry/Barrel4 at rest in mid-air", ...
+    std::vector<std::string> glitches;    // "Lorry/Barrel4 at rest in mid-air", ...
 };
 
 class RunJudge {

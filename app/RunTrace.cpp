@@ -88,8 +88,7 @@ TraceShapes shapesOf(const engine::Transform& root, const std::vector<engine::Ha
                     shape.type = TraceShape::Type::Cylinder;
                     shape.half = {piece.radius, piece.halfHeight};
                     break;
-                case engine::ColliderShape::Kind::Hull:
-                    continue;  // no level's body is made of hulls
+                case engine::ColliderShape::Kind::Hull: continue;  // no level's body is made of hulls
             }
             shapes->push_back(std::move(shape));
         }
@@ -296,7 +295,8 @@ void RunTrace::watch(engine::GameObject* level) {
         std::vector<engine::Handle<engine::Collider>> colliders = collidersOf(*rb->transform());
         TraceShapes shapes = shapesOf(*rb->transform(), colliders);
         std::string name = pathBelow(level->transform(), rb->transform());
-        std::string piece = dummy ? name.substr(0, name.rfind('/')) : name;  // a ragdoll's bodies are its dummy's children
+        std::string piece =
+            dummy ? name.substr(0, name.rfind('/')) : name;  // a ragdoll's bodies are its dummy's children
         bodies_.push_back({rb, std::move(name), std::move(piece), dummy, std::move(colliders),
                            LoadSpace::boundsOf(*rb->transform()), std::move(shapes)});
     }
@@ -341,11 +341,10 @@ void RunTrace::deliverPhysicsEvents() {
     step_.vehicleRot = vehicle ? vehicle->rotation() : engine::Quat(1, 0, 0, 0);
     step_.vehicleShapes = vehicleShapes_;
     const engine::Camera* camera = engine::Camera::main();
-    step_.screen =
-        screenBoxes_ && vehicle && camera
-            ? VehicleScreenBox(*vehicle->gameObject(), *camera,
-                               {float(engine::Screen::width()), float(engine::Screen::height())})
-            : std::nullopt;
+    step_.screen = screenBoxes_ && vehicle && camera
+                       ? VehicleScreenBox(*vehicle->gameObject(), *camera,
+                                          {float(engine::Screen::width()), float(engine::Screen::height())})
+                       : std::nullopt;
     step_.bodies.clear();
     // A piece is aboard by its centre, as the verdict takes it: a dummy's
     // limbs by the middle of all its limbs.
@@ -383,7 +382,8 @@ void RunTrace::deliverPhysicsEvents() {
         const engine::Pose& then = rope->pointsFrame();
         const engine::Transform* frame = rope->frame();
         const engine::Quat turn = frame->rotation() * glm::inverse(then.rotation);
-        for (const engine::Vec3& p : rope->points()) out.points.push_back(frame->position() + turn * (p - then.position));
+        for (const engine::Vec3& p : rope->points())
+            out.points.push_back(frame->position() + turn * (p - then.position));
     }
     for (const auto& entry : std::vector(listeners_)) entry.second(step_);
 }

@@ -51,27 +51,27 @@ struct TraceShape {
 using TraceShapes = std::shared_ptr<const std::vector<TraceShape>>;
 
 struct TraceBody {
-    std::string name;  // object path below the level, as it was when the level was placed
+    std::string name;    // object path below the level, as it was when the level was placed
     bool dummy = false;  // kind "dummy" (one body of a ragdoll), else "cargo"
     engine::Vec3 pos{0};
-    engine::Vec3 local{0};  // in the vehicle's frame
-    bool ground = false;    // touches the level's ground
-    bool aboard = true;     // its piece (a dummy for a limb) is within the vehicle's load space (LoadSpace)
-    bool held = false;      // a frozen belt holds it (its cable is fixed on it)
+    engine::Vec3 local{0};         // in the vehicle's frame
+    bool ground = false;           // touches the level's ground
+    bool aboard = true;            // its piece (a dummy for a limb) is within the vehicle's load space (LoadSpace)
+    bool held = false;             // a frozen belt holds it (its cable is fixed on it)
     engine::Quat rot{1, 0, 0, 0};  // world rotation
-    TraceShapes shapes;  // its solid pieces; they move rigidly with it, so they are taken once
+    TraceShapes shapes;            // its solid pieces; they move rigidly with it, so they are taken once
 };
 
 // A belt's rope: its centre line in world metres, from its anchor to its free end.
 struct TraceRope {
-    std::string name;  // the rope's object path below the level
+    std::string name;      // the rope's object path below the level
     bool plugged = false;  // its end is in a buckle
     std::vector<engine::Vec3> points;
 };
 
 struct TraceStep {
     long frame = 0;
-    double t = 0;  // game time, seconds
+    double t = 0;       // game time, seconds
     std::string level;  // the level key (CarOutSide12) of the level as it was placed
     std::string phase;  // home, run, won, lost
     std::string vehicle;

@@ -93,7 +93,9 @@ std::string quotedWord(const std::string& word) {
 const struct {
     const char* name;
     engine::Key key;
-} kKeys[] = {{"escape", engine::Key::Escape}, {"back", engine::Key::Escape}, {"space", engine::Key::Space},
+} kKeys[] = {{"escape", engine::Key::Escape},
+             {"back", engine::Key::Escape},
+             {"space", engine::Key::Space},
              {"return", engine::Key::Return}};
 
 }  // namespace
@@ -258,9 +260,7 @@ bool ScriptPlayer::run(const ScriptStep& step, double now) {
                 }
             }
             return true;
-        case Kind::Release:
-            engine::Input::queuePointer(Type::Release, pointer_);
-            return true;
+        case Kind::Release: engine::Input::queuePointer(Type::Release, pointer_); return true;
         case Kind::Drag: {
             auto from = resolve(step.from, step.line);
             auto to = resolve(step.to, step.line);
@@ -271,9 +271,7 @@ bool ScriptPlayer::run(const ScriptStep& step, double now) {
             }
             return true;
         }
-        case Kind::Key:
-            engine::Input::queueKeyDown(step.key);
-            return true;
+        case Kind::Key: engine::Input::queueKeyDown(step.key); return true;
         case Kind::Screenshot: {
             if (!renderer_ || screenshotDir_.empty()) {
                 engine::Log::info(engine::format("script: line {0}: screenshot {1} skipped (no --screenshot-dir)",
@@ -307,12 +305,8 @@ bool ScriptPlayer::run(const ScriptStep& step, double now) {
             waitingSince_.reset();
             return true;
         }
-        case Kind::Log:
-            engine::Log::info("script: " + step.text);
-            return true;
-        case Kind::Quit:
-            next_ = steps_.size() - 1;
-            return true;
+        case Kind::Log: engine::Log::info("script: " + step.text); return true;
+        case Kind::Quit: next_ = steps_.size() - 1; return true;
     }
     return true;
 }

@@ -28,7 +28,21 @@ struct ScriptPoint {
 };
 
 struct ScriptStep {
-    enum class Kind { Wait, Press, Move, Release, Tap, Drag, Key, Screenshot, Expect, ExpectHidden, WaitFor, Log, Quit };
+    enum class Kind {
+        Wait,
+        Press,
+        Move,
+        Release,
+        Tap,
+        Drag,
+        Key,
+        Screenshot,
+        Expect,
+        ExpectHidden,
+        WaitFor,
+        Log,
+        Quit
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;

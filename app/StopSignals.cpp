@@ -52,14 +52,10 @@ void StopSignals::restoreDefaultsInChild(int parent) {
 
 const char* StopSignals::name(int signal) {
     switch (signal) {
-        case SIGTERM:
-            return "SIGTERM";
-        case SIGINT:
-            return "SIGINT";
-        case SIGHUP:
-            return "SIGHUP";
-        default:
-            return "a signal";
+        case SIGTERM: return "SIGTERM";
+        case SIGINT: return "SIGINT";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
     }
 }
 

@@ -7,9 +7,8 @@
 
 namespace {
 
-EM_JS(int, cinch_page_covers_game, (), {
-    return window.cinchHost && window.cinchHost.coversGame && window.cinchHost.coversGame() ? 1 : 0;
-});
+EM_JS(int, cinch_page_covers_game, (),
+      { return window.cinchHost && window.cinchHost.coversGame && window.cinchHost.coversGame() ? 1 : 0; });
 
 // x and y as fractions of the canvas, from its top left.
 EM_JS(void, cinch_page_tap, (double x, double y), {
@@ -17,9 +16,8 @@ EM_JS(void, cinch_page_tap, (double x, double y), {
 });
 
 // edge: 0 the top, 1 the bottom.
-EM_JS(double, cinch_page_inset_fraction, (int edge), {
-    return window.cinchHost && window.cinchHost.insetFraction ? window.cinchHost.insetFraction(edge) : 0;
-});
+EM_JS(double, cinch_page_inset_fraction, (int edge),
+      { return window.cinchHost && window.cinchHost.insetFraction ? window.cinchHost.insetFraction(edge) : 0; });
 
 EM_JS(void, cinch_page_advance, (double deltaTime, double gameTime), {
     if (window.cinchHost && window.cinchHost.advance) window.cinchHost.advance(deltaTime, gameTime);
@@ -44,7 +42,8 @@ void WebHostView::pointerReleased(engine::Vec2 screen) {
 void WebHostView::advance(float deltaTime) {
     cinch_page_advance(deltaTime, engine::Time::time());
     const auto height = float(engine::Screen::height());
-    engine::Screen::setInsets({float(cinch_page_inset_fraction(0)) * height, float(cinch_page_inset_fraction(1)) * height});
+    engine::Screen::setInsets(
+        {float(cinch_page_inset_fraction(0)) * height, float(cinch_page_inset_fraction(1)) * height});
 }
 
 }  // namespace cinch

@@ -67,7 +67,8 @@ EM_JS(void, cinch_page_first_frame, (), {
 
 // reason: null when the script passed.
 EM_JS(void, cinch_page_script_ended, (const char* reason), {
-    if (Module.cinchPage && Module.cinchPage.scriptEnded) Module.cinchPage.scriptEnded(reason ? UTF8ToString(reason) : null);
+    if (Module.cinchPage && Module.cinchPage.scriptEnded)
+        Module.cinchPage.scriptEnded(reason ? UTF8ToString(reason) : null);
 });
 
 // A software rasteriser (Chromium's SwiftShader where the GPU is blocklisted,
@@ -78,7 +79,7 @@ EM_JS(int, cinch_page_software_renderer, (), {
     if (!gl) return 0;
     const info = gl.getExtension('WEBGL_debug_renderer_info');
     const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-    if (!/SwiftShader|llvmpipe|softpipe|software/i.test(name)) return 0;
+    if (! / SwiftShader | llvmpipe | softpipe | software / i.test(name)) return 0;
     console.info('cinch: the WebGL renderer is a software rasteriser (' + name + '): drawing without multisampling');
     return 1;
 });
@@ -137,9 +138,9 @@ void frame() {
     if (frameMilliseconds > 0) {
         const double before = game->pixelRatio.ratio();
         if (game->pixelRatio.frameTook(frameMilliseconds)) {
-            engine::Log::info(engine::format("[render] frames take longer than {0} ms at pixel ratio {1}: drawing at {2}",
-                                             cinch::PixelRatioGovernor::kBudgetMilliseconds, before,
-                                             game->pixelRatio.ratio()));
+            engine::Log::info(
+                engine::format("[render] frames take longer than {0} ms at pixel ratio {1}: drawing at {2}",
+                               cinch::PixelRatioGovernor::kBudgetMilliseconds, before, game->pixelRatio.ratio()));
             cinch_page_set_pixel_ratio(game->pixelRatio.ratio());
         }
     }
@@ -217,15 +218,18 @@ EMSCRIPTEN_KEEPALIVE char* cinch_widget_boxes() {
         const bool isButton = button && button->enabled();
         if (!isButton && !(text && text->enabled() && !text->text().empty())) continue;
         engine::Vec2 low(widget.screenPoint(widget.min)), high(low);
-        for (const engine::Vec2 corner : {widget.max, engine::Vec2(widget.min.x, widget.max.y),
-                                          engine::Vec2(widget.max.x, widget.min.y)}) {
+        for (const engine::Vec2 corner :
+             {widget.max, engine::Vec2(widget.min.x, widget.max.y), engine::Vec2(widget.max.x, widget.min.y)}) {
             low = glm::min(low, widget.screenPoint(corner));
             high = glm::max(high, widget.screenPoint(corner));
         }
         // Screen points run from the bottom left.
-        boxes.push_back({{"name", widget.object->name()}, {"kind", isButton ? "button" : "text"},
-                         {"left", low.x / screen.x}, {"right", high.x / screen.x},
-                         {"top", 1.0 - high.y / screen.y}, {"bottom", 1.0 - low.y / screen.y}});
+        boxes.push_back({{"name", widget.object->name()},
+                         {"kind", isButton ? "button" : "text"},
+                         {"left", low.x / screen.x},
+                         {"right", high.x / screen.x},
+                         {"top", 1.0 - high.y / screen.y},
+                         {"bottom", 1.0 - low.y / screen.y}});
     }
     return pageText(boxes);
 }

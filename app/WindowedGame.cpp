@@ -57,8 +57,7 @@ bool WindowedGame::pumpEvents() {
                     engine::Input::queuePointer(Type::Release, touchToScreen(window_, e.tfinger.x, e.tfinger.y));
                 }
                 break;
-            case SDL_QUIT:
-                return false;
+            case SDL_QUIT: return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     engine::Input::queuePointer(Type::Press, toScreen(window_, e.button.x, e.button.y));
@@ -79,8 +78,7 @@ bool WindowedGame::pumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Runtime::get().applicationFocus(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::Runtime::get().applicationFocus(false);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     return true;

@@ -5,12 +5,12 @@
 
 #include "engine/core/EngineContext.h"
 
-#define CINCH_BENCHMARK_MAIN()                                                   \
-    int main(int argc, char** argv) {                                            \
-        engine::EngineContext context;                                           \
-        benchmark::Initialize(&argc, argv);                                      \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;        \
-        benchmark::RunSpecifiedBenchmarks();                                     \
-        benchmark::Shutdown();                                                   \
-        return 0;                                                                \
+#define CINCH_BENCHMARK_MAIN()                                            \
+    int main(int argc, char** argv) {                                     \
+        engine::EngineContext context;                                    \
+        benchmark::Initialize(&argc, argv);                               \
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
+        benchmark::RunSpecifiedBenchmarks();                              \
+        benchmark::Shutdown();                                            \
+        return 0;                                                         \
     }

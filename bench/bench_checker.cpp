@@ -67,10 +67,10 @@ void checkLevels(benchmark::State& state, const std::string& levels) {
 
 void BM_CheckOneLevel(benchmark::State& state, const std::string& level) { checkLevels(state, level); }
 // Level 1 and level 20 of each mode: the first and the busiest.
-BENCHMARK_CAPTURE(BM_CheckOneLevel, truck:1, "truck:1")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CheckOneLevel, truck:20, "truck:20")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CheckOneLevel, car:1, "car:1")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_CheckOneLevel, car:20, "car:20")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CheckOneLevel, truck : 1, "truck:1")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CheckOneLevel, truck : 20, "truck:20")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CheckOneLevel, car : 1, "car:1")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CheckOneLevel, car : 20, "car:20")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CheckAllLevels(benchmark::State& state) { checkLevels(state, ""); }
 BENCHMARK(BM_CheckAllLevels)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

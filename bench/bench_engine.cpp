@@ -30,8 +30,8 @@ void BM_FrameDispatch10k(benchmark::State& state) {
         // Zero game time: the frame is all dispatch, no physics steps.
         runtime.runFrame(0.0);
     }
-    state.counters["ns_per_component"] =
-        benchmark::Counter(double(state.iterations()) * 10000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(double(state.iterations()) * 10000,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     runtime.reset();
 }
 BENCHMARK(BM_FrameDispatch10k);

@@ -16,10 +16,10 @@
 
 #include <unistd.h>
 
-#include "engine/core/EngineContext.h"
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"

@@ -37,11 +37,11 @@ namespace {
 using engine::Vec3;
 
 constexpr int kSteps = 350;
-constexpr int kFreezeStep = 50;   // belts laid: colliders made, dummies released
+constexpr int kFreezeStep = 50;  // belts laid: colliders made, dummies released
 // The car drives off a step later: belts made in the step the car starts
 // would be cleared against the bodies where they were before it moved.
 constexpr int kDriveStep = kFreezeStep + 1;
-constexpr int kStopStep = 300;    // dead stop
+constexpr int kStopStep = 300;  // dead stop
 constexpr float kDt = 0.02f;
 // A Rigidbody's default angular drag, given to the plain bodies too.
 constexpr float kAngularDrag = 0.05f;
@@ -51,8 +51,8 @@ constexpr float kAngularDrag = 0.05f;
 struct BodySpec {
     engine::ColliderShape shape;
     Vec3 position;
-    float mass;      // 0: part of the car
-    int ragdoll;     // -1: not a ragdoll part
+    float mass;   // 0: part of the car
+    int ragdoll;  // -1: not a ragdoll part
 };
 struct JointSpec {
     int body, to;
@@ -169,8 +169,9 @@ void BM_LevelRunEngine(benchmark::State& state) {
             objects.push_back(o);
         }
         for (const JointSpec& j : layout.joints) {
-            engine::Joint* joint = j.hinge ? static_cast<engine::Joint*>(objects[j.body]->addComponent<engine::HingeJoint>())
-                                           : objects[j.body]->addComponent<engine::ConeTwistJoint>();
+            engine::Joint* joint =
+                j.hinge ? static_cast<engine::Joint*>(objects[j.body]->addComponent<engine::HingeJoint>())
+                        : objects[j.body]->addComponent<engine::ConeTwistJoint>();
             joint->connectedBody = objects[j.to]->getComponent<engine::Rigidbody>();
             joint->anchor = j.anchor;
             joint->axis = j.axis;
@@ -211,8 +212,8 @@ void BM_LevelRunEngine(benchmark::State& state) {
     }
     state.counters["ms_per_step"] = benchmark::Counter(double(state.iterations()) * kSteps * 1e-3,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["x_real_time"] = benchmark::Counter(double(state.iterations()) * kSteps * kDt,
-                                                       benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] =
+        benchmark::Counter(double(state.iterations()) * kSteps * kDt, benchmark::Counter::kIsRate);
 }
 
 // ---- plain Bullet ----------------------------------------------------------
@@ -272,8 +273,9 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
         for (const BodySpec& b : layout.bodies) {
             shapes.push_back(bulletShape(b.shape));
             const bool kinematic = b.mass == 0 || b.ragdoll >= 0;
-            parts.push_back(addBody(shapes.back().get(), btTransform(btQuaternion::getIdentity(), engine::toBt(b.position)),
-                                    b.mass, kinematic));
+            parts.push_back(addBody(shapes.back().get(),
+                                    btTransform(btQuaternion::getIdentity(), engine::toBt(b.position)), b.mass,
+                                    kinematic));
             bodies.back().carried = b.mass == 0 || b.ragdoll >= 0;
         }
         std::vector<std::unique_ptr<btTypedConstraint>> constraints;
@@ -295,7 +297,8 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
             world->world().addConstraint(constraints.back().get(), true);
         }
         std::vector<engine::RopeChain> ropes(layout.ropes.size());
-        for (size_t i = 0; i < ropes.size(); ++i) ropes[i].lay(layout.ropes[i].anchor, layout.ropes[i].end, 20, layout.ropes[i].length);
+        for (size_t i = 0; i < ropes.size(); ++i)
+            ropes[i].lay(layout.ropes[i].anchor, layout.ropes[i].end, 20, layout.ropes[i].length);
         std::vector<engine::RopeObstacle> obstacles;
         state.ResumeTiming();
 
@@ -314,7 +317,8 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                         for (const Vec3& end : {points.front(), points.back()}) {
                             float distance;
                             Vec3 normal;
-                            holdsEnd = holdsEnd || (engine::distanceToObstacle(o, end, distance, normal) && distance < 0.025f);
+                            holdsEnd =
+                                holdsEnd || (engine::distanceToObstacle(o, end, distance, normal) && distance < 0.025f);
                         }
                         if (!holdsEnd) obstacles.push_back(o);
                     }
@@ -324,7 +328,8 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                         const float len = glm::length(b - a);
                         shapes.push_back(std::make_unique<btCapsuleShape>(0.025f, len));
                         const engine::Quat q = engine::rotationBetween(Vec3(0, 1, 0), (b - a) / len);
-                        compound->addChildShape(btTransform(engine::toBt(q), engine::toBt((a + b) * 0.5f)), shapes.back().get());
+                        compound->addChildShape(btTransform(engine::toBt(q), engine::toBt((a + b) * 0.5f)),
+                                                shapes.back().get());
                     }
                     shapes.push_back(std::move(compound));
                     btRigidBody* belt = addBody(shapes.back().get(), btTransform::getIdentity(), 0, true);
@@ -334,7 +339,8 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                     for (size_t i = 1; i + 1 < points.size(); ++i) {
                         for (size_t b = 0; b < layout.bodies.size(); ++b) {
                             if (layout.bodies[b].mass == 0) continue;
-                            engine::RopeObstacle o{parts[b]->getCollisionShape(), parts[b]->getWorldTransform(), {}, {}};
+                            engine::RopeObstacle o{
+                                parts[b]->getCollisionShape(), parts[b]->getWorldTransform(), {}, {}};
                             float distance;
                             Vec3 normal;
                             if (engine::distanceToObstacle(o, points[i], distance, normal) && distance < 0.055f) {
@@ -379,7 +385,8 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
             for (PlainBody& b : bodies) {
                 if (b.carried) b.body->setLinearVelocity(btVector3(0, 0, speed));
             }
-            const int substeps = world->steady(kDt) ? engine::PhysicsWorld::kSteadySubsteps : engine::PhysicsWorld::kSubsteps;
+            const int substeps =
+                world->steady(kDt) ? engine::PhysicsWorld::kSteadySubsteps : engine::PhysicsWorld::kSubsteps;
             for (int s = 0; s < substeps; ++s) {
                 const float z = fromZ + (carZ - fromZ) * float(s) / float(substeps);
                 if (speed > 0) {
@@ -402,8 +409,8 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
                         o.shape->getAabb(o.world, o.aabbMin, o.aabbMax);
                         obstacles.push_back(o);
                     }
-                    ropes[r].step(kDt, Vec3(0, -9.81f, 0), layout.ropes[r].anchor, layout.ropes[r].anchor, layout.ropes[r].end,
-                                  layout.ropes[r].end, obstacles);
+                    ropes[r].step(kDt, Vec3(0, -9.81f, 0), layout.ropes[r].anchor, layout.ropes[r].anchor,
+                                  layout.ropes[r].end, layout.ropes[r].end, obstacles);
                 }
             }
         }
@@ -413,8 +420,8 @@ void BM_LevelRunPlainBullet(benchmark::State& state) {
     }
     state.counters["ms_per_step"] = benchmark::Counter(double(state.iterations()) * kSteps * 1e-3,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["x_real_time"] = benchmark::Counter(double(state.iterations()) * kSteps * kDt,
-                                                       benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] =
+        benchmark::Counter(double(state.iterations()) * kSteps * kDt, benchmark::Counter::kIsRate);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlayDrawer.h"
 #include "engine/render/OverlayPass.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/render/TextTexture.h"
 #include "engine/render/TubeMesh.h"
@@ -79,7 +79,8 @@ std::vector<Part> levelParts() {
     }
     while (parts.size() < 60) {
         const int i = static_cast<int>(parts.size());
-        parts.push_back({{MeshKind::Box, Vec3(0.4f)}, {-0.8f + 0.4f * (i % 5), 1.2f, 1.0f + 0.45f * (i % 3)},
+        parts.push_back({{MeshKind::Box, Vec3(0.4f)},
+                         {-0.8f + 0.4f * (i % 5), 1.2f, 1.0f + 0.45f * (i % 3)},
                          {0.6f, 0.4f + 0.02f * (i % 10), 0.25f, 1}});
     }
     return parts;
@@ -328,7 +329,8 @@ void BM_FramePlainGL(benchmark::State& state) {
         for (const OverlayQuad& q : panel.panel) drawQuad(q, whiteTexture.id());
         for (size_t i = 0; i < panel.texts.size(); ++i) {
             const TextTexture& label = panel.texts[i];
-            drawQuad({.position = {80.0f, 90.0f + 40.0f * i}, .size = glm::vec2(label.size()) * 0.5f,
+            drawQuad({.position = {80.0f, 90.0f + 40.0f * i},
+                      .size = glm::vec2(label.size()) * 0.5f,
                       .color = {0.15f, 0.15f, 0.2f, 1}},
                      label.texture().id());
         }
@@ -357,8 +359,18 @@ void BM_FrameEmpty(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameLevelScene)->Args({1080, 1920})->Args({1, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_FramePlainGL)->Args({1080, 1920})->Args({1, 1})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FrameLevelScene)
+    ->Args({1080, 1920})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_FramePlainGL)
+    ->Args({1080, 1920})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_FrameEmpty)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 CINCH_BENCHMARK_MAIN()

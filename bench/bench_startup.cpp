@@ -28,8 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "engine/core/EngineContext.h"
 #include "app/GameSetup.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -39,8 +39,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "game/host/DesktopHostSettings.h"
 #include "game/gameplay/GameProcessState.h"
+#include "game/host/DesktopHostSettings.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ void BM_StartRendered(benchmark::State& state) {
         state.SetIterationTime(secondsSince(started));
         const GLenum error = glGetError();
         std::string unwritten;
-        if (const char* path = std::getenv("CINCH_BENCH_FRAME"); path && !renderer->readFrame().writePng(path, unwritten)) {
+        if (const char* path = std::getenv("CINCH_BENCH_FRAME");
+            path && !renderer->readFrame().writePng(path, unwritten)) {
             std::fprintf(stderr, "%s\n", unwritten.c_str());
         }
         forgetTheGame(dataFolder);

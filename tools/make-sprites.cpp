@@ -214,7 +214,8 @@ Sdf retryShape(float s) {
     // Arrow head at the -40 degree end, pointing along the turn.
     const float a = -40 * kPi / 180;
     const V2 tip = c + V2{std::cos(a), std::sin(a)} * (s * 0.28f);
-    const Sdf head = polygon({tip + V2{-s * 0.02f, -s * 0.2f}, tip + V2{s * 0.17f, s * 0.04f}, tip + V2{-s * 0.14f, s * 0.1f}});
+    const Sdf head =
+        polygon({tip + V2{-s * 0.02f, -s * 0.2f}, tip + V2{s * 0.17f, s * 0.04f}, tip + V2{-s * 0.14f, s * 0.1f}});
     return unite(ring, head);
 }
 
@@ -227,7 +228,8 @@ Sdf skipShape(float s) {
 
 Sdf bulbShape(float s) {
     const Sdf globe = circle({s * 0.5f, s * 0.4f}, s * 0.25f);
-    const Sdf neck = polygon({{s * 0.33f, s * 0.52f}, {s * 0.67f, s * 0.52f}, {s * 0.6f, s * 0.7f}, {s * 0.4f, s * 0.7f}});
+    const Sdf neck =
+        polygon({{s * 0.33f, s * 0.52f}, {s * 0.67f, s * 0.52f}, {s * 0.6f, s * 0.7f}, {s * 0.4f, s * 0.7f}});
     const Sdf base1 = roundBox({s * 0.38f, s * 0.72f}, {s * 0.24f, s * 0.06f}, s * 0.03f);
     const Sdf base2 = roundBox({s * 0.41f, s * 0.8f}, {s * 0.18f, s * 0.06f}, s * 0.03f);
     return unite(unite(globe, neck), unite(base1, base2));
@@ -235,8 +237,10 @@ Sdf bulbShape(float s) {
 
 Sdf carShape(float s) {
     const Sdf body = roundBox({s * 0.1f, s * 0.45f}, {s * 0.8f, s * 0.22f}, s * 0.08f);
-    const Sdf cabin = polygon({{s * 0.26f, s * 0.47f}, {s * 0.36f, s * 0.28f}, {s * 0.64f, s * 0.28f}, {s * 0.76f, s * 0.47f}});
-    const Sdf window = polygon({{s * 0.33f, s * 0.45f}, {s * 0.4f, s * 0.33f}, {s * 0.62f, s * 0.33f}, {s * 0.69f, s * 0.45f}});
+    const Sdf cabin =
+        polygon({{s * 0.26f, s * 0.47f}, {s * 0.36f, s * 0.28f}, {s * 0.64f, s * 0.28f}, {s * 0.76f, s * 0.47f}});
+    const Sdf window =
+        polygon({{s * 0.33f, s * 0.45f}, {s * 0.4f, s * 0.33f}, {s * 0.62f, s * 0.33f}, {s * 0.69f, s * 0.45f}});
     const Sdf wheels = unite(circle({s * 0.3f, s * 0.7f}, s * 0.1f), circle({s * 0.7f, s * 0.7f}, s * 0.1f));
     const Sdf hubs = unite(circle({s * 0.3f, s * 0.7f}, s * 0.04f), circle({s * 0.7f, s * 0.7f}, s * 0.04f));
     const Sdf gaps = unite(circle({s * 0.3f, s * 0.7f}, s * 0.13f), circle({s * 0.7f, s * 0.7f}, s * 0.13f));
@@ -245,8 +249,13 @@ Sdf carShape(float s) {
 
 Sdf truckShape(float s) {
     const Sdf box = roundBox({s * 0.08f, s * 0.26f}, {s * 0.52f, s * 0.4f}, s * 0.04f);
-    const Sdf cab = polygon({{s * 0.63f, s * 0.36f}, {s * 0.8f, s * 0.36f}, {s * 0.92f, s * 0.5f}, {s * 0.92f, s * 0.66f}, {s * 0.63f, s * 0.66f}});
-    const Sdf window = polygon({{s * 0.68f, s * 0.41f}, {s * 0.78f, s * 0.41f}, {s * 0.86f, s * 0.5f}, {s * 0.68f, s * 0.5f}});
+    const Sdf cab = polygon({{s * 0.63f, s * 0.36f},
+                             {s * 0.8f, s * 0.36f},
+                             {s * 0.92f, s * 0.5f},
+                             {s * 0.92f, s * 0.66f},
+                             {s * 0.63f, s * 0.66f}});
+    const Sdf window =
+        polygon({{s * 0.68f, s * 0.41f}, {s * 0.78f, s * 0.41f}, {s * 0.86f, s * 0.5f}, {s * 0.68f, s * 0.5f}});
     const Sdf wheels = unite(circle({s * 0.26f, s * 0.72f}, s * 0.1f), circle({s * 0.76f, s * 0.72f}, s * 0.1f));
     const Sdf hubs = unite(circle({s * 0.26f, s * 0.72f}, s * 0.04f), circle({s * 0.76f, s * 0.72f}, s * 0.04f));
     const Sdf gaps = unite(circle({s * 0.26f, s * 0.72f}, s * 0.13f), circle({s * 0.76f, s * 0.72f}, s * 0.13f));
@@ -259,8 +268,12 @@ Sdf closeShape(float s) {
 }
 
 Sdf speakerShape(float s) {
-    return polygon({{s * 0.16f, s * 0.4f}, {s * 0.32f, s * 0.4f}, {s * 0.52f, s * 0.22f}, {s * 0.52f, s * 0.78f},
-                    {s * 0.32f, s * 0.6f}, {s * 0.16f, s * 0.6f}});
+    return polygon({{s * 0.16f, s * 0.4f},
+                    {s * 0.32f, s * 0.4f},
+                    {s * 0.52f, s * 0.22f},
+                    {s * 0.52f, s * 0.78f},
+                    {s * 0.32f, s * 0.6f},
+                    {s * 0.16f, s * 0.6f}});
 }
 
 Sdf starShape(V2 c, float r, float tilt) {
@@ -330,7 +343,8 @@ void drawNeedle(Canvas& c) {
     // Square, turning about its centre; at rest it points left (speed 0).
     const float s = float(c.width());
     const V2 centre{s * 0.5f, s * 0.5f};
-    const Sdf needle = polygon({{s * 0.06f, s * 0.5f}, {s * 0.5f, s * 0.47f}, {s * 0.56f, s * 0.5f}, {s * 0.5f, s * 0.53f}});
+    const Sdf needle =
+        polygon({{s * 0.06f, s * 0.5f}, {s * 0.5f, s * 0.47f}, {s * 0.56f, s * 0.5f}, {s * 0.5f, s * 0.53f}});
     c.fill(offset(needle, {0, 4}), solid({0, 0, 0, 0.3f}), 4);
     c.fill(needle, vertical(hex(0xFF6B5B), hex(0xE23D32), s * 0.47f, s * 0.53f));
     c.fill(circle(centre, s * 0.07f), hex(0xFFFFFF));
@@ -341,8 +355,16 @@ void drawBanner(Canvas& c, Rgba top, Rgba bottom, Rgba tail, bool stars) {
     const float w = float(c.width()), h = float(c.height());
     const float by = h * 0.45f, bh = h * 0.4f;
     // Ribbon tails behind the band.
-    const Sdf left = polygon({{0, by + bh * 0.25f}, {w * 0.16f, by + bh * 0.25f}, {w * 0.16f, by + bh * 1.15f}, {0, by + bh * 1.15f}, {w * 0.06f, by + bh * 0.7f}});
-    const Sdf right = polygon({{w, by + bh * 0.25f}, {w * 0.84f, by + bh * 0.25f}, {w * 0.84f, by + bh * 1.15f}, {w, by + bh * 1.15f}, {w * 0.94f, by + bh * 0.7f}});
+    const Sdf left = polygon({{0, by + bh * 0.25f},
+                              {w * 0.16f, by + bh * 0.25f},
+                              {w * 0.16f, by + bh * 1.15f},
+                              {0, by + bh * 1.15f},
+                              {w * 0.06f, by + bh * 0.7f}});
+    const Sdf right = polygon({{w, by + bh * 0.25f},
+                               {w * 0.84f, by + bh * 0.25f},
+                               {w * 0.84f, by + bh * 1.15f},
+                               {w, by + bh * 1.15f},
+                               {w * 0.94f, by + bh * 0.7f}});
     c.shadow(unite(left, right), 6, 10, 0.2f);
     c.fill(left, tail);
     c.fill(right, tail);
@@ -365,7 +387,14 @@ void drawBanner(Canvas& c, Rgba top, Rgba bottom, Rgba tail, bool stars) {
         const V2 p{w * 0.5f, h * 0.22f};
         const float r = h * 0.17f;
         const Sdf star = starShape(p, r, -14);
-        const Sdf crack = polygon({{p.x - r * 0.1f, p.y - r}, {p.x + r * 0.12f, p.y - r * 0.2f}, {p.x - r * 0.08f, p.y + r * 0.1f}, {p.x + r * 0.08f, p.y + r}, {p.x - r * 0.02f, p.y + r}, {p.x - r * 0.2f, p.y + r * 0.1f}, {p.x + r * 0.0f, p.y - r * 0.2f}, {p.x - r * 0.2f, p.y - r}});
+        const Sdf crack = polygon({{p.x - r * 0.1f, p.y - r},
+                                   {p.x + r * 0.12f, p.y - r * 0.2f},
+                                   {p.x - r * 0.08f, p.y + r * 0.1f},
+                                   {p.x + r * 0.08f, p.y + r},
+                                   {p.x - r * 0.02f, p.y + r},
+                                   {p.x - r * 0.2f, p.y + r * 0.1f},
+                                   {p.x + r * 0.0f, p.y - r * 0.2f},
+                                   {p.x - r * 0.2f, p.y - r}});
         c.shadow(star, 6, 10, 0.2f);
         c.fill(subtract(grow(star, 5), crack), hex(0x8A94A8));
         c.fill(subtract(star, grow(crack, 4)), vertical(hex(0xD8DEE9), hex(0xAEB8C8), p.y - r, p.y + r));
@@ -378,7 +407,8 @@ void drawLock(Canvas& c) {
     const Sdf legs = unite(segment({s * 0.32f, s * 0.42f}, {s * 0.32f, s * 0.5f}, s * 0.08f),
                            segment({s * 0.68f, s * 0.42f}, {s * 0.68f, s * 0.5f}, s * 0.08f));
     const Sdf body = roundBox({s * 0.22f, s * 0.48f}, {s * 0.56f, s * 0.4f}, s * 0.08f);
-    const Sdf hole = unite(circle({s * 0.5f, s * 0.63f}, s * 0.05f), segment({s * 0.5f, s * 0.64f}, {s * 0.5f, s * 0.76f}, s * 0.05f));
+    const Sdf hole = unite(circle({s * 0.5f, s * 0.63f}, s * 0.05f),
+                           segment({s * 0.5f, s * 0.64f}, {s * 0.5f, s * 0.76f}, s * 0.05f));
     const Sdf all = unite(unite(shackle, legs), body);
     c.fill(offset(grow(all, 4), {0, 5}), solid({0, 0, 0, 0.3f}), 6);
     c.fill(grow(unite(shackle, legs), 0), vertical(hex(0xE6EAF0), hex(0xA9B2C2), s * 0.2f, s * 0.5f));
@@ -393,7 +423,8 @@ void drawAdBadge(Canvas& c) {
     c.fill(grow(tag, 4), kWhite);
     c.fill(tag, vertical(hex(0xFF6A5E), hex(0xE5392F), s * 0.18f, s * 0.82f));
     const Sdf cam = roundBox({s * 0.2f, s * 0.34f}, {s * 0.38f, s * 0.32f}, s * 0.06f);
-    const Sdf lens = polygon({{s * 0.6f, s * 0.47f}, {s * 0.8f, s * 0.36f}, {s * 0.8f, s * 0.64f}, {s * 0.6f, s * 0.53f}});
+    const Sdf lens =
+        polygon({{s * 0.6f, s * 0.47f}, {s * 0.8f, s * 0.36f}, {s * 0.8f, s * 0.64f}, {s * 0.6f, s * 0.53f}});
     c.fill(unite(cam, lens), kWhite);
 }
 
@@ -414,7 +445,9 @@ void drawLogo(Canvas& c) {
     c.fill(roundBox({s * 0.4f, s * 0.44f}, {s * 0.2f, s * 0.08f}, s * 0.04f), hex(0xE5392F));
 }
 
-void drawGradient(Canvas& c, Rgba top, Rgba bottom) { c.fill([](V2) { return -1.0f; }, vertical(top, bottom, 0, float(c.height()))); }
+void drawGradient(Canvas& c, Rgba top, Rgba bottom) {
+    c.fill([](V2) { return -1.0f; }, vertical(top, bottom, 0, float(c.height())));
+}
 
 }  // namespace
 
@@ -453,7 +486,8 @@ int main(int argc, char** argv) {
         whiteIcon(c, unite(speakerShape(160), unite(arc({84, 80}, 26, 10, -45, 45), arc({84, 80}, 48, 10, -45, 45))));
     });
     icon(out + "/IconSoundOff.png", [](Canvas& c) {
-        whiteIcon(c, unite(speakerShape(160), unite(segment({104, 60}, {140, 100}, 12), segment({140, 60}, {104, 100}, 12))));
+        whiteIcon(
+            c, unite(speakerShape(160), unite(segment({104, 60}, {140, 100}, 12), segment({140, 60}, {104, 100}, 12))));
     });
     icon(out + "/Lock.png", drawLock);
     icon(out + "/AdBadge.png", drawAdBadge, 96);

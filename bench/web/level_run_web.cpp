@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/EngineContext.h"
 #include "app/GameSetup.h"
 #include "app/LevelCase.h"
 #include "app/LevelRun.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -42,7 +42,9 @@ nlohmann::json timeLevel(const cinch::LevelCase& level, int iterations) {
         frames += engine::Time::frameCount() - framesBefore;
         wins += result.won;
     }
-    return {{"level", level.key()}, {"name", level.name}, {"ms_per_frame", seconds * 1e3 / double(frames)},
+    return {{"level", level.key()},
+            {"name", level.name},
+            {"ms_per_frame", seconds * 1e3 / double(frames)},
             {"won", double(wins) / iterations}};
 }
 
@@ -54,9 +56,13 @@ int main(int argc, char** argv) {
     int iterations = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument.rfind("--iterations=", 0) == 0) iterations = std::max(1, std::atoi(argument.c_str() + 13));
-        else if (const auto level = cinch::ModeLevel::parse(argument)) levels.push_back(*level);
-        else std::printf("level-run: %s\n", nlohmann::json{{"error", "not a level such as car:20: " + argument}}.dump().c_str());
+        if (argument.rfind("--iterations=", 0) == 0)
+            iterations = std::max(1, std::atoi(argument.c_str() + 13));
+        else if (const auto level = cinch::ModeLevel::parse(argument))
+            levels.push_back(*level);
+        else
+            std::printf("level-run: %s\n",
+                        nlohmann::json{{"error", "not a level such as car:20: " + argument}}.dump().c_str());
     }
     setenv("CINCH_ASSETS", "/assets", 1);
     engine::Log::setConsoleEnabled(false);
@@ -65,8 +71,9 @@ int main(int argc, char** argv) {
     cinch::setUpGame(true, DesktopHostSettings{});
     std::string error;
     for (const cinch::LevelCase& level : cinch::LevelCase::readList(levels, error)) {
-        const nlohmann::json line = level.error.empty() ? timeLevel(level, iterations)
-                                                        : nlohmann::json{{"level", level.key()}, {"error", level.error}};
+        const nlohmann::json line = level.error.empty()
+                                        ? timeLevel(level, iterations)
+                                        : nlohmann::json{{"level", level.key()}, {"error", level.error}};
         std::printf("level-run: %s\n", line.dump().c_str());
     }
     if (!error.empty()) std::printf("level-run: %s\n", nlohmann::json{{"error", error}}.dump().c_str());

@@ -79,7 +79,8 @@ bool loadProjectSettings() {
     auto settings = Resources::loadJson("ProjectSettings");
     if (!settings) return false;
     if (!settings->is_object()) {
-        Log::error(std::string(AssetSystem::SettingsFile) + ": expected an object with \"buildOrder\", \"tags\" and \"layers\"");
+        Log::error(std::string(AssetSystem::SettingsFile) +
+                   ": expected an object with \"buildOrder\", \"tags\" and \"layers\"");
         return false;
     }
     bool ok = true;
@@ -96,7 +97,8 @@ bool loadProjectSettings() {
     read = readTexts(*settings, "layers", layers) && read;
     if (!read) return false;
     if (layers.size() > 32) {
-        Log::error(std::string(AssetSystem::SettingsFile) + ": layers: at most 32 layers, got " + std::to_string(layers.size()));
+        Log::error(std::string(AssetSystem::SettingsFile) + ": layers: at most 32 layers, got " +
+                   std::to_string(layers.size()));
         return false;
     }
     TagsAndLayers::setTags(tags);

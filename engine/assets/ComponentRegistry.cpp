@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -33,7 +33,8 @@ ComponentType& ComponentRegistry::addType(std::string name, std::type_index type
         existing->fields_.clear();
         return *existing;
     }
-    componentTypes().push_back(std::make_unique<ComponentType>(std::move(name), type, std::move(adder), std::move(owner)));
+    componentTypes().push_back(
+        std::make_unique<ComponentType>(std::move(name), type, std::move(adder), std::move(owner)));
     return *componentTypes().back();
 }
 

@@ -29,7 +29,8 @@ public:
     static std::string memberName(std::type_index type, int64_t value);
 
 private:
-    static void addValues(std::type_index type, std::string typeName, std::vector<std::pair<std::string, int64_t>> values);
+    static void addValues(std::type_index type, std::string typeName,
+                          std::vector<std::pair<std::string, int64_t>> values);
 };
 
 }  // namespace engine

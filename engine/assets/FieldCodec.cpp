@@ -7,7 +7,8 @@
 namespace engine {
 
 std::string NumberRange::text() const {
-    if (high == std::numeric_limits<double>::infinity()) return format(lowExcluded ? "more than {0}" : "at least {0}", low);
+    if (high == std::numeric_limits<double>::infinity())
+        return format(lowExcluded ? "more than {0}" : "at least {0}", low);
     return format("{0} to {1}", low, high);
 }
 

@@ -40,16 +40,14 @@ void FieldTable::forEachMember(const nlohmann::json& values, std::vector<FieldEr
 
 void FieldTable::read(void* owner, const nlohmann::json& values, const ReadContext& context,
                       std::vector<FieldError>& errors) const {
-    forEachMember(values, errors, [&](const Field& field, const nlohmann::json& value) {
-        return field.read(owner, value, context);
-    });
+    forEachMember(values, errors,
+                  [&](const Field& field, const nlohmann::json& value) { return field.read(owner, value, context); });
 }
 
 void FieldTable::check(const nlohmann::json& values, const ReadContext& context,
                        std::vector<FieldError>& errors) const {
-    forEachMember(values, errors, [&](const Field& field, const nlohmann::json& value) {
-        return field.check(value, context);
-    });
+    forEachMember(values, errors,
+                  [&](const Field& field, const nlohmann::json& value) { return field.check(value, context); });
 }
 
 void FieldTable::copy(const void* from, void* to, const ObjectRemap& remap) const {

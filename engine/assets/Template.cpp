@@ -118,7 +118,7 @@ private:
             fail(entryLocation, "expected an object, got " + detail::quote(json));
             return;
         }
-        static const std::vector<std::string> keys = {"name",  "tag",        "layer",    "active",
+        static const std::vector<std::string> keys = {"name",     "tag",      "layer",    "active",
                                                       "position", "rotation", "scale",    "components",
                                                       "children", "template", "overrides"};
         const Template::Outline* nestedRoot = nullptr;
@@ -130,7 +130,8 @@ private:
             node.nestedPath = path->get<std::string>();
             node.nested = Resources::load<Template>(node.nestedPath);
             if (!node.nested) {
-                fail(join(entryLocation, "template"), "template '" + path->get<std::string>() + "' could not be loaded");
+                fail(join(entryLocation, "template"),
+                     "template '" + path->get<std::string>() + "' could not be loaded");
                 return;
             }
             if (node.nested->isScene()) {
@@ -312,8 +313,8 @@ private:
             std::vector<FieldError> errors;
             component.type->fields().check(component.fields, context, errors);
             for (const FieldError& error : errors) {
-                fail(location, "components[" + std::to_string(component.index) + "] (" + component.type->name() +
-                                   ")" + error.where + ": " + error.message);
+                fail(location, "components[" + std::to_string(component.index) + "] (" + component.type->name() + ")" +
+                                   error.where + ": " + error.message);
             }
         }
     }

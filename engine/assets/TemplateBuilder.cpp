@@ -149,8 +149,7 @@ void TemplateBuilder::assignFields(const Scope* only) {
         type.fields().read(type.fieldOwner(a.component), a.entry->fields, context, errors);
         for (const FieldError& error : errors) {
             Log::error(a.scope->file->fileName() + ": " + a.location + ": components[" +
-                       std::to_string(a.entry->index) + "] (" + type.name() + ")" + error.where + ": " +
-                       error.message);
+                       std::to_string(a.entry->index) + "] (" + type.name() + ")" + error.where + ": " + error.message);
         }
     }
     assignments_ = std::move(later);

@@ -15,9 +15,7 @@
 namespace engine {
 namespace {
 
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 float heardFromMixer(int mixer) { return static_cast<float>(mixer) / MIX_MAX_VOLUME; }
 
@@ -201,9 +199,8 @@ int AudioSystem::playingCount(std::string_view id) const {
 
 int AudioSystem::pausedCount(std::string_view id) const {
     int count = musicPlaying(id) && Mix_PausedMusic() ? 1 : 0;
-    forEachChannel([&](int channel, const Instance& instance) {
-        count += instance.item->id() == id && Mix_Paused(channel);
-    });
+    forEachChannel(
+        [&](int channel, const Instance& instance) { count += instance.item->id() == id && Mix_Paused(channel); });
     return count;
 }
 

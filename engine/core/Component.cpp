@@ -15,9 +15,7 @@ void Component::setEnabled(bool enabled) {
     Runtime::get().componentEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 Handle<Coroutine> Component::startRoutine(Routine routine) {
     return Runtime::get().startRoutine(this, std::move(routine));

@@ -84,7 +84,7 @@ private:
     struct Open {
         Json* value;
         const std::string* key = nullptr;  // objects: the key just read
-        Json* member = nullptr;  // objects: where its value goes
+        Json* member = nullptr;            // objects: where its value goes
     };
 
     Json* place(Json value) {

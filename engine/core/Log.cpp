@@ -111,8 +111,7 @@ bool LogCapture::contains(LogLevel level, std::string_view text) const {
 
 size_t LogCapture::count(std::string_view text) const {
     std::lock_guard lock(mutex_);
-    return size_t(std::count_if(entries_.begin(), entries_.end(),
-                                [&](const LogEntry& e) { return e.text == text; }));
+    return size_t(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == text; }));
 }
 
 void LogCapture::clear() {

@@ -40,8 +40,8 @@ void SceneManager::dontDestroyOnLoad(GameObject* object) {
     GameObject* rootObject = root->gameObject();
     Scene* from = rootObject->scene();
     if (from == kept_.get()) return;
-    auto it = std::find_if(from->roots_.begin(), from->roots_.end(),
-                           [&](const auto& p) { return p.get() == rootObject; });
+    auto it =
+        std::find_if(from->roots_.begin(), from->roots_.end(), [&](const auto& p) { return p.get() == rootObject; });
     assert(it != from->roots_.end() && "a root object is owned by its scene");
     kept_->roots_.push_back(std::move(*it));
     from->roots_.erase(it);

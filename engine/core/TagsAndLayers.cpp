@@ -61,8 +61,6 @@ bool TagsAndLayers::layersMeet(int a, int b) {
     return (l.meets[a] >> b & 1u) && (l.meets[b] >> a & 1u);
 }
 
-void TagsAndLayers::resetLayerMeets() {
-    std::fill(std::begin(lists().meets), std::end(lists().meets), ~0u);
-}
+void TagsAndLayers::resetLayerMeets() { std::fill(std::begin(lists().meets), std::end(lists().meets), ~0u); }
 
 }  // namespace engine

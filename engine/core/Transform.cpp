@@ -48,13 +48,9 @@ void Transform::setPositionAndRotation(const Vec3& world, const Quat& rotation) 
     setRotation(rotation);
 }
 
-Vec3 Transform::transformPoint(const Vec3& local) const {
-    return Vec3(localToWorldMatrix() * Vec4(local, 1));
-}
+Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
 
-Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
-    return Vec3(worldToLocalMatrix() * Vec4(world, 1));
-}
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1)); }
 
 void Transform::translate(const Vec3& offset, Space space) {
     setPosition(position() + (space == Space::Self ? rotation() * offset : offset));
@@ -93,8 +89,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
-    const Vec3 worldScale = Vec3(glm::length(Vec3(localToWorldMatrix()[0])),
-                                 glm::length(Vec3(localToWorldMatrix()[1])),
+    const Vec3 worldScale = Vec3(glm::length(Vec3(localToWorldMatrix()[0])), glm::length(Vec3(localToWorldMatrix()[1])),
                                  glm::length(Vec3(localToWorldMatrix()[2])));
 
     GameObject* self = gameObject();

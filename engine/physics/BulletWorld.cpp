@@ -62,7 +62,8 @@ bool BulletWorld::meet(const btCollisionObject& a, const btCollisionObject& b) {
 }
 
 bool BulletWorld::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
         return false;
     }
     return meet(*static_cast<const btCollisionObject*>(a->m_clientObject),
@@ -123,8 +124,9 @@ struct FastMeeting final : btBroadphaseAabbCallback {
         }
         const btScalar speed = relativeSpeed(*other);
         const btVector3 travel = btVector3(1, 1, 1) * (speed * seconds);
-        found = speed >= BulletWorld::kSteadySpeed &&
-                TestAabbAgainstAabb2(own->m_aabbMin - travel, own->m_aabbMax + travel, proxy->m_aabbMin, proxy->m_aabbMax);
+        found =
+            speed >= BulletWorld::kSteadySpeed &&
+            TestAabbAgainstAabb2(own->m_aabbMin - travel, own->m_aabbMax + travel, proxy->m_aabbMin, proxy->m_aabbMax);
         return true;
     }
 };
@@ -154,7 +156,8 @@ bool BulletWorld::steady(btScalar seconds) {
         if (!body || body->isStaticOrKinematicObject() || !body->getBroadphaseHandle()) continue;
         meeting.body = body;
         meeting.reach = reachOf(*body);
-        const btVector3 margin = around * ((body->getLinearVelocity().length() + turning_[size_t(i)] + fastest) * seconds);
+        const btVector3 margin =
+            around * ((body->getLinearVelocity().length() + turning_[size_t(i)] + fastest) * seconds);
         const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
         world_->getBroadphase()->aabbTest(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, meeting);
         if (meeting.found) return false;

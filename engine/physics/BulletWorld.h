@@ -18,8 +18,9 @@ constexpr int Dynamic = 1;
 constexpr int Kinematic = 2;
 constexpr int Trigger = 4;
 constexpr int maskFor(int group) {
-    return group == Dynamic ? (Dynamic | Kinematic | Trigger) : group == Kinematic ? (Dynamic | Trigger)
-                                                                                   : (Dynamic | Kinematic);
+    return group == Dynamic     ? (Dynamic | Kinematic | Trigger)
+           : group == Kinematic ? (Dynamic | Trigger)
+                                : (Dynamic | Kinematic);
 }
 }  // namespace CollisionGroup
 

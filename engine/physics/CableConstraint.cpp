@@ -19,8 +19,8 @@ btVector3 unit(const btVector3& v, btScalar length) { return length > SIMD_EPSIL
 }  // namespace
 
 CableConstraint::CableConstraint(btRigidBody& first, const btVector3& firstContact, btRigidBody& last,
-                                 const btVector3& lastContact, const btRigidBody& frame,
-                                 const btVector3& startInFrame, const btVector3& endInFrame)
+                                 const btVector3& lastContact, const btRigidBody& frame, const btVector3& startInFrame,
+                                 const btVector3& endInFrame)
     : btTypedConstraint(CONTACT_CONSTRAINT_TYPE, first, &first == &last ? getFixedBody() : last),
       sameBody_(&first == &last),
       firstContact_(firstContact),

@@ -1,7 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Rope.h"
 #include "engine/physics/RopeChain.h"
 

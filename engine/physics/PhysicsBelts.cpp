@@ -70,7 +70,8 @@ void PhysicsWorld::buildCable(PhysicsBody& ropeBody, MeshCollider& collider) {
         for (auto& body : bodies_) {
             if (!body->rigidbody || !body->body) continue;
             const Transform* t = body->rigidbody->transform();
-            if (frame->isChildOf(t) || carriesEnd(t) || !TagsAndLayers::layersMeet(ropeLayer, body->body->getUserIndex())) {
+            if (frame->isChildOf(t) || carriesEnd(t) ||
+                !TagsAndLayers::layersMeet(ropeLayer, body->body->getUserIndex())) {
                 continue;
             }
             forEachPiece(*body, [&](const btCollisionShape* shape, const btTransform& world, Collider*) {

@@ -29,9 +29,9 @@ public:
     bool compound = false;
     bool trigger = false;
     bool kinematic = true;
-    int depth = 0;  // in the hierarchy: parents are written back before their children
-    bool reshape = false;         // the compound is rebuilt at the next sync
-    bool movedByScript = false;   // a kinematic Rigidbody moved by movePosition this step
+    int depth = 0;               // in the hierarchy: parents are written back before their children
+    bool reshape = false;        // the compound is rebuilt at the next sync
+    bool movedByScript = false;  // a kinematic Rigidbody moved by movePosition this step
     // The Rigidbody's fields as last given to Bullet.
     float appliedMass = -1, appliedDrag = -1, appliedAngularDrag = -1;
     bool appliedGravity = true;

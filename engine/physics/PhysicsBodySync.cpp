@@ -51,8 +51,7 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s) {
             box->setMargin(std::min(box->getMargin(), kBoxMarginShare * half[half.minAxis()]));
             return box;
         }
-        case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(s.radius, 1e-3f));
+        case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(s.radius, 1e-3f));
         case ColliderShape::Kind::Capsule: {
             const float r = std::max(s.radius, 1e-3f), height = 2 * std::max(s.halfHeight, 0.0f);
             if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, height);
@@ -119,7 +118,8 @@ void PhysicsWorld::buildShape(PhysicsBody& body) {
     }
     if (!body.rigidbody && pieces.empty()) {
         if (Collider* c = body.colliderAt(0)) {
-            Log::warning(format("Physics: the collider on '{0}' has no shape; it is left out", c->gameObject()->name()));
+            Log::warning(
+                format("Physics: the collider on '{0}' has no shape; it is left out", c->gameObject()->name()));
         }
         return;
     }
@@ -171,7 +171,8 @@ void PhysicsWorld::buildShape(PhysicsBody& body) {
 
 void PhysicsWorld::addToWorld(PhysicsBody& body) {
     btRigidBody& b = *body.body;
-    int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (body.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (body.trigger || body.shape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -205,10 +206,11 @@ void PhysicsWorld::addToWorld(PhysicsBody& body) {
         body.appliedDrag = rb->drag;
         body.appliedAngularDrag = rb->angularDrag;
         body.appliedGravity = rb->useGravity;
-        b.setFlags(rb->useGravity ? (b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (b.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+        b.setFlags(rb->useGravity ? (b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                                  : (b.getFlags() | BT_DISABLE_WORLD_GRAVITY));
         if (!rb->useGravity) b.setGravity(btVector3(0, 0, 0));
     }
-    const int group = body.trigger ? CollisionGroup::Trigger
+    const int group = body.trigger     ? CollisionGroup::Trigger
                       : body.kinematic ? CollisionGroup::Kinematic
                                        : CollisionGroup::Dynamic;
     // A belt holds nothing while its rope is simulated: its collider meets

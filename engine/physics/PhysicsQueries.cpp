@@ -74,7 +74,8 @@ Collider* PhysicsWorld::nearestWithinReach(const Camera& camera, Vec2 screen) {
             // The outline on the screen: the rectangle round the projected corners.
             Vec2 outlineMin(std::numeric_limits<float>::max()), outlineMax(-std::numeric_limits<float>::max());
             for (int corner = 0; corner < 8; ++corner) {
-                const Vec3 p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
+                const Vec3 p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(),
+                             (corner & 4) ? hi.z() : lo.z());
                 const Vec3 onScreen = camera.worldToScreenPoint(p);
                 if (onScreen.z <= camera.nearClip) return;
                 outlineMin = glm::min(outlineMin, Vec2(onScreen));

@@ -20,7 +20,6 @@ namespace engine {
 
 namespace {
 
-
 // x along `axis`, the other two axes chosen square to it.
 btMatrix3x3 basisAlong(Vec3 axis) {
     axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vec3(1, 0, 0);
@@ -233,7 +232,8 @@ void PhysicsWorld::buildJoints() {
         const Pose ownPose = Pose::from(own->body->getWorldTransform());
         const Transform* t = joint->transform();
         const Vec3 anchorWorld = t->transformPoint(joint->anchor);
-        btTransform ownFrame(basisAlong(joint->axis), toBt(glm::inverse(ownPose.rotation) * (anchorWorld - ownPose.position)));
+        btTransform ownFrame(basisAlong(joint->axis),
+                             toBt(glm::inverse(ownPose.rotation) * (anchorWorld - ownPose.position)));
         const btTransform worldFrame = own->body->getWorldTransform() * ownFrame;
         const btTransform otherFrame = other ? other->body->getWorldTransform().inverse() * worldFrame : worldFrame;
         btRigidBody& otherBody = other ? *other->body : btTypedConstraint::getFixedBody();

@@ -3,8 +3,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RopeSolver.h"
@@ -72,7 +72,8 @@ std::vector<std::pair<Vec3, Vec3>> Rope::colliderPieces() {
         // but other belts): its straight pieces are enough.
         std::vector<std::pair<Vec3, Vec3>> pieces;
         const std::vector<size_t> corners = straightPieces(points_, kBeltPieceTolerance);
-        for (size_t i = 0; i + 1 < corners.size(); ++i) pieces.push_back({points_[corners[i]], points_[corners[i + 1]]});
+        for (size_t i = 0; i + 1 < corners.size(); ++i)
+            pieces.push_back({points_[corners[i]], points_[corners[i + 1]]});
         return pieces;
     }
     Vec3 lo = points_.empty() ? Vec3(0) : points_.front(), hi = lo;
@@ -129,9 +130,8 @@ void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
     if (lyingTaut_) {
         // A taut belt lies still while its ends stay where they are: a slow
         // slide off a drum's rim would make the run depend on when Go is pressed.
-        const bool endsStill =
-            (!anchor || glm::length(f.toLocal(anchor->position()) - lastStart_) < kEndStill) &&
-            (!freeEnd || glm::length(f.toLocal(freeEnd->position()) - lastEnd_) < kEndStill);
+        const bool endsStill = (!anchor || glm::length(f.toLocal(anchor->position()) - lastStart_) < kEndStill) &&
+                               (!freeEnd || glm::length(f.toLocal(freeEnd->position()) - lastEnd_) < kEndStill);
         if (endsStill) return;
         lyingTaut_ = false;
     }

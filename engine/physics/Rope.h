@@ -82,12 +82,12 @@ private:
     void takeUp(float dt, const Vec3& start, const Vec3& end);
 
     Handle<RopeSolver> solver_;
-    RopeChain chain_;  // in frame() space
+    RopeChain chain_;                 // in frame() space
     Vec3 lastStart_{0}, lastEnd_{0};  // the pinned ends at the last step, in frame() space
-    float laidLength_ = 0;           // m, the full length, as laid
+    float laidLength_ = 0;            // m, the full length, as laid
     bool takingUp_ = false;
-    float takenUpFor_ = 0;           // seconds of taking up so far
-    bool lyingTaut_ = false;         // taken up, it lies still until an end moves
+    float takenUpFor_ = 0;    // seconds of taking up so far
+    bool lyingTaut_ = false;  // taken up, it lies still until an end moves
     std::vector<RopeObstacle> obstacles_;
     std::vector<Vec3> points_;
     Pose pointsFrame_;

@@ -42,8 +42,7 @@ ObstacleDistance::ObstacleDistance(const RopeObstacle& obstacle)
             halfHeight_ = half_[up_];
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -350,8 +349,8 @@ constexpr double kSureClear = 1e-3;  // m
 
 // Whether an obstacle keeps a point from `from` going on to `to`: it comes
 // nearer than the clearance, and nearer than it was (`normal`: its way out at `from`).
-bool blocking(std::span<const ObstacleDistance> obstacles, const Vec3& from, const Vec3& to,
-              float clearance, Vec3& normal) {
+bool blocking(std::span<const ObstacleDistance> obstacles, const Vec3& from, const Vec3& to, float clearance,
+              Vec3& normal) {
     const btVector3 margin(clearance, clearance, clearance), p = toBt(to);
     for (const ObstacleDistance& shape : obstacles) {
         const RopeObstacle& o = shape.obstacle();
@@ -404,12 +403,10 @@ float nearestShare(const At& at) {
 
 // The link's point nearest the obstacle, as a share t of the way from a to
 // b, with its signed distance and the way out there.
-bool nearestOnLink(const ObstacleDistance& o, const Vec3& a, const Vec3& b, float& t, float& distance,
-                   Vec3& normal) {
+bool nearestOnLink(const ObstacleDistance& o, const Vec3& a, const Vec3& b, float& t, float& distance, Vec3& normal) {
     t = 0;
-    o.withDistance([&](const auto& distanceAt) {
-        t = nearestShare([&](float u) { return distanceAt(lerp(a, b, u)); });
-    });
+    o.withDistance(
+        [&](const auto& distanceAt) { t = nearestShare([&](float u) { return distanceAt(lerp(a, b, u)); }); });
     return o.measure(lerp(a, b, t), distance, normal);
 }
 
@@ -457,7 +454,9 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
     plane = glm::normalize(plane);
     const auto flatten = [&](const Vec3& v) { return v - plane * glm::dot(v, plane); };
     // Turns a direction in the plane by an angle about its normal.
-    const auto turn = [&](const Vec3& v, float angle) { return v * std::cos(angle) + glm::cross(plane, v) * std::sin(angle); };
+    const auto turn = [&](const Vec3& v, float angle) {
+        return v * std::cos(angle) + glm::cross(plane, v) * std::sin(angle);
+    };
     // Every point of the way asks the obstacles again.
     const std::vector<ObstacleDistance> shapes(obstacles.begin(), obstacles.end());
     // Into the surface nearest to p, in the plane; zero when none is near.
@@ -547,7 +546,8 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
 
 std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance) {
     assert(tolerance >= 0 && "a tolerance is a non-negative distance");
-    return mergePieces(points.size(), [&](size_t from, size_t to) { return withinTolerance(points, from, to, tolerance); });
+    return mergePieces(points.size(),
+                       [&](size_t from, size_t to) { return withinTolerance(points, from, to, tolerance); });
 }
 
 std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, float radius, float skin,
@@ -647,8 +647,7 @@ void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const
     }
     // Substeps short enough that the dragged end moves at most a rope radius in each.
     const float endMove = std::max(wayLengths_.back(), glm::length(startTo - startFrom));
-    const int substeps =
-        std::clamp(int(std::ceil(endMove / std::max(radius, 1e-3f))), kMinSubsteps, kMaxSubsteps);
+    const int substeps = std::clamp(int(std::ceil(endMove / std::max(radius, 1e-3f))), kMinSubsteps, kMaxSubsteps);
     const float h = dt / float(substeps);
     const Vec3 fall = gravity * (h * h);
     const size_t last = positions_.size() - 1;

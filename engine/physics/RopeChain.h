@@ -79,7 +79,7 @@ private:
     const RopeObstacle* obstacle_;
     Type type_ = Type::None;
     btMatrix3x3 inverseBasis_;
-    btVector3 half_{0, 0, 0};  // a box's half extents, a cylinder's, with the margin
+    btVector3 half_{0, 0, 0};            // a box's half extents, a cylinder's, with the margin
     float radius_ = 0, halfHeight_ = 0;  // m
     int up_ = 1;
 };

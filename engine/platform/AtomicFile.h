@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace engine {
 

@@ -149,8 +149,8 @@ DeviceInfo Device::info() {
     return info;
 }
 
-void Device::setGraphicsInfo(std::string deviceName, std::string deviceId, std::string vendor,
-                             int memoryMB, int shaderLevel) {
+void Device::setGraphicsInfo(std::string deviceName, std::string deviceId, std::string vendor, int memoryMB,
+                             int shaderLevel) {
     DeviceInfo& reported = deviceState().reported;
     reported.graphicsDeviceName = std::move(deviceName);
     reported.graphicsDeviceId = std::move(deviceId);

@@ -4,8 +4,7 @@
 
 namespace engine {
 
-HostClass::HostClass(std::string className)
-    : name_(std::move(className)), implementation_(HostRegistry::find(name_)) {
+HostClass::HostClass(std::string className) : name_(std::move(className)), implementation_(HostRegistry::find(name_)) {
     if (!implementation_) throw HostError("host class " + name_ + " is unknown");
 }
 

@@ -6,8 +6,6 @@ HostValue HostClassImplementation::callStatic(const std::string&, HostArgs) {
     throw HostError("no such static method");
 }
 
-HostValue HostClassImplementation::getStatic(const std::string&) {
-    throw HostError("no such static field");
-}
+HostValue HostClassImplementation::getStatic(const std::string&) { throw HostError("no such static field"); }
 
 }  // namespace engine

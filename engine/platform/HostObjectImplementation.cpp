@@ -2,8 +2,6 @@
 
 namespace engine {
 
-HostValue HostObjectImplementation::call(const std::string&, HostArgs) {
-    throw HostError("no such method");
-}
+HostValue HostObjectImplementation::call(const std::string&, HostArgs) { throw HostError("no such method"); }
 
 }  // namespace engine

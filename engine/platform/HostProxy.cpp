@@ -14,14 +14,13 @@ HostValue HostProxy::invoke(const std::string& method, HostArgs args) {
 
 void HostProxy::checkArgumentCount(const std::string& method, size_t given, size_t wanted) const {
     if (given != wanted) {
-        throw HostError(format("host call {0}.{1}: {2} arguments where {3} were expected", interfaceName_,
-                               method, given, wanted));
+        throw HostError(
+            format("host call {0}.{1}: {2} arguments where {3} were expected", interfaceName_, method, given, wanted));
     }
 }
 
 void HostProxy::badArgument(const std::string& method, size_t index, const HostError& error) const {
-    throw HostError(format("host call {0}.{1}: argument {2} is {3}", interfaceName_, method, index + 1,
-                           error.what()));
+    throw HostError(format("host call {0}.{1}: argument {2} is {3}", interfaceName_, method, index + 1, error.what()));
 }
 
 }  // namespace engine

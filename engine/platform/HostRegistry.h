@@ -20,8 +20,7 @@ public:
 
     // Replaces an earlier implementation of the same name. Handles made
     // before keep the implementation they found.
-    static void registerClass(const std::string& className,
-                              std::shared_ptr<HostClassImplementation> implementation);
+    static void registerClass(const std::string& className, std::shared_ptr<HostClassImplementation> implementation);
     static void unregisterClass(const std::string& className);
     static void clear();
 

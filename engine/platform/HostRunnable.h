@@ -11,8 +11,7 @@ class HostRunnable : public HostProxy {
 public:
     static constexpr const char* InterfaceName = "java.lang.Runnable";
 
-    explicit HostRunnable(std::function<void()> body)
-        : HostProxy(InterfaceName), body_(std::move(body)) {
+    explicit HostRunnable(std::function<void()> body) : HostProxy(InterfaceName), body_(std::move(body)) {
         bind("run", &HostRunnable::run);
     }
 

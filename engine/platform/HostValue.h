@@ -35,8 +35,8 @@ public:
     HostValue(const HostObject& object);
     HostValue(std::shared_ptr<HostProxy> proxy);
     template <class Number>
-        requires std::is_arithmetic_v<Number>
-    HostValue(Number) = delete;
+    requires std::is_arithmetic_v<Number> HostValue(Number)
+    = delete;
 
     Kind kind() const { return Kind(value_.index()); }
     static const char* kindName(Kind kind);
@@ -59,8 +59,8 @@ public:
 private:
     void expect(Kind wanted) const;
 
-    std::variant<std::monostate, bool, int32_t, float, std::string,
-                 std::shared_ptr<HostObjectImplementation>, std::shared_ptr<HostProxy>>
+    std::variant<std::monostate, bool, int32_t, float, std::string, std::shared_ptr<HostObjectImplementation>,
+                 std::shared_ptr<HostProxy>>
         value_;
 };
 

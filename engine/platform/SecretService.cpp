@@ -45,9 +45,7 @@ struct PendingCall {
 SecretService::Answer answerInTime(std::function<SecretService::Answer(GCancellable*)> call) {
     auto pending = std::make_shared<PendingCall>();
     std::future<SecretService::Answer> answer = pending->answer.get_future();
-    std::thread([pending, call = std::move(call)] {
-        pending->answer.set_value(call(pending->cancellable));
-    }).detach();
+    std::thread([pending, call = std::move(call)] { pending->answer.set_value(call(pending->cancellable)); }).detach();
     if (answer.wait_for(limit.load()) == std::future_status::ready) return answer.get();
     g_cancellable_cancel(pending->cancellable);
     SecretService::Answer late;
@@ -69,8 +67,7 @@ bool SecretService::busConfigured() {
 SecretService::Answer SecretService::lookup(const std::string& key) {
     return answerInTime([key](GCancellable* cancellable) {
         GError* error = nullptr;
-        gchar* secret = secret_password_lookup_sync(schema(), cancellable, &error, "key", key.c_str(),
-                                                    nullptr);
+        gchar* secret = secret_password_lookup_sync(schema(), cancellable, &error, "key", key.c_str(), nullptr);
         if (error) return failure(error);
         Answer answer;
         answer.answered = true;
@@ -86,9 +83,8 @@ SecretService::Answer SecretService::store(const std::string& key, const std::st
     return answerInTime([key, value](GCancellable* cancellable) {
         GError* error = nullptr;
         std::string label = "cinch " + key;
-        bool stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                 value.c_str(), cancellable, &error, "key",
-                                                 key.c_str(), nullptr);
+        bool stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
+                                                 cancellable, &error, "key", key.c_str(), nullptr);
         if (!stored) return failure(error);
         Answer answer;
         answer.answered = true;

@@ -16,9 +16,9 @@ public:
     static void setAnswerLimit(std::chrono::milliseconds limit);
 
     struct Answer {
-        bool answered = false;              // false: no service, refused, or too slow
-        std::optional<std::string> value;   // a lookup's secret, if the service has one
-        std::string problem;                // why it was not answered, never a secret
+        bool answered = false;             // false: no service, refused, or too slow
+        std::optional<std::string> value;  // a lookup's secret, if the service has one
+        std::string problem;               // why it was not answered, never a secret
     };
 
     // Whether there is a session bus to ask at all.

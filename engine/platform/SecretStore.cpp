@@ -40,8 +40,7 @@ void restrictTo(const std::string& path, mode_t mode) {
 }
 
 void useFile(SecretState& s, const std::string& why) {
-    Log::warning(format("SecretStore: Secret Service unavailable ({0}); keeping secrets in {1}", why,
-                        secretPath()));
+    Log::warning(format("SecretStore: Secret Service unavailable ({0}); keeping secrets in {1}", why, secretPath()));
     s.backend = Backend::File;
 }
 

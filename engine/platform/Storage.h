@@ -85,8 +85,8 @@ public:
     static DeviceInfo info();
     // The renderer knows the graphics device once it has a context; until it
     // reports, the graphics fields stay empty.
-    static void setGraphicsInfo(std::string deviceName, std::string deviceId, std::string vendor,
-                                int memoryMB, int shaderLevel);
+    static void setGraphicsInfo(std::string deviceName, std::string deviceId, std::string vendor, int memoryMB,
+                                int shaderLevel);
     static void setRefreshRate(int hertz);
 
     static PlatformKind platform();

@@ -22,8 +22,7 @@ TextMapFile::Entries TextMapFile::load(const std::string& path) {
     try {
         json = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& error) {
-        Log::warning(format("TextMapFile: ignoring damaged file {0} (not JSON, byte {1})", path,
-                            error.byte));
+        Log::warning(format("TextMapFile: ignoring damaged file {0} (not JSON, byte {1})", path, error.byte));
         return {};
     } catch (const nlohmann::json::out_of_range&) {
         // A number too large for a double (1e400).
@@ -48,8 +47,7 @@ TextMapFile::Entries TextMapFile::load(const std::string& path) {
 bool TextMapFile::save(const std::string& path, const Entries& entries, mode_t mode) {
     // Invalid UTF-8 is replaced rather than thrown on: a value that cannot be
     // kept exactly still must not lose every other entry.
-    std::string text =
-        nlohmann::json(entries).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = nlohmann::json(entries).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     return AtomicFile::write(path, text, mode);
 }
 

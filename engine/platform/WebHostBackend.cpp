@@ -20,9 +20,8 @@
 
 // One request to the page, one answer back: both JSON texts; the answer is
 // {"value": V} or {"error": "why"}. The page allocates the answer with malloc.
-EM_JS(char*, cinch_host_request, (const char* request), {
-    return allocateUTF8(Module.cinchBridge.request(UTF8ToString(request)));
-});
+EM_JS(char*, cinch_host_request, (const char* request),
+      { return allocateUTF8(Module.cinchBridge.request(UTF8ToString(request))); });
 
 namespace engine {
 namespace {
@@ -60,8 +59,9 @@ Json ask(const Json& request) {
     Json answer = Json::parse(answerText, nullptr, false);
     std::free(answerText);
     if (answer.is_discarded() || !answer.is_object()) throw std::runtime_error("the page answered no JSON object");
-    if (answer.contains("error")) throw std::runtime_error(answer["error"].is_string() ? answer["error"].get<std::string>()
-                                                                                     : answer["error"].dump());
+    if (answer.contains("error"))
+        throw std::runtime_error(answer["error"].is_string() ? answer["error"].get<std::string>()
+                                                             : answer["error"].dump());
     return answer.value("value", Json());
 }
 
@@ -103,7 +103,8 @@ public:
     explicit PageClass(std::string name) : name_(std::move(name)) {}
 
     HostValue callStatic(const std::string& method, HostArgs args) override {
-        return decodeValue(ask({{"op", "callStatic"}, {"class", name_}, {"member", method}, {"args", encodeArguments(args)}}));
+        return decodeValue(
+            ask({{"op", "callStatic"}, {"class", name_}, {"member", method}, {"args", encodeArguments(args)}}));
     }
     HostValue getStatic(const std::string& field) override {
         return decodeValue(ask({{"op", "getStatic"}, {"class", name_}, {"member", field}}));
@@ -140,7 +141,8 @@ HostValue decodeValue(const Json& json) {
     if (auto b = json.find("b"); b != json.end() && b->is_boolean()) return b->get<bool>();
     if (auto i = json.find("i"); i != json.end() && i->is_number_integer()) {
         const int64_t number = i->get<int64_t>();
-        if (number < INT32_MIN || number > INT32_MAX) throw HostError("the page sent an int out of range: " + i->dump());
+        if (number < INT32_MIN || number > INT32_MAX)
+            throw HostError("the page sent an int out of range: " + i->dump());
         return int32_t(number);
     }
     if (auto f = json.find("f"); f != json.end() && f->is_number()) return f->get<float>();
@@ -189,7 +191,8 @@ EMSCRIPTEN_KEEPALIVE char* cinch_proxy_invoke(int id, const char* method, const 
         auto found = engine::proxies().byId.find(id);
         if (found == engine::proxies().byId.end()) throw engine::HostError("the game no longer has this proxy");
         const Json parsed = Json::parse(argumentsJson, nullptr, false);
-        if (!parsed.is_array()) throw engine::HostError(std::string("arguments that are no JSON array: ") + argumentsJson);
+        if (!parsed.is_array())
+            throw engine::HostError(std::string("arguments that are no JSON array: ") + argumentsJson);
         std::vector<engine::HostValue> arguments;
         for (const Json& argument : parsed) arguments.push_back(engine::decodeValue(argument));
         const std::shared_ptr<engine::HostProxy> proxy = found->second;
@@ -207,7 +210,8 @@ EMSCRIPTEN_KEEPALIVE int cinch_send_message(const char* objectName, const char* 
     try {
         return engine::sendMessage(objectName, method, argument) ? 1 : 0;
     } catch (const std::exception& error) {
-        engine::Log::error(std::string("[host] the message ") + method + " to " + objectName + " failed: " + error.what());
+        engine::Log::error(std::string("[host] the message ") + method + " to " + objectName +
+                           " failed: " + error.what());
         return 0;
     }
 }

@@ -29,7 +29,8 @@ Mesh::Mesh(const MeshData& data, Usage usage) : usage_(usage) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     update(data);
@@ -47,8 +48,7 @@ void Mesh::update(const MeshData& data) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     upload(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(Vertex), data.vertices.data(), vertexCapacity_, usage);
     // The element buffer binding belongs to the vertex array bound above.
-    upload(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t), data.indices.data(), indexCapacity_,
-           usage);
+    upload(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t), data.indices.data(), indexCapacity_, usage);
     indexCount_ = static_cast<int>(data.indices.size());
     computeBounds(data);
 }

@@ -17,7 +17,7 @@ namespace engine {
 class MeshRenderer final : public Component {
 public:
     MeshKind mesh = MeshKind::Box;
-    Vec3 size{1.0f};  // read per kind, see MeshShape
+    Vec3 size{1.0f};          // read per kind, see MeshShape
     Color color{1, 1, 1, 1};  // the shared colour, until material() is taken
     bool castShadows = true;
 

@@ -81,8 +81,8 @@ void Renderer::collectDraws() {
     for (RopeRenderer* rope : RopeRenderer::enabledRenderers()) {
         rope->pullPoints();
         if (rope->tube().data().indices.empty()) continue;
-        draws_.push_back({&rope->tube().mesh(), rope->transform()->localToWorldMatrix(), toVec4(rope->color),
-                          rope->castShadows});
+        draws_.push_back(
+            {&rope->tube().mesh(), rope->transform()->localToWorldMatrix(), toVec4(rope->color), rope->castShadows});
     }
 }
 

@@ -77,10 +77,10 @@ ScenePass::ScenePass()
     : lit_("lit", ShaderSources::litVertex, ShaderSources::litFragment),
       shadow_("shadow", ShaderSources::shadowVertex, ShaderSources::shadowFragment),
       sky_("sky", ShaderSources::skyVertex, ShaderSources::skyFragment) {
-    litUniforms_ = {lit_.uniform("uModel"),         lit_.uniform("uNormalMatrix"), lit_.uniform("uViewProjection"),
-                    lit_.uniform("uColor"),         lit_.uniform("uToSun"),        lit_.uniform("uSunColor"),
-                    lit_.uniform("uSkyAmbient"),    lit_.uniform("uGroundAmbient"), lit_.uniform("uCameraPosition"),
-                    lit_.uniform("uFogColor"),      lit_.uniform("uFogRange")};
+    litUniforms_ = {lit_.uniform("uModel"),      lit_.uniform("uNormalMatrix"),  lit_.uniform("uViewProjection"),
+                    lit_.uniform("uColor"),      lit_.uniform("uToSun"),         lit_.uniform("uSunColor"),
+                    lit_.uniform("uSkyAmbient"), lit_.uniform("uGroundAmbient"), lit_.uniform("uCameraPosition"),
+                    lit_.uniform("uFogColor"),   lit_.uniform("uFogRange")};
     shadowUniforms_ = {shadow_.uniform("uModel"),          shadow_.uniform("uFlatten"),
                        shadow_.uniform("uViewProjection"), shadow_.uniform("uShadowColor"),
                        shadow_.uniform("uCameraPosition"), shadow_.uniform("uFogRange")};
@@ -110,8 +110,7 @@ void ScenePass::draw(const CameraMatrices& camera, std::span<const MeshDraw> dra
     glUniformMatrix4fv(litUniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(litUniforms_.toSun, 1, glm::value_ptr(-glm::normalize(lighting.sunDirection)));
     glUniform3fv(litUniforms_.sunColor, 1, glm::value_ptr(toLinear(lighting.sunColor) * lighting.sunIntensity));
-    glUniform3fv(litUniforms_.skyAmbient, 1,
-                 glm::value_ptr(toLinear(lighting.skyAmbient) * lighting.ambientIntensity));
+    glUniform3fv(litUniforms_.skyAmbient, 1, glm::value_ptr(toLinear(lighting.skyAmbient) * lighting.ambientIntensity));
     glUniform3fv(litUniforms_.groundAmbient, 1,
                  glm::value_ptr(toLinear(lighting.groundAmbient) * lighting.ambientIntensity));
     glUniform3fv(litUniforms_.cameraPosition, 1, glm::value_ptr(camera.position));

@@ -115,9 +115,7 @@ glm::ivec2 Window::drawableSize() const {
 
 void Window::resize(glm::ivec2 size) { SDL_SetWindowSize(window_, size.x, size.y); }
 
-bool Window::shown() const {
-    return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-}
+bool Window::shown() const { return !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)); }
 
 int Window::refreshRate() const {
     const int display = SDL_GetWindowDisplayIndex(window_);

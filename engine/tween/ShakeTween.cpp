@@ -36,8 +36,8 @@ Vec3 turnBack(const Vec3& direction, float maxDegrees, std::mt19937& random) {
 
 }  // namespace
 
-ShakeTween::ShakeTween(Transform* transform, float duration, const Vec3& strength, int vibrato,
-                       float randomness, bool fadeOut, uint32_t seed)
+ShakeTween::ShakeTween(Transform* transform, float duration, const Vec3& strength, int vibrato, float randomness,
+                       bool fadeOut, uint32_t seed)
     : Tween(transform, duration), transform_(transform), strength_(glm::abs(strength)) {
     // The small margin keeps 5 per second over 2 s at 10 despite float products.
     const int count = std::max(2, int(float(vibrato) * duration + 1e-4f));

@@ -21,8 +21,8 @@ class Transform;
 class ShakeTween final : public Tween {
 public:
     // `seed` fixes the offsets, so that a run repeats exactly.
-    ShakeTween(Transform* transform, float duration, const Vec3& strength, int vibrato, float randomness,
-               bool fadeOut, uint32_t seed);
+    ShakeTween(Transform* transform, float duration, const Vec3& strength, int vibrato, float randomness, bool fadeOut,
+               uint32_t seed);
 
 private:
     void begin() override;

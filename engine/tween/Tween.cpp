@@ -46,8 +46,7 @@ bool Tween::advance(double now) {
     const double elapsed = now - createdTime_;
 
     // A tween without duration lands on its end value at once, loops or not.
-    const bool finished =
-        duration_ <= 0 || (loops_ > 0 && elapsed + kTimeEpsilon >= double(duration_) * loops_);
+    const bool finished = duration_ <= 0 || (loops_ > 0 && elapsed + kTimeEpsilon >= double(duration_) * loops_);
     if (finished) {
         const bool endsBackward = duration_ > 0 && loopType_ == LoopType::Yoyo && loops_ % 2 == 0;
         apply(endsBackward ? 0.0f : 1.0f);

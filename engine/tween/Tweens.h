@@ -23,12 +23,12 @@ class Transform;
 namespace Tweens {
 
 // A float read and written through `getter` and `setter`, which belong to `target`.
-Tween* floatTo(Handle<Object> target, std::function<float()> getter, std::function<void(float)> setter,
-               float end, float duration);
+Tween* floatTo(Handle<Object> target, std::function<float()> getter, std::function<void(float)> setter, float end,
+               float duration);
 // A colour read and written through `getter` and `setter` (a material's copy
 // of its colour, say), which belong to `target`.
-Tween* colorTo(Handle<Object> target, std::function<Color()> getter, std::function<void(Color)> setter,
-               Color end, float duration);
+Tween* colorTo(Handle<Object> target, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+               float duration);
 
 // The transform's world position.
 Tween* moveTo(Transform* transform, Vec3 worldPosition, float duration);
@@ -38,8 +38,8 @@ Tween* scaleTo(Transform* transform, Vec3 localScale, float duration);
 Tween* rotateTo(Transform* transform, Vec3 localEulerDegrees, float duration);
 // Shakes the transform's local position for `duration` seconds within
 // ±strength per axis and ends where it began; see ShakeTween.
-Tween* shakePosition(Transform* transform, float duration, Vec3 strength, int vibrato = 10,
-                     float randomness = 90, bool fadeOut = true);
+Tween* shakePosition(Transform* transform, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                     bool fadeOut = true);
 
 }  // namespace Tweens
 }  // namespace engine

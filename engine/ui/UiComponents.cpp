@@ -13,8 +13,8 @@
 namespace engine::ui {
 
 void registerUiComponents() {
-    EnumRegistry::add<TextAlign>("TextAlign",
-                                 {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
+    EnumRegistry::add<TextAlign>(
+        "TextAlign", {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
     Resources::setLoader(typeid(Sprite), &Sprite::load);
 
     ComponentRegistry::add<Canvas>("Canvas")

@@ -23,7 +23,7 @@ public:
     Vec2 sizeDelta{100};
 
     struct Placement {
-        Vec2 min{0};   // bottom-left corner, from the parent's bottom-left corner
+        Vec2 min{0};  // bottom-left corner, from the parent's bottom-left corner
         Vec2 size{0};
         Vec2 pivot{0.5f};
         Vec2 pivotPoint() const { return min + size * pivot; }

@@ -89,7 +89,8 @@ private:
     void copyShippedAssets(const std::string& from) {
         namespace fs = std::filesystem;
         std::error_code error;
-        for (auto it = fs::recursive_directory_iterator(from, error); !error && it != fs::end(it); it.increment(error)) {
+        for (auto it = fs::recursive_directory_iterator(from, error); !error && it != fs::end(it);
+             it.increment(error)) {
             const fs::path& path = it->path();
             if (!it->is_regular_file() || (path.extension() != ".json" && path.extension() != ".csv")) continue;
             const fs::path target = fs::path(folder_) / "assets" / fs::relative(path, from);

@@ -12,8 +12,8 @@ namespace fuzzing {
 
 inline void feedHostSettings(std::span<const std::uint8_t> input) {
     FuzzWorld::get();
-    static const char* const kMessages[] = {"SetAllAdsEnable",   "SetAdsDefaultEnable", "SetIsShowMoreGame",
-                                            "IsShowCompanyInfo", "IsShowVeltoToast",    "SetAdChannel",
+    static const char* const kMessages[] = {"SetAllAdsEnable",      "SetAdsDefaultEnable", "SetIsShowMoreGame",
+                                            "IsShowCompanyInfo",    "IsShowVeltoToast",    "SetAdChannel",
                                             "SetExchangeCodeState", "SetCompanyInfoState"};
     constexpr size_t kMessageCount = std::size(kMessages);
     if (input.empty()) return;

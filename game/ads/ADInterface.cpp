@@ -66,8 +66,7 @@ bool ADInterface::IsADEnable(ADSpot adSpot) {
     }
 }
 
-void ADInterface::ShowAd(ADType adType, ADSpot adSpot, const std::string& mark,
-                         std::function<void(bool)> callback) {
+void ADInterface::ShowAd(ADType adType, ADSpot adSpot, const std::string& mark, std::function<void(bool)> callback) {
     if (!MayShow(adType, adSpot, mark)) {
         if (callback) callback(false);
         return;
@@ -124,8 +123,7 @@ bool ADInterface::MayShow(ADType adType, ADSpot adSpot, const std::string& mark)
             CloseAd(ADType::NativeAD_M_End, adSpot, mark);
             CloseAd(ADType::BannerEndAD, adSpot, mark);
             break;
-        default:
-            break;
+        default: break;
     }
 
     if (channel == AdChannelsType::XIAOMI && IsLimitedKind(adType)) {
@@ -143,8 +141,8 @@ bool ADInterface::MayShow(ADType adType, ADSpot adSpot, const std::string& mark)
 void ADInterface::CloseAd(ADType adType, ADSpot adSpot, const std::string& mark) {
     engine::Log::info(
         engine::format("<color=#FF0033>关闭广告-{0}-{1}-{2}</color>", ToString(adType), ToString(adSpot), mark));
-    if (adType == ADType::NativeAD_L_End && std::find(_largeClosesAsked.begin(), _largeClosesAsked.end(), adSpot) ==
-                                                _largeClosesAsked.end()) {
+    if (adType == ADType::NativeAD_L_End &&
+        std::find(_largeClosesAsked.begin(), _largeClosesAsked.end(), adSpot) == _largeClosesAsked.end()) {
         _largeClosesAsked.push_back(adSpot);
     }
     try {
@@ -213,9 +211,10 @@ void ADInterface::Answer(bool result, const char* message) {
         // The host answered the ad it is being asked for, at once.
         callback = std::exchange(*_asking, nullptr);
     } else if (adFinishCallBack && answerSpot && _awaitingSpot && *answerSpot != ToString(*_awaitingSpot)) {
-        engine::Log::warning(engine::format("ADInterface: {0} is for an ad at {1}, but the request waiting is at {2}; "
-                                            "dropped",
-                                            message, *answerSpot, ToString(*_awaitingSpot)));
+        engine::Log::warning(
+            engine::format("ADInterface: {0} is for an ad at {1}, but the request waiting is at {2}; "
+                           "dropped",
+                           message, *answerSpot, ToString(*_awaitingSpot)));
         return;
     } else {
         callback = std::exchange(adFinishCallBack, nullptr);

@@ -47,8 +47,7 @@ public:
     // the pending one once the host took the request (a request still pending
     // then is answered false), or is answered false at once when the host was
     // not asked.
-    void ShowAd(ADType adType, ADSpot adSpot, const std::string& mark,
-                std::function<void(bool)> callback = nullptr);
+    void ShowAd(ADType adType, ADSpot adSpot, const std::string& mark, std::function<void(bool)> callback = nullptr);
     void CloseAd(ADType adType, ADSpot adSpot, const std::string& mark);
     // A long host toast when BuildSetting allows it. Host failures raise HostError.
     static void ShowToast(const std::string& info);

@@ -6,8 +6,8 @@
 
 namespace {
 constexpr std::array<std::string_view, 11> kSpotNames = {
-    "SkipCurLevel", "SkipLevelWhenFail", "RestartLevel", "UIWinPanel",  "UIFailPanel", "UIHomePanel",
-    "UIOpenTipPanel", "UIOpenSkipPanel", "UseTip",       "LoopNativeL", "Banner",
+    "SkipCurLevel",   "SkipLevelWhenFail", "RestartLevel", "UIWinPanel",  "UIFailPanel", "UIHomePanel",
+    "UIOpenTipPanel", "UIOpenSkipPanel",   "UseTip",       "LoopNativeL", "Banner",
 };
 }
 

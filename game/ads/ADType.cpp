@@ -6,9 +6,9 @@
 
 namespace {
 constexpr std::array<std::string_view, 15> kADTypeNames = {
-    "NoAd",       "RewardVideoAD", "SceneVideoAD", "CPAD",           "NativeStartAD",
-    "NativeEndAD", "BannerStartAD", "BannerEndAD", "NativeAD_L",     "InsertAD",
-    "NativeAD_M", "NativeAD_S",    "NativeAD_L_End", "NativeAD_M_End", "NativeAD_S_End",
+    "NoAd",        "RewardVideoAD", "SceneVideoAD",   "CPAD",           "NativeStartAD",
+    "NativeEndAD", "BannerStartAD", "BannerEndAD",    "NativeAD_L",     "InsertAD",
+    "NativeAD_M",  "NativeAD_S",    "NativeAD_L_End", "NativeAD_M_End", "NativeAD_S_End",
 };
 }
 

@@ -86,8 +86,8 @@ void AdEventInterface::onAdClose(const std::string& adType, const std::string& a
     // panels that show one while open; not when the game closed the large
     // one itself (its panel closed, or a medium one took its place), for
     // nothing would close the medium one then.
-    if (adType == "NativeAD_L" &&
-        (adSpot == "UIWinPanel" || adSpot == "UIFailPanel" || adSpot == "UIOpenSkipPanel" || adSpot == "UIOpenTipPanel")) {
+    if (adType == "NativeAD_L" && (adSpot == "UIWinPanel" || adSpot == "UIFailPanel" || adSpot == "UIOpenSkipPanel" ||
+                                   adSpot == "UIOpenTipPanel")) {
         const ADSpot spot = ParseADSpot(adSpot);
         if (ADInterface::Instance()->TakeAskedLargeClose(spot)) {
             engine::Log::info("AdEventInterface-onAdClose-asked by the game; no NativeAD_M at " + adSpot);

@@ -8,9 +8,7 @@ void SendEventService::TriggerEvent(EventType type, const EventHelperData& data)
         case EventType::LevelStartOnce:
         case EventType::LevelStart:
         case EventType::LevelFail:
-        case EventType::LevelSuccess:
-            params = {"LevelID", data.val1};
-            break;
+        case EventType::LevelSuccess: params = {"LevelID", data.val1}; break;
         case EventType::ADSkipCurLevelShow:
         case EventType::ADSkipCurLevelClick:
         case EventType::ADSkipCurLevelFinish:
@@ -18,23 +16,15 @@ void SendEventService::TriggerEvent(EventType type, const EventHelperData& data)
         case EventType::ADSkipLevelWhenFailFinish:
         case EventType::ADTipsShow:
         case EventType::ADTipsClick:
-        case EventType::ADTipsFinish:
-            params = {"Frequency", data.val1, "LevelID", data.val2};
-            break;
+        case EventType::ADTipsFinish: params = {"Frequency", data.val1, "LevelID", data.val2}; break;
         case EventType::FirstPlayGameAndStart:
         case EventType::FirstPlayGameAndLoadHomePanel:
         case EventType::FirstPlayGameAndLoadWinPanel:
         case EventType::FirstPlayGameAndLoadFailPanel:
-        case EventType::FirstPlayGameAndLoadShopPanel:
-            break;
-        case EventType::ADEvent:
-            params = {data.val1, data.val2};
-            break;
-        case EventType::Time:
-            TimeEvent(EventType::Time);
-            return;
-        default:
-            return;
+        case EventType::FirstPlayGameAndLoadShopPanel: break;
+        case EventType::ADEvent: params = {data.val1, data.val2}; break;
+        case EventType::Time: TimeEvent(EventType::Time); return;
+        default: return;
     }
     SendEvent(type, params);
 }

@@ -40,9 +40,7 @@ bool equalsIgnoringCase(std::string_view text, std::string_view word) {
 
 }  // namespace
 
-std::int32_t CSVCellParser::toInt(std::string_view text) {
-    return parseNumber<std::int32_t>(text, "a 32-bit integer");
-}
+std::int32_t CSVCellParser::toInt(std::string_view text) { return parseNumber<std::int32_t>(text, "a 32-bit integer"); }
 
 float CSVCellParser::toFloat(std::string_view text) {
     const std::optional<float> value = engine::parseFloatText(withoutPlus(Utf8Text::trim(text)));

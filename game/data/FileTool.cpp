@@ -151,7 +151,8 @@ bool FileTool::CreateFolder(const std::string& folderName) {
 bool FileTool::CreateFile(const std::string& filePath, const std::vector<std::uint8_t>& bytes) {
     // The rename replaces an existing file in one step, which is the delete
     // and re-create without a moment in which the file is missing.
-    return engine::AtomicFile::write(filePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return engine::AtomicFile::write(filePath,
+                                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool FileTool::DeleteAllFile(const std::string& fullPath) {

@@ -26,8 +26,7 @@ public:
     // Writes info plus a line feed, creating missing folders. Returns the full
     // path, or nothing (after logging path and reason) when the write failed;
     // a failed write leaves the previous file untouched.
-    static std::optional<std::string> createORwriteFile(const std::string& fileName,
-                                                        const std::string& info);
+    static std::optional<std::string> createORwriteFile(const std::string& fileName, const std::string& info);
     static std::optional<std::string> createORwriteBytesFile(const std::string& fileName,
                                                              const std::vector<std::uint8_t>& bytes);
     static std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& fileName);

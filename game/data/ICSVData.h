@@ -154,13 +154,15 @@ private:
         for (size_t column = 1; column < header.size(); ++column) {
             std::string key = header[column] + "_" + id;
             if (DataTable.contains(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) {
-                engine::Log::error(engine::format("CSV table {0}: key {1} appears twice; loading stops", tableName, key));
+                engine::Log::error(
+                    engine::format("CSV table {0}: key {1} appears twice; loading stops", tableName, key));
                 return false;
             }
             keys.push_back(std::move(key));
         }
         idList.push_back(id);
-        for (size_t column = 1; column < header.size(); ++column) DataTable.emplace(std::move(keys[column - 1]), cells[column]);
+        for (size_t column = 1; column < header.size(); ++column)
+            DataTable.emplace(std::move(keys[column - 1]), cells[column]);
         return true;
     }
 

@@ -30,7 +30,8 @@ public:
             auto text = FileTool::ReadAllFile(DataFileName);
             if (text && IsEncryptData) {
                 text = DesCode::DecryptDES(*text, DesCode::PassWord());
-                if (!text) engine::Log::error(engine::format("Could not decipher {0}", FileTool::RootPath() + DataFileName));
+                if (!text)
+                    engine::Log::error(engine::format("Could not decipher {0}", FileTool::RootPath() + DataFileName));
             }
             jsonStr = text.value_or("");
             return text;
@@ -83,8 +84,9 @@ protected:
             return;
         }
         auto asideName = FileTool::KeepAside(DataFileName);
-        engine::Log::error(engine::format("{0} is not usable: {1}; kept as {2}", fullPath, problem,
-                                          asideName ? FileTool::RootPath() + *asideName : "nothing (it stays in place)"));
+        engine::Log::error(
+            engine::format("{0} is not usable: {1}; kept as {2}", fullPath, problem,
+                           asideName ? FileTool::RootPath() + *asideName : "nothing (it stays in place)"));
     }
 
     bool IsCreateAnotherData = false;

@@ -9,9 +9,9 @@ PlayerData::PlayerData() {
     if (!text) {
         _unreadable = true;
         _saveFailed = true;
-        engine::Log::error(engine::format(
-            "{0} could not be read; it is left as it is and this run's progress is not saved over it",
-            FileTool::RootPath() + FileName));
+        engine::Log::error(
+            engine::format("{0} could not be read; it is left as it is and this run's progress is not saved over it",
+                           FileTool::RootPath() + FileName));
         return;
     }
     _saveFailed = LastWriteFailed;  // a first start that could not create the file

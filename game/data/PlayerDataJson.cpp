@@ -54,7 +54,8 @@ public:
         if (const Json* value = find(name)) {
             if (!value->is_object()) throw WrongMember(engine::format("member {0} is not an object", name));
             for (const auto& [key, entry] : value->items()) {
-                if (!entry.is_string()) throw WrongMember(engine::format("entry {0} of {1} is not a string", key, name));
+                if (!entry.is_string())
+                    throw WrongMember(engine::format("entry {0} of {1} is not a string", key, name));
                 field[key] = entry.get<std::string>();
             }
         }
@@ -128,7 +129,8 @@ std::optional<PlayerDataParam> PlayerDataJson::read(const std::string& text, std
     // As deep as an asset may nest and no deeper: a save nested millions of
     // levels deep is damage, not a record. Keys given twice keep the last
     // value, as saves have always been read.
-    const auto parsed = engine::JsonReader::read(text, {.deepest = 256, .comments = false, .duplicateKeys = true}, problem);
+    const auto parsed =
+        engine::JsonReader::read(text, {.deepest = 256, .comments = false, .duplicateKeys = true}, problem);
     if (!parsed) return std::nullopt;
     const Json& json = *parsed;
     if (!json.is_object()) {

@@ -31,7 +31,8 @@ void AnimatorEx::SetAnimEventByTime(engine::Animator* animator, const std::strin
 }
 
 void AnimatorEx::AddEvent(engine::AnimationClip& clip, engine::AnimationEvent event) {
-    const bool present = std::any_of(
-        clip.events().begin(), clip.events().end(), [&](const engine::AnimationEvent& e) { return e.functionName == event.functionName; });
+    const bool present = std::any_of(clip.events().begin(), clip.events().end(), [&](const engine::AnimationEvent& e) {
+        return e.functionName == event.functionName;
+    });
     if (!present) clip.addEvent(std::move(event));
 }

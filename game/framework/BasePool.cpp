@@ -8,7 +8,10 @@
 #include "engine/core/Runtime.h"
 
 BasePool::BasePool(std::string name, int initCount, int maxCount, engine::Transform* poolRoot, std::string path)
-    : PoolRoot(poolRoot), m_name(std::move(name)), m_initCount(initCount), m_maxCount(maxCount),
+    : PoolRoot(poolRoot),
+      m_name(std::move(name)),
+      m_initCount(initCount),
+      m_maxCount(maxCount),
       m_path(std::move(path)) {
     Init();
 }

@@ -26,7 +26,8 @@ void EventManager::Clear() { funcDict().clear(); }
 
 bool EventManager::isRegistered(const std::string& key, const Events& record) {
     auto found = funcDict().find(key);
-    return found != funcDict().end() && std::find(found->second.begin(), found->second.end(), record) != found->second.end();
+    return found != funcDict().end() &&
+           std::find(found->second.begin(), found->second.end(), record) != found->second.end();
 }
 
 void EventManager::Trigger(const std::string& key, const EventArgs& objlist) {

@@ -21,13 +21,13 @@ public:
     EventManager() = delete;
 
     template <class T, class C, class... Args>
-        requires std::derived_from<T, C>
+    requires std::derived_from<T, C>
     static void Add(const std::string& key, T* target, void (C::*method)(Args...)) {
         static_assert(sizeof...(Args) <= 4, "event handlers take at most four arguments");
         Add(key, static_cast<C*>(target), Events::Method(method), sizeof...(Args));
     }
     template <class T, class C, class... Args>
-        requires std::derived_from<T, C>
+    requires std::derived_from<T, C>
     static void Add(const std::string& key, T* target, void (C::*method)(Args...) const) {
         static_assert(sizeof...(Args) <= 4, "event handlers take at most four arguments");
         Add(key, static_cast<C*>(target), Events::Method(method), sizeof...(Args));
@@ -41,12 +41,12 @@ public:
     static void Add(const std::string& key, void* target, Events::Method metod, int paramNum);
 
     template <class T, class C, class... Args>
-        requires std::derived_from<T, C>
+    requires std::derived_from<T, C>
     static void Remove(const std::string& key, T* target, void (C::*method)(Args...)) {
         Remove(key, static_cast<C*>(target), Events::Method(method), sizeof...(Args));
     }
     template <class T, class C, class... Args>
-        requires std::derived_from<T, C>
+    requires std::derived_from<T, C>
     static void Remove(const std::string& key, T* target, void (C::*method)(Args...) const) {
         Remove(key, static_cast<C*>(target), Events::Method(method), sizeof...(Args));
     }
@@ -61,9 +61,9 @@ public:
 
     static void Trigger(const std::string& key) { Trigger(key, EventArgs{}); }
     template <class... Ts>
-        requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 4 &&
-                 !(sizeof...(Ts) == 1 && (std::is_same_v<std::remove_cvref_t<Ts>, EventArgs> && ...)))
-    static void Trigger(const std::string& key, Ts&&... args) {
+    requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 4 &&
+             !(sizeof...(Ts) == 1 && (std::is_same_v<std::remove_cvref_t<Ts>, EventArgs> &&
+                                      ...))) static void Trigger(const std::string& key, Ts&&... args) {
         Trigger(key, EventArgs{pack(std::forward<Ts>(args))...});
     }
     // An error thrown by a handler ends the trigger and reaches the caller.

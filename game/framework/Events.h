@@ -25,8 +25,7 @@ public:
         template <class C, class... Args>
         Method(void (C::*method)(Args...)) : Method(method, &callMember<C, Args...>, sizeof...(Args)) {}
         template <class C, class... Args>
-        Method(void (C::*method)(Args...) const)
-            : Method(method, &callConstMember<C, Args...>, sizeof...(Args)) {}
+        Method(void (C::*method)(Args...) const) : Method(method, &callConstMember<C, Args...>, sizeof...(Args)) {}
         template <class... Args>
         Method(void (*function)(Args...)) : Method(function, &callFree<Args...>, sizeof...(Args)) {}
 
@@ -88,26 +87,23 @@ public:
         static void callMember(void* target, const Address& address, const EventArgs& args) {
             auto method = restore<void (C::*)(Args...)>(address);
             C* object = member<C>(target);
-            [&]<size_t... I>(std::index_sequence<I...>) {
-                (object->*method)(argument<Args>(args[I])...);
-            }(std::index_sequence_for<Args...>{});
+            [&]<size_t... I>(std::index_sequence<I...>) { (object->*method)(argument<Args>(args[I])...); }
+            (std::index_sequence_for<Args...>{});
         }
 
         template <class C, class... Args>
         static void callConstMember(void* target, const Address& address, const EventArgs& args) {
             auto method = restore<void (C::*)(Args...) const>(address);
             const C* object = member<C>(target);
-            [&]<size_t... I>(std::index_sequence<I...>) {
-                (object->*method)(argument<Args>(args[I])...);
-            }(std::index_sequence_for<Args...>{});
+            [&]<size_t... I>(std::index_sequence<I...>) { (object->*method)(argument<Args>(args[I])...); }
+            (std::index_sequence_for<Args...>{});
         }
 
         template <class... Args>
         static void callFree(void*, const Address& address, const EventArgs& args) {
             auto function = restore<void (*)(Args...)>(address);
-            [&]<size_t... I>(std::index_sequence<I...>) {
-                function(argument<Args>(args[I])...);
-            }(std::index_sequence_for<Args...>{});
+            [&]<size_t... I>(std::index_sequence<I...>) { function(argument<Args>(args[I])...); }
+            (std::index_sequence_for<Args...>{});
         }
 
         std::type_index signature_;

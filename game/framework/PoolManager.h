@@ -51,8 +51,7 @@ public:
     bool CheckRecycleIsLegal(engine::GameObject* go, const std::string& poolName);
 
 private:
-    static constexpr const char* PlainObjectError =
-        "泛型方法不支持GameObject类型的池，请使用按池名的 Spawn / Recycle";
+    static constexpr const char* PlainObjectError = "泛型方法不支持GameObject类型的池，请使用按池名的 Spawn / Recycle";
 
     BasePool* typedPool(const std::string& typeName);
 

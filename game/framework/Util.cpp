@@ -98,8 +98,8 @@ size_t sequenceLength(unsigned char lead) {
 DateTime DateTime::Now() {
     using namespace std::chrono;
     const auto now = system_clock::now();
-    const int64_t unixTicks = duration_cast<duration<int64_t, std::ratio<1, TicksPerSecond>>>(
-                                  now.time_since_epoch()).count();
+    const int64_t unixTicks =
+        duration_cast<duration<int64_t, std::ratio<1, TicksPerSecond>>>(now.time_since_epoch()).count();
     const int64_t offset = localOffsetSeconds(system_clock::to_time_t(now));
     return {UnixEpochTicks + unixTicks + offset * TicksPerSecond};
 }
@@ -265,8 +265,7 @@ int Util::GetStrLength(std::string_view text) {
         }
         const size_t size = sequenceLength(lead);
         bool valid = size != 0 && at + size <= text.size();
-        for (size_t i = 1; valid && i < size; ++i)
-            valid = (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
+        for (size_t i = 1; valid && i < size; ++i) valid = (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
         // A stray byte counts as one unknown character.
         length += 2;
         at += valid ? size : 1;

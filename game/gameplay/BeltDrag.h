@@ -28,7 +28,7 @@ class CameraController;
 namespace engine {
 class MeshCollider;
 class Rope;
-}
+}  // namespace engine
 
 class BeltDrag : public engine::Component {
 public:

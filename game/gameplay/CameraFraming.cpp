@@ -6,10 +6,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Transform.h"
-#include "engine/render/ProjectedBounds.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ProjectedBounds.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/LevelService.h"
 

@@ -27,7 +27,7 @@
 
 class CameraFraming : public engine::Component {
 public:
-    float pitch = 8;  // degrees below the horizon
+    float pitch = 8;                   // degrees below the horizon
     float horizontalFieldOfView = 40;  // degrees, at home
     float widthFraction = 0.8f;
     float heightFraction = 0.35f;

@@ -76,7 +76,8 @@ std::string LevelService::ListProblem() {
             engine::Handle<engine::Template> level;
             const std::string failure =
                 FirstErrorOf([&] { level = engine::Resources::load<engine::Template>("Prefabs/Level/" + name); });
-            if (!level) return named + ": " + (failure.empty() ? "Prefabs/Level/" + name + ".json does not load" : failure);
+            if (!level)
+                return named + ": " + (failure.empty() ? "Prefabs/Level/" + name + ".json does not load" : failure);
         }
     }
     return "";

@@ -32,14 +32,15 @@ LoadSpace::LoadSpace(const engine::Transform& vehicle) : vehicle_(const_cast<eng
     // Over the floor's footprint, from its top: up to the roof in a car, without end on a truck.
     space_ = floor;
     space_.min.y = floor.max.y;
-    space_.max.y = vehicle.gameObject()->getComponent<CarInsideController>() ? whole.max.y
-                                                                              : std::numeric_limits<float>::max();
+    space_.max.y =
+        vehicle.gameObject()->getComponent<CarInsideController>() ? whole.max.y : std::numeric_limits<float>::max();
 }
 
 LoadSpace::Bounds LoadSpace::boundsOf(const engine::Transform& piece) {
     Bounds own;
     const engine::Mat4 toPiece = piece.worldToLocalMatrix();
-    OwnMeshes::forEachVertex(piece, [&](const engine::Vec3& world) { own.add(engine::Vec3(toPiece * engine::Vec4(world, 1))); });
+    OwnMeshes::forEachVertex(
+        piece, [&](const engine::Vec3& world) { own.add(engine::Vec3(toPiece * engine::Vec4(world, 1))); });
     return own;
 }
 

@@ -10,7 +10,8 @@ void SnapFeedback::onStart() {
     buckle_ = gameObject()->getComponent<BucklesTrigger>();
     if (!buckle_) return;
     used_ = buckle_->_isUsed;
-    if (buckle_->Header) parts_.push_back({buckle_->Header->transform(), buckle_->Header->transform()->localScale(), {}});
+    if (buckle_->Header)
+        parts_.push_back({buckle_->Header->transform(), buckle_->Header->transform()->localScale(), {}});
     for (BuckleMark* mark : gameObject()->getComponentsInChildren<BuckleMark>()) {
         parts_.push_back({mark->transform(), mark->transform()->localScale(), {}});
     }

@@ -8,7 +8,5 @@ public:
         if (gameObject && gameObject->activeSelf() != active) gameObject->setActive(active);
     }
     // The transform must exist.
-    static void SetActiveEx(engine::Transform* transform, bool active) {
-        SetActiveEx(transform->gameObject(), active);
-    }
+    static void SetActiveEx(engine::Transform* transform, bool active) { SetActiveEx(transform->gameObject(), active); }
 };

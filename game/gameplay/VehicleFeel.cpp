@@ -70,8 +70,7 @@ void VehicleFeel::onFixedUpdate() {
                 nextPuff_ = engine::Time::fixedTime() + kPuffEvery;
             }
             break;
-        case Phase::Stopped:
-            break;
+        case Phase::Stopped: break;
     }
 }
 

@@ -34,7 +34,8 @@ std::string text(engine::HostArgs args, size_t index) {
 
 }  // namespace
 
-DesktopAdService::DesktopAdService(float adSeconds) : HostObjectImplementation("com.ad.AdCall"), adSeconds_(adSeconds) {}
+DesktopAdService::DesktopAdService(float adSeconds)
+    : HostObjectImplementation("com.ad.AdCall"), adSeconds_(adSeconds) {}
 
 engine::HostValue DesktopAdService::call(const std::string& method, engine::HostArgs args) {
     if (args.size() != 3) throw std::invalid_argument(method + " takes kind, placement and mark");

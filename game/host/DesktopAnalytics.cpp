@@ -49,8 +49,10 @@ std::string DesktopAnalytics::timeStamp(std::chrono::system_clock::time_point ti
 engine::HostValue DesktopAnalytics::call(const std::string& method, engine::HostArgs args) {
     nlohmann::json arguments = nlohmann::json::array();
     for (const engine::HostValue& value : args) arguments.push_back(toJson(value));
-    const nlohmann::json line = {
-        {"time", timeStamp(std::chrono::system_clock::now())}, {"gameTime", engine::Time::time()}, {"method", method}, {"arguments", arguments}};
+    const nlohmann::json line = {{"time", timeStamp(std::chrono::system_clock::now())},
+                                 {"gameTime", engine::Time::time()},
+                                 {"method", method},
+                                 {"arguments", arguments}};
 
     const std::string file = engine::Paths::dataFolder() + "/" + FileName;
     std::string reason;

@@ -56,7 +56,9 @@ private:
 class DesktopToast : public engine::HostObjectImplementation {
 public:
     DesktopToast(std::string text, float seconds, std::function<void(const std::string&, float)> show)
-        : HostObjectImplementation("android.widget.Toast"), text_(std::move(text)), seconds_(seconds),
+        : HostObjectImplementation("android.widget.Toast"),
+          text_(std::move(text)),
+          seconds_(seconds),
           show_(std::move(show)) {}
 
     engine::HostValue call(const std::string& method, engine::HostArgs args) override {
@@ -78,7 +80,8 @@ public:
         : HostObjectImplementation("com.ad.AdEvent"), ads_(std::move(ads)) {}
 
     engine::HostValue call(const std::string& method, engine::HostArgs args) override {
-        if (method != "setAdInterface" || args.size() != 1) throw std::invalid_argument("com.ad.AdEvent has no " + method);
+        if (method != "setAdInterface" || args.size() != 1)
+            throw std::invalid_argument("com.ad.AdEvent has no " + method);
         ads_->setCallbacks(args[0].asProxy());
         return {};
     }
@@ -132,8 +135,9 @@ DesktopHost* DesktopHost::current() { return installed().get(); }
 
 DesktopHost::DesktopHost(DesktopHostSettings settings)
     : settings_(settings),
-      activity_(std::make_shared<DesktopActivity>(settings_.adsEnabled.value_or(true),
-                                                  [](const std::string& text) { noticeOnCurrentHost(text, kNoticeSeconds); })),
+      activity_(std::make_shared<DesktopActivity>(
+          settings_.adsEnabled.value_or(true),
+          [](const std::string& text) { noticeOnCurrentHost(text, kNoticeSeconds); })),
       ads_(std::make_shared<DesktopAdService>(settings_.adSeconds.value_or(DesktopAdService::DefaultAdSeconds))) {}
 
 DesktopHost::~DesktopHost() = default;
@@ -144,7 +148,8 @@ void DesktopHost::registerClasses() {
     engine::HostRegistry::registerClass(engine::HostRegistry::PlayerClassName, player);
 
     auto adCall = std::make_shared<DesktopClass>("com.ad.AdCall");
-    adCall->method("getInstance", [ads = engine::HostObject(ads_)](engine::HostArgs args) { return noArguments(args, ads); });
+    adCall->method("getInstance",
+                   [ads = engine::HostObject(ads_)](engine::HostArgs args) { return noArguments(args, ads); });
     engine::HostRegistry::registerClass("com.ad.AdCall", adCall);
 
     auto adEvent = std::make_shared<DesktopClass>("com.ad.AdEvent");

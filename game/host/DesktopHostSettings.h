@@ -17,12 +17,12 @@
 struct DesktopHostSettings {
     static constexpr const char* FileName = "host-settings.json";
 
-    std::optional<int32_t> channel;         // SetAdChannel
-    std::optional<bool> adsEnabled;         // SetAllAdsEnable, and the activity's IsADEnable
+    std::optional<int32_t> channel;           // SetAdChannel
+    std::optional<bool> adsEnabled;           // SetAllAdsEnable, and the activity's IsADEnable
     std::optional<bool> adsGrantedByDefault;  // SetAdsDefaultEnable
-    std::optional<bool> showCompanyInfo;    // IsShowCompanyInfo
-    std::optional<bool> showToasts;         // IsShowVeltoToast
-    std::optional<float> adSeconds;         // length of a simulated full-screen ad
+    std::optional<bool> showCompanyInfo;      // IsShowCompanyInfo
+    std::optional<bool> showToasts;           // IsShowVeltoToast
+    std::optional<float> adSeconds;           // length of a simulated full-screen ad
 
     // The file in the data folder; a missing file gives no settings, a
     // malformed one is logged by name and gives none either.

@@ -267,9 +267,11 @@ void DesktopHostView::drawOverlay(engine::OverlayPass& overlay) {
     if (!renderer_) return;
     if (const std::optional<DesktopHostLayout> layout = currentLayout()) {
         Painter paint(*layout, renderer_->canvasSize(), overlay, labels_.get());
-        for (const DesktopHostLayout::Placeholder& placeholder : layout->placeholders()) paintPlaceholder(paint, placeholder);
+        for (const DesktopHostLayout::Placeholder& placeholder : layout->placeholders())
+            paintPlaceholder(paint, placeholder);
         if (layout->fullScreen()) paintFullScreen(paint, *layout->fullScreen());
-        for (const DesktopHostLayout::Notice& notice : layout->notices()) paintNotice(paint, notice, layout->canvasSize().x);
+        for (const DesktopHostLayout::Notice& notice : layout->notices())
+            paintNotice(paint, notice, layout->canvasSize().x);
     }
     labels_->freeUnused();
 }

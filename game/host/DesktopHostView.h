@@ -42,8 +42,7 @@ public:
     // Draws through `renderer` from its next frame on; the font as the
     // widgets find theirs. Detach (or destroy this system) before the
     // renderer and its GL context go: the label textures are freed here.
-    void attachRenderer(engine::Renderer& renderer,
-                        const std::string& fontPattern = engine::FontFace::defaultPattern);
+    void attachRenderer(engine::Renderer& renderer, const std::string& fontPattern = engine::FontFace::defaultPattern);
     void detachRenderer();
 
     // How many times a label was rasterised since the renderer was attached.

@@ -14,8 +14,12 @@
 namespace {
 
 const char* const kClassNames[] = {
-    engine::HostRegistry::PlayerClassName, TestHost::ActivityClassName, "com.ad.AdCall", "com.ad.AdEvent",
-    "android.widget.Toast", "com.lumerix.UMEvent",
+    engine::HostRegistry::PlayerClassName,
+    TestHost::ActivityClassName,
+    "com.ad.AdCall",
+    "com.ad.AdEvent",
+    "android.widget.Toast",
+    "com.lumerix.UMEvent",
 };
 
 // Both forward to the TestHost; they hold it weakly so an uninstalled host
@@ -121,8 +125,7 @@ void TestHost::uninstall() {
     objects().clear();
 }
 
-void TestHost::record(const std::string& className, const std::string& member, Call::Kind kind,
-                      engine::HostArgs args) {
+void TestHost::record(const std::string& className, const std::string& member, Call::Kind kind, engine::HostArgs args) {
     Call call{className, member, kind, {args.begin(), args.end()}};
     std::function<void(const Call&)> observer;
     {

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr engine::Color kColours[] = {{1.0f, 0.36f, 0.36f, 1}, {1.0f, 0.78f, 0.2f, 1}, {0.3f, 0.8f, 0.42f, 1},
-                                      {0.28f, 0.62f, 1.0f, 1},  {0.72f, 0.45f, 0.95f, 1}, {1.0f, 0.55f, 0.2f, 1}};
+constexpr engine::Color kColours[] = {{1.0f, 0.36f, 0.36f, 1}, {1.0f, 0.78f, 0.2f, 1},   {0.3f, 0.8f, 0.42f, 1},
+                                      {0.28f, 0.62f, 1.0f, 1}, {0.72f, 0.45f, 0.95f, 1}, {1.0f, 0.55f, 0.2f, 1}};
 constexpr float kGravity = 1900;  // canvas units per second squared
 constexpr float kAirDrag = 0.8f;  // per second, on the sideways and upward speed
 

@@ -78,8 +78,8 @@ void PairNumbers::Build(engine::GameObject& level) {
 void PairNumbers::Place(Badge& badge, std::vector<engine::Vec2>& taken) {
     const engine::Camera* camera = engine::Camera::main();
     // The pairing matters until Go; the run is watched without badges.
-    const bool due = badge.target && !LevelService::Instance()->_isStartMove &&
-                     (!badge.buckle || badge.buckle->IsBlinking());
+    const bool due =
+        badge.target && !LevelService::Instance()->_isStartMove && (!badge.buckle || badge.buckle->IsBlinking());
     engine::Vec3 at{0};
     if (due && camera) at = camera->worldToScreenPoint(badge.target->transform()->position());
     // Nothing to show, or behind the camera or off the screen.

@@ -54,7 +54,8 @@ void PanelAnimator::apply(float progress) {
     progress_ = progress;
     for (const Tinted& tinted : widgets_) {
         if (!tinted.widget) continue;
-        if (auto* image = dynamic_cast<engine::ui::Image*>(tinted.widget.get())) image->color.a = tinted.alpha * progress;
+        if (auto* image = dynamic_cast<engine::ui::Image*>(tinted.widget.get()))
+            image->color.a = tinted.alpha * progress;
         if (auto* text = dynamic_cast<engine::ui::Text*>(tinted.widget.get())) text->color.a = tinted.alpha * progress;
     }
     if (Content) {

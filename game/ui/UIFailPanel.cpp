@@ -56,8 +56,7 @@ void UIFailPanel::BtnOnClick_Next() {
             EventHelperData finish;
             finish.val1 = std::to_string(player->ADSkipLevelWhenFailFinish());
             finish.val2 = CurrentLevelKey();
-            SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::ADSkipLevelWhenFailFinish,
-                                                       finish);
+            SendEventService::Instance()->TriggerEvent(CollectInfoEvent::EventType::ADSkipLevelWhenFailFinish, finish);
             // AddLevel saved the skip; this keeps the count of the reward too.
             player->SavePlayerData();
         },

@@ -22,7 +22,9 @@ void UIStartPanel::onDestroy() { BuildSetting::Instance()->RemoveEventChange(thi
 
 void UIStartPanel::Init() { startRoutine(LoadScene()); }
 
-void UIStartPanel::ShowOrHideInfo() { TransformEx::SetActiveEx(obj_Info.get(), BuildSetting::Instance()->showCompanyInfo); }
+void UIStartPanel::ShowOrHideInfo() {
+    TransformEx::SetActiveEx(obj_Info.get(), BuildSetting::Instance()->showCompanyInfo);
+}
 
 engine::Routine UIStartPanel::LoadScene() {
     co_await engine::WaitForSeconds(3);

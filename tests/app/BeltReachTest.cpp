@@ -39,8 +39,7 @@ TEST_P(BeltReachTest, EveryBeltEndAnswersAPressFortyEightCanvasPixelsOffItsVisib
                 {"below", {middle.x, seen->max.y + reach}},
             };
             for (const auto& press : presses) {
-                engine::GameObject* picked =
-                    engine::PhysicsWorld::get().pickObject({press.at.x, size.y - press.at.y});
+                engine::GameObject* picked = engine::PhysicsWorld::get().pickObject({press.at.x, size.y - press.at.y});
                 // Neighbouring ends (seat belts of one bench) may be nearer; one of them answers then.
                 const bool anEnd = picked && picked->getComponent<BeltDrag>();
                 EXPECT_TRUE(anEnd && (ends.size() > 1 || picked == end->gameObject()))

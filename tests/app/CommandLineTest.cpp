@@ -55,10 +55,14 @@ TEST(CommandLineTest, ScreenDefaultsToThePortraitPhoneAndTakesEveryShapeOfHeadle
 
 TEST(CommandLineTest, ScreenRefusesMalformedSizesAndWindowedRuns) {
     const std::vector<std::vector<std::string>> refused = {
-        {"--headless", "--screen", "1080"},         {"--headless", "--screen", "1080x"},
-        {"--headless", "--screen", "x1920"},        {"--headless", "--screen", "1080x1920x3"},
-        {"--headless", "--screen", "0x1920"},       {"--headless", "--screen", "-1080x1920"},
-        {"--headless", "--screen", "100000x1920"},  {"--headless", "--screen"},
+        {"--headless", "--screen", "1080"},
+        {"--headless", "--screen", "1080x"},
+        {"--headless", "--screen", "x1920"},
+        {"--headless", "--screen", "1080x1920x3"},
+        {"--headless", "--screen", "0x1920"},
+        {"--headless", "--screen", "-1080x1920"},
+        {"--headless", "--screen", "100000x1920"},
+        {"--headless", "--screen"},
         {"--screen", "1080x1920"},  // a window has the size of the window
     };
     for (const auto& args : refused) {
@@ -83,8 +87,8 @@ std::vector<Listed> listedFlags() {
         std::string left = line.substr(2, 22);
         left.erase(left.find_last_not_of(' ') + 1);
         const size_t space = left.find(' ');
-        listed.push_back({left.substr(0, space), space == std::string::npos ? "" : left.substr(space + 1),
-                          line.substr(25)});
+        listed.push_back(
+            {left.substr(0, space), space == std::string::npos ? "" : left.substr(space + 1), line.substr(25)});
     }
     return listed;
 }
@@ -92,8 +96,8 @@ std::vector<Listed> listedFlags() {
 TEST(CommandLineTest, HelpListsEveryFlagTheParserTakesWithTheValueItTakes) {
     // A value each of help's placeholders stands for.
     const std::map<std::string, std::string> samples = {
-        {"DIR", "folder"},   {"FILE", "file"},   {"N", "3"},          {"[N]", "3"},       {"LIST", "car"},
-        {"MODE:N", "car:1"}, {"WxH", "540x960"}, {"NAME|N", "VIVO"},  {"on|off", "on"},   {"S", "2"},
+        {"DIR", "folder"},   {"FILE", "file"},   {"N", "3"},         {"[N]", "3"},     {"LIST", "car"},
+        {"MODE:N", "car:1"}, {"WxH", "540x960"}, {"NAME|N", "VIVO"}, {"on|off", "on"}, {"S", "2"},
     };
     const std::vector<Listed> listed = listedFlags();
     ASSERT_GT(listed.size(), 10u);
@@ -124,7 +128,8 @@ TEST(CommandLineTest, HelpListsEveryFlagTheParserTakesWithTheValueItTakes) {
         const std::string& text = flag.help;
         for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
             size_t end = at + 2;
-            while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+            while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+                ++end;
             if (end == at + 2) continue;
             const std::string named = text.substr(at, end - at);
             EXPECT_TRUE(names.count(named)) << flag.name << "'s help names " << named;

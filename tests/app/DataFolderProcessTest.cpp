@@ -100,7 +100,9 @@ private:
 class DataFolderProcessTest : public ::testing::Test {
 protected:
     std::string folder() const { return scratch.string() + "/data"; }
-    Ran play(const std::string& dataFolder) { return runGame({"--headless", "--frames", "5", "--data-dir", dataFolder}, scratch); }
+    Ran play(const std::string& dataFolder) {
+        return runGame({"--headless", "--frames", "5", "--data-dir", dataFolder}, scratch);
+    }
 
     TempFolder scratch;
 };
@@ -117,7 +119,8 @@ TEST_F(DataFolderProcessTest, ASecondCopyOnAHeldFolderSaysSoInOneLineAndLeavesIt
     EXPECT_FALSE(std::filesystem::exists(folder() + "/" + cinch::LogFileName));
 
     // The level checker only reads the game's data; it takes no lock.
-    const Ran checker = runGame({"--headless", "--check-levels", "--levels", "truck:1", "--data-dir", folder()}, scratch);
+    const Ran checker =
+        runGame({"--headless", "--check-levels", "--levels", "truck:1", "--data-dir", folder()}, scratch);
     EXPECT_EQ(checker.exitCode, 0) << checker.output;
 
     holder.letGo();
@@ -143,24 +146,24 @@ TEST_P(UnsavableFolderTest, EndsAHeadlessRunWithTheExitCodeAndOneLine) {
     EXPECT_NE(ran.output.find("cinch: progress could not be saved in " + dataFolder), std::string::npos) << ran.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnsavableFolderTest,
-    ::testing::Values(UnsavableFolder{"a_file",
-                                      [](const TempFolder& t) {
-                                          t.write("file", "x");
-                                          return t.string() + "/file";
-                                      }},
-                      UnsavableFolder{"under_a_file",
-                                      [](const TempFolder& t) {
-                                          t.write("file", "x");
-                                          return t.string() + "/file/data";
-                                      }},
-                      UnsavableFolder{"save_is_a_folder",
-                                      [](const TempFolder& t) {
-                                          std::filesystem::create_directories(t.path() / "data" / "PlayerData");
-                                          return t.string() + "/data";
-                                      }}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnsavableFolderTest,
+                         ::testing::Values(UnsavableFolder{"a_file",
+                                                           [](const TempFolder& t) {
+                                                               t.write("file", "x");
+                                                               return t.string() + "/file";
+                                                           }},
+                                           UnsavableFolder{"under_a_file",
+                                                           [](const TempFolder& t) {
+                                                               t.write("file", "x");
+                                                               return t.string() + "/file/data";
+                                                           }},
+                                           UnsavableFolder{"save_is_a_folder",
+                                                           [](const TempFolder& t) {
+                                                               std::filesystem::create_directories(t.path() / "data" /
+                                                                                                   "PlayerData");
+                                                               return t.string() + "/data";
+                                                           }}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DataFolderProcessTest, AnImmutableFolderWithASaveEndsAHeadlessRunWithTheExitCode) {
     ASSERT_EQ(play(folder()).exitCode, 0);
@@ -187,9 +190,7 @@ TEST_F(DataFolderProcessTest, AFullLogMovesAsideAndTheRunLogsAfresh) {
     std::filesystem::create_directories(folder());
     const std::string log = folder() + "/" + cinch::LogFileName;
     const std::string older(cinch::LogFileLimit, 'x');
-    {
-        std::ofstream(log, std::ios::binary) << older;
-    }
+    { std::ofstream(log, std::ios::binary) << older; }
     const Ran ran = play(folder());
     ASSERT_EQ(ran.exitCode, 0) << ran.output;
     EXPECT_EQ(std::filesystem::file_size(log + ".1"), older.size());

@@ -80,7 +80,8 @@ TEST_P(FeelTest, ASnapClicksAndPulsesTheRatchetAndTheTruckThudsSkidsAndRaisesDus
     const engine::Vec3 rest = head->localScale();
 
     ASSERT_TRUE(run.plug(first.solution.front(), problem)) << problem;
-    EXPECT_TRUE(engine::nearlyEqual(head->localScale(), rest, 1e-4f)) << "the pulse is over and leaves the size as it was";
+    EXPECT_TRUE(engine::nearlyEqual(head->localScale(), rest, 1e-4f))
+        << "the pulse is over and leaves the size as it was";
 
     // A press and release in place plugs again: a click and a pulse, watched frame by frame.
     replugInPlace(root);

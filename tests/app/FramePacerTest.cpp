@@ -29,8 +29,8 @@ TEST(FramePacerTest, CapsTheFrameRateAtTheRefreshOnlyWhenTheSwapDoesNotWait) {
         const char* what;
         int refreshHz;
         bool swapWaits;
-        double work;      // seconds per frame, swap included
-        bool paced;       // after 300 frames
+        double work;  // seconds per frame, swap included
+        bool paced;   // after 300 frames
         double framesPerSecond;
     } cases[] = {
         {"interval refused, refresh unknown: 60 Hz", 0, false, 0.001, true, 60},

@@ -296,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Files, FifoTest,
                          testing::Values("cinch.log", "analytics.jsonl", "preferences.json", "host-settings.json"),
                          [](const auto& info) {
                              std::string name = info.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 
@@ -452,11 +453,12 @@ INSTANTIATE_TEST_SUITE_P(
         AssetCase{"NoLevelList", assetsWithout("Data/AssetConfig/LevelConfig.json"),
                   "Data/AssetConfig/LevelConfig.json: no such asset under SCRATCH/assets", ""},
         // Standard input, output and error and the lock: no file is left to open.
-        AssetCase{"TooFewFileDescriptors",
-                  [](const TempFolder& scratch, std::map<std::string, std::string>&) {
-                      return limited("-n 4", {"--headless", "--frames", "100", "--data-dir", scratch.string() + "/data"});
-                  },
-                  "ProjectSettings.json: cannot be read under", "no such asset"}),
+        AssetCase{
+            "TooFewFileDescriptors",
+            [](const TempFolder& scratch, std::map<std::string, std::string>&) {
+                return limited("-n 4", {"--headless", "--frames", "100", "--data-dir", scratch.string() + "/data"});
+            },
+            "ProjectSettings.json: cannot be read under", "no such asset"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Other programs' files in the data folder ------------------------------

@@ -67,8 +67,7 @@ TEST_F(LevelCheckerTest, ALevelWonWithoutBeltsIsBroken) {
 
 TEST_F(LevelCheckerTest, MissingSolutionsAndHiddenBeltEndsAreReported) {
     // A tall crate nearer the camera than the hook.
-    write("Prefabs/Level/Hidden.json",
-          truckLevel("Hidden", R"(
+    write("Prefabs/Level/Hidden.json", truckLevel("Hidden", R"(
         {"template": "Prefabs/Parts/Crate", "name": "Tall", "position": [-0.55, 2.805, -1.45],
          "scale": [0.8, 1.6, 1.0]},)"));
     write("Prefabs/Level/Hidden.solution.json", kStrapSolution);
@@ -178,10 +177,11 @@ std::string withoutSeconds(const std::string& table) {
     std::istringstream lines(table);
     std::string out;
     for (std::string line; std::getline(lines, line);) {
-        if (const size_t total = line.find(" s on "); total != std::string::npos && line.rfind("; ", total) != std::string::npos) {
+        if (const size_t total = line.find(" s on ");
+            total != std::string::npos && line.rfind("; ", total) != std::string::npos) {
             line.erase(line.rfind("; ", total));
-        } else if (const size_t last = line.find_last_not_of("0123456789."); last != std::string::npos &&
-                                                                             last + 1 < line.size() && line[last] == ' ') {
+        } else if (const size_t last = line.find_last_not_of("0123456789.");
+                   last != std::string::npos && last + 1 < line.size() && line[last] == ' ') {
             line.erase(line.find_last_not_of(' ', last) + 1);
         }
         out += line + "\n";

@@ -110,8 +110,7 @@ TEST_P(PairingTest, TheHintBlinksEachSolutionBuckleInItsBeltsColourAndShowsItsBe
             const engine::Color belt = end->getComponent<engine::MeshRenderer>()->color;
             for (engine::MeshRenderer* mesh : looks(*buckle)) {
                 EXPECT_LT(closest[mesh], 0.02f) << plug.buckle << "/" << mesh->gameObject()->name()
-                                                << " never blinks in " << text(belt) << ", the colour of "
-                                                << plug.belt;
+                                                << " never blinks in " << text(belt) << ", the colour of " << plug.belt;
             }
             const int number = numbers().NumberOf(*end);
             EXPECT_GT(number, 0) << plug.belt << " shows no number";

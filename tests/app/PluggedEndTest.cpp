@@ -72,13 +72,15 @@ TEST_P(PluggedEndTest, EveryPluggedEndIsTakenOutByAPressOnWhatShowsOfIt) {
 // its collider: the belt holds all the same (out-car 20 was lost so, its
 // drum thrown as the collider came a moment into the run).
 TEST_P(PluggedEndTest, GoRightAfterTheLastDropHoldsAsGoLater) {
-    const auto level = std::find_if(levels.begin(), levels.end(), [](const cinch::LevelCase& c) { return c.name == "CarOut20"; });
+    const auto level =
+        std::find_if(levels.begin(), levels.end(), [](const cinch::LevelCase& c) { return c.name == "CarOut20"; });
     ASSERT_NE(level, levels.end());
     cinch::LevelRun run(*level);
     std::string problem;
     ASSERT_TRUE(run.place(problem)) << problem;
     engine::GameObject& root = *LevelService::Instance()->CurLevelGo();
-    for (size_t i = 0; i + 1 < level->solution.size(); ++i) ASSERT_TRUE(run.plug(level->solution[i], problem)) << problem;
+    for (size_t i = 0; i + 1 < level->solution.size(); ++i)
+        ASSERT_TRUE(run.plug(level->solution[i], problem)) << problem;
     // The last strap by hand, straight onto its ratchet, let go, and Go at once.
     const cinch::Plug& last = level->solution.back();
     const engine::Camera& camera = *engine::Camera::main();
@@ -91,7 +93,8 @@ TEST_P(PluggedEndTest, GoRightAfterTheLastDropHoldsAsGoLater) {
         frames(1);
     };
     pointer(engine::PointerEvent::Type::Press, from);
-    for (int step = 1; step <= 12; ++step) pointer(engine::PointerEvent::Type::Move, glm::mix(from, to, float(step) / 12));
+    for (int step = 1; step <= 12; ++step)
+        pointer(engine::PointerEvent::Type::Move, glm::mix(from, to, float(step) / 12));
     pointer(engine::PointerEvent::Type::Release, to);
     const cinch::RunResult result = run.go();
     EXPECT_TRUE(result.won) << result.lostBody;

@@ -67,20 +67,20 @@ quit
 
 TEST(ScriptPlayerTest, MalformedLinesNameTheFileAndLine) {
     const char* bad[] = {
-        "jump 3",             // unknown command
-        "wait",               // missing seconds
-        "wait soon",          // not a number
-        "press",              // missing point
-        "press 10",           // half a point
-        "move @A +x,3",       // bad offset
-        "key f13",            // unknown key
-        "wait-for Panel",     // missing limit
-        "screenshot",         // missing name
-        "wait nan",           // a wait that never ends
-        "wait 1e400",         // overflows to infinity
-        "wait inf",           //
-        "tap nan 300",        // a point nowhere
-        "move @A +0,inf",     //
+        "jump 3",          // unknown command
+        "wait",            // missing seconds
+        "wait soon",       // not a number
+        "press",           // missing point
+        "press 10",        // half a point
+        "move @A +x,3",    // bad offset
+        "key f13",         // unknown key
+        "wait-for Panel",  // missing limit
+        "screenshot",      // missing name
+        "wait nan",        // a wait that never ends
+        "wait 1e400",      // overflows to infinity
+        "wait inf",        //
+        "tap nan 300",     // a point nowhere
+        "move @A +0,inf",  //
     };
     for (const char* line : bad) {
         std::string error;
@@ -97,7 +97,7 @@ TEST(ScriptPlayerTest, OnlyARegularFileIsAScript) {
         const char* error;
     } cases[] = {
         {"/nonexistent/script.txt", "cannot be read"},
-        {folder.string(), "is a folder"},   // opens, and reads as an empty script
+        {folder.string(), "is a folder"},     // opens, and reads as an empty script
         {"/dev/zero", "not a regular file"},  // never ends
     };
     for (const auto& c : cases) {

@@ -61,9 +61,10 @@ TEST_F(BrokenListStartTest, TheGameRefusesToStartNamingTheEntry) {
     const auto status = cinch.waitForExit(30);
     ASSERT_TRUE(status && WIFEXITED(*status)) << cinch.output();
     EXPECT_EQ(WEXITSTATUS(*status), cinch::GameApp::AssetsMissing) << cinch.output();
-    const std::string line = "cinch: the game cannot start: Data/AssetConfig/LevelConfig.json: OutCarLevelList "
-                             "entry 3 (CarOut21): Prefabs/Level/CarOut21.json: no such asset under " +
-                             (assets.path() / "assets").string() + "\n";
+    const std::string line =
+        "cinch: the game cannot start: Data/AssetConfig/LevelConfig.json: OutCarLevelList "
+        "entry 3 (CarOut21): Prefabs/Level/CarOut21.json: no such asset under " +
+        (assets.path() / "assets").string() + "\n";
     EXPECT_NE(cinch.output().find(line), std::string::npos) << cinch.output();
     EXPECT_FALSE(std::filesystem::exists(data + "/PlayerData")) << "nothing of the player's was touched";
 }

@@ -49,24 +49,18 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 const char* startedLine(Mode mode) {
     switch (mode) {
         case Mode::Headless:
-        case Mode::Window:
-            return "场景加载完成";  // the start screen is over: the record has been playing
-        case Mode::Soak:
-            return "soak: ";
-        case Mode::Checker:
-            return "truck:1 ";  // the first row: the other levels' children are at work
+        case Mode::Window: return "场景加载完成";  // the start screen is over: the record has been playing
+        case Mode::Soak: return "soak: ";
+        case Mode::Checker: return "truck:1 ";  // the first row: the other levels' children are at work
     }
     return "";
 }
 
 std::vector<std::string> arguments(Mode mode, const std::string& data) {
     switch (mode) {
-        case Mode::Headless:
-            return {CINCH_BINARY, "--headless", "--data-dir", data};
-        case Mode::Window:
-            return {CINCH_BINARY, "--data-dir", data};
-        case Mode::Soak:
-            return {CINCH_BINARY, "--soak", "1000", "--data-dir", data};
+        case Mode::Headless: return {CINCH_BINARY, "--headless", "--data-dir", data};
+        case Mode::Window: return {CINCH_BINARY, "--data-dir", data};
+        case Mode::Soak: return {CINCH_BINARY, "--soak", "1000", "--data-dir", data};
         case Mode::Checker:
             // A few short levels: the first row comes while the others are
             // still at work, without waiting for the heaviest levels (they
@@ -208,22 +202,17 @@ TEST_P(StopSignalsTest, StopsSoonAfterSavingAndLeavesNoChildBehind) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalsTest,
-                         testing::Values(Case{"HeadlessTerm", Mode::Headless, SIGTERM},
-                                         Case{"HeadlessInt", Mode::Headless, SIGINT},
-                                         Case{"HeadlessHup", Mode::Headless, SIGHUP},
-                                         Case{"WindowTerm", Mode::Window, SIGTERM},
-                                         Case{"WindowInt", Mode::Window, SIGINT},
-                                         Case{"WindowHup", Mode::Window, SIGHUP},
-                                         Case{"SoakTerm", Mode::Soak, SIGTERM},
-                                         Case{"SoakInt", Mode::Soak, SIGINT},
-                                         Case{"SoakHup", Mode::Soak, SIGHUP},
-                                         Case{"CheckerTerm", Mode::Checker, SIGTERM},
-                                         Case{"CheckerInt", Mode::Checker, SIGINT},
-                                         Case{"CheckerHup", Mode::Checker, SIGHUP},
-                                         Case{"CheckerCtrlC", Mode::Checker, SIGINT, true},
-                                         // Nothing can be saved, but the children die with it.
-                                         Case{"CheckerKilled", Mode::Checker, SIGKILL}),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StopSignalsTest,
+    testing::Values(Case{"HeadlessTerm", Mode::Headless, SIGTERM}, Case{"HeadlessInt", Mode::Headless, SIGINT},
+                    Case{"HeadlessHup", Mode::Headless, SIGHUP}, Case{"WindowTerm", Mode::Window, SIGTERM},
+                    Case{"WindowInt", Mode::Window, SIGINT}, Case{"WindowHup", Mode::Window, SIGHUP},
+                    Case{"SoakTerm", Mode::Soak, SIGTERM}, Case{"SoakInt", Mode::Soak, SIGINT},
+                    Case{"SoakHup", Mode::Soak, SIGHUP}, Case{"CheckerTerm", Mode::Checker, SIGTERM},
+                    Case{"CheckerInt", Mode::Checker, SIGINT}, Case{"CheckerHup", Mode::Checker, SIGHUP},
+                    Case{"CheckerCtrlC", Mode::Checker, SIGINT, true},
+                    // Nothing can be saved, but the children die with it.
+                    Case{"CheckerKilled", Mode::Checker, SIGKILL}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

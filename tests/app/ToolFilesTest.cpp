@@ -72,9 +72,9 @@ TEST(ToolFilesTest, AScratchFolderPlantedForTheCheckerIsNotUsedAndItsOwnGoes) {
         fs::create_symlink(victim, child / "trace.jsonl");
     }
     const std::set<std::string> planted = namesIn(tmp.path());
-    const Ran ran = run({"--headless", "--check-levels", "--levels", "truck:1", "--trace",
-                         (elsewhere.path() / "trace.jsonl").string()},
-                        {{"TMPDIR", tmp.string()}});
+    const Ran ran = run(
+        {"--headless", "--check-levels", "--levels", "truck:1", "--trace", (elsewhere.path() / "trace.jsonl").string()},
+        {{"TMPDIR", tmp.string()}});
     EXPECT_EQ(ran.exitCode, 0) << ran.output;
     EXPECT_EQ(contentOf(victim), "precious\n");
     EXPECT_NE(contentOf(elsewhere.path() / "trace.jsonl").find("\"level\":\"CarOutSide1\""), std::string::npos);
@@ -103,7 +103,8 @@ TEST(ToolFilesTest, AWriteThatFailsIsOneLineNamingTheFileAndAFailedRun) {
         {{"--headless", "--check-levels", "--levels", "truck:1", "--trace", "/dev/full"}, "/dev/full" + full},
         // The child's own trace, in the scratch folder, is cut first.
         {{"--headless", "--check-levels", "--levels", "truck:1", "--trace", trace},
-         trace + ": cannot be written (a level's trace could not be kept in ", true},
+         trace + ": cannot be written (a level's trace could not be kept in ",
+         true},
         {{"--headless", "--level-sheet", "/dev/full", "--levels", "truck:1"}, "/dev/full" + full},
         {{"--headless", "--script", (folder.path() / "shot.txt").string(), "--screenshot-dir",
           (folder.path() / "shots").string()},
@@ -149,15 +150,15 @@ TEST(ToolFilesTest, ATemporaryFolderThatIsAFileOrMissingIsOneLine) {
     const std::string data = (folder.path() / "data").string();
     for (const std::string& tmp : {(folder.path() / "file").string(), (folder.path() / "missing").string()}) {
         for (const std::vector<std::string>& tool :
-             {std::vector<std::string>{"--check-levels", "--levels", "truck:1"}, std::vector<std::string>{"--soak", "1"},
+             {std::vector<std::string>{"--check-levels", "--levels", "truck:1"},
+              std::vector<std::string>{"--soak", "1"},
               std::vector<std::string>{"--level-sheet", (folder.path() / "sheet.png").string()}}) {
             std::vector<std::string> flags{"--headless", "--data-dir", data};
             flags.insert(flags.end(), tool.begin(), tool.end());
             const Ran ran = run(flags, {{"TMPDIR", tmp}});
             const std::string shown = tool[0] + " with TMPDIR " + tmp + " -> " + ran.output;
             EXPECT_EQ(ran.exitCode, 1) << shown;
-            EXPECT_EQ(countOf(ran.output, "cinch: no scratch folder can be made in " + tmp + " (TMPDIR)"), 1u)
-                << shown;
+            EXPECT_EQ(countOf(ran.output, "cinch: no scratch folder can be made in " + tmp + " (TMPDIR)"), 1u) << shown;
             EXPECT_EQ(std::count(ran.output.begin(), ran.output.end(), '\n'), 1) << shown;
         }
     }
@@ -192,8 +193,7 @@ TEST(ToolFilesTest, TheCheckerUnderAProcessLimit) {
     auto asUserWith = [&](int processes) {
         return run(flags, {{"TMPDIR", tmp.string()}},
                    {"/usr/bin/setpriv", "--reuid=" + std::to_string(kUser), "--regid=" + std::to_string(kUser),
-                    "--clear-groups", "/usr/bin/prlimit",
-                    "--nproc=" + std::to_string(processesOf(kUser) + processes)});
+                    "--clear-groups", "/usr/bin/prlimit", "--nproc=" + std::to_string(processesOf(kUser) + processes)});
     };
     const Ran few = asUserWith(4);
     EXPECT_EQ(few.exitCode, 0) << few.output;

@@ -33,8 +33,8 @@ protected:
 
     // Screen pixels (bottom left origin) of a scene object and of the fingertip.
     engine::Vec2 onScreen(const char* path) const {
-        return engine::Vec2(engine::Camera::main()->worldToScreenPoint(
-            engine::findChildByPath(root, path)->transform()->position()));
+        return engine::Vec2(
+            engine::Camera::main()->worldToScreenPoint(engine::findChildByPath(root, path)->transform()->position()));
     }
     engine::Vec2 fingertip() const {
         const engine::ui::CanvasLayout layout(canvas());
@@ -50,8 +50,8 @@ protected:
 TEST_P(TutorialHandTest, TheHandPressesTheHookLiftsItOverTheCrateAndLaysItOnTheRatchetAgainAndAgain) {
     const engine::Vec2 hook = onScreen("Flatbed/Strap1/Hook");
     const engine::Vec2 ratchet = onScreen("Flatbed/Ratchet1");
-    const auto crate = engine::projectedMeshBox(*engine::Camera::main(),
-                                                *engine::findChildByPath(root, "Flatbed/Crate1"), canvas());
+    const auto crate =
+        engine::projectedMeshBox(*engine::Camera::main(), *engine::findChildByPath(root, "Flatbed/Crate1"), canvas());
     ASSERT_TRUE(crate);
     const float crateTop = canvas().y - crate->min.y;  // in screen pixels, y up
     const TutorialHand* gesture = hand->getComponent<TutorialHand>();
@@ -68,7 +68,7 @@ TEST_P(TutorialHandTest, TheHandPressesTheHookLiftsItOverTheCrateAndLaysItOnTheR
     for (int frame = 0; frame < std::lround(3 * TutorialHand::kCycle / engine::Time::fixedDeltaTime); ++frame) {
         engine::Runtime::get().runFrame(engine::Time::fixedDeltaTime);
         const auto* image = hand->getComponent<engine::ui::Image>();
-        const char at = image->color.a < 0.5f                       ? '-'
+        const char at = image->color.a < 0.5f                    ? '-'
                         : glm::length(fingertip() - hook) < 4    ? 'H'
                         : glm::length(fingertip() - ratchet) < 4 ? 'R'
                                                                  : '\0';

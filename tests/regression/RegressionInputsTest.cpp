@@ -31,10 +31,14 @@ struct Reader {
 };
 
 constexpr Reader kReaders[] = {
-    {"save_file", fuzzing::feedSaveFile},   {"json_store", fuzzing::feedJsonStore},
-    {"csv_table", fuzzing::feedCsvTable},   {"template", fuzzing::feedTemplate},
-    {"scene", fuzzing::feedScene},          {"host_settings", fuzzing::feedHostSettings},
-    {"data_asset", fuzzing::feedDataAsset}, {"sprite", fuzzing::feedSprite},
+    {"save_file", fuzzing::feedSaveFile},
+    {"json_store", fuzzing::feedJsonStore},
+    {"csv_table", fuzzing::feedCsvTable},
+    {"template", fuzzing::feedTemplate},
+    {"scene", fuzzing::feedScene},
+    {"host_settings", fuzzing::feedHostSettings},
+    {"data_asset", fuzzing::feedDataAsset},
+    {"sprite", fuzzing::feedSprite},
     {"font", fuzzing::feedFont},
 };
 
@@ -62,7 +66,8 @@ std::vector<KeptInput> keptInputs() {
 
 std::string testName(const KeptInput& input) {
     std::string name = input.reader + "_" + input.file.filename().string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

@@ -84,7 +84,8 @@ public:
 
     // Reads output until `text` has appeared; false if it did not within `seconds`.
     bool waitForOutput(const std::string& text, double seconds) {
-        const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+        const auto deadline =
+            clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
         while (output_.find(text) == std::string::npos) {
             if (!readSome(deadline)) return false;
         }
@@ -93,7 +94,8 @@ public:
 
     // Reads what comes for `seconds`, letting the child run on meanwhile.
     void readFor(double seconds) {
-        const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+        const auto deadline =
+            clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
         while (readSome(deadline)) {
         }
     }
@@ -102,7 +104,8 @@ public:
     // it forked) has closed it, then reaps the child. Its wait status, or
     // nothing if the output stayed open for `seconds`.
     std::optional<int> waitForExit(double seconds) {
-        const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+        const auto deadline =
+            clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
         while (readSome(deadline)) {
         }
         if (!closed_) return std::nullopt;

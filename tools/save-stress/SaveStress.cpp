@@ -66,7 +66,8 @@ PlayerDataParam recordFor(int generation) {
     record._InCarLevel = generation / 2 + 1;
     record._OutCarLevel = generation - generation / 2;
     record._ADTipsShow = generation % 13;
-    record.Causeofdeath = std::string(static_cast<size_t>(64 + generation % 900), static_cast<char>('a' + generation % 26));
+    record.Causeofdeath =
+        std::string(static_cast<size_t>(64 + generation % 900), static_cast<char>('a' + generation % 26));
     for (int i = 0; i < generation % 40; ++i) {
         const std::string name = "Time" + std::to_string(i * 10) + "s";
         record.TimeEventDict[name] = name;
@@ -121,7 +122,7 @@ struct Round {
 // One round: `sessions` children start together on the folder; unless they
 // save a given number of times, all are killed after the delay.
 std::vector<Round> runRound(const std::string& folder, int delayMicroseconds, int saves, int sessions = 1,
-                           bool lock = true) {
+                            bool lock = true) {
     std::vector<std::pair<pid_t, int>> children;  // pid, report pipe
     for (int i = 0; i < sessions; ++i) {
         int report[2];
@@ -162,12 +163,18 @@ Options parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--kills") options.kills = std::atoi(argv[i + 1]);
-        else if (flag == "--max-delay-us") options.maxDelayMicroseconds = std::atoi(argv[i + 1]);
-        else if (flag == "--seed") options.seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (flag == "--folder") options.folder = argv[i + 1];
-        else if (flag == "--sessions") options.sessions = std::atoi(argv[i + 1]) == 2 ? 2 : 1;
-        else if (flag == "--no-lock") options.lock = std::atoi(argv[i + 1]) == 0;
+        if (flag == "--kills")
+            options.kills = std::atoi(argv[i + 1]);
+        else if (flag == "--max-delay-us")
+            options.maxDelayMicroseconds = std::atoi(argv[i + 1]);
+        else if (flag == "--seed")
+            options.seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (flag == "--folder")
+            options.folder = argv[i + 1];
+        else if (flag == "--sessions")
+            options.sessions = std::atoi(argv[i + 1]) == 2 ? 2 : 1;
+        else if (flag == "--no-lock")
+            options.lock = std::atoi(argv[i + 1]) == 0;
         else {
             std::fprintf(stderr, "save-stress: unknown option %s\n", flag.c_str());
             std::exit(2);
@@ -195,8 +202,8 @@ int main(int argc, char** argv) {
     // A first, complete save gives every later round a known previous record.
     const Round first = runRound(options.folder, 0, 1).front();
     if (first.exitCode != 0 || readFile(save) != fileFor(first.lastSaved)) {
-        std::fprintf(stderr, "save-stress: the first save did not complete (exit %d, generation %d)\n",
-                     first.exitCode, first.lastSaved);
+        std::fprintf(stderr, "save-stress: the first save did not complete (exit %d, generation %d)\n", first.exitCode,
+                     first.lastSaved);
         return 2;
     }
 
@@ -230,8 +237,8 @@ int main(int argc, char** argv) {
             last = expected;
         } else if (round.startGeneration != expected) {
             ++wrongStarts;
-            std::fprintf(stderr, "round %d: loaded generation %d, the file held %d\n", kill,
-                         round.startGeneration, expected);
+            std::fprintf(stderr, "round %d: loaded generation %d, the file held %d\n", kill, round.startGeneration,
+                         expected);
         }
         saves += last - expected;
         const std::string content = readFile(save);
@@ -242,8 +249,8 @@ int main(int argc, char** argv) {
             ++saves;
         } else {
             ++corrupt;
-            std::fprintf(stderr, "round %d: %s holds %zu bytes, neither generation %d nor %d\n", kill,
-                         save.c_str(), content.size(), last, last + 1);
+            std::fprintf(stderr, "round %d: %s holds %zu bytes, neither generation %d nor %d\n", kill, save.c_str(),
+                         content.size(), last, last + 1);
             // The next start keeps a damaged file aside and begins a new record.
             std::string problem;
             auto record = PlayerDataJson::read(content, problem);
@@ -263,15 +270,13 @@ int main(int argc, char** argv) {
     // One more start after the last kill: its leftover must be ignored too.
     const Round last = runRound(options.folder, 0, 1).front();
     if (last.startGeneration != expected) ++wrongStarts;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    std::printf("save-stress: %d kills in %.1f s (seed %u, delays 0-%d us)\n", options.kills, seconds,
-                options.seed, options.maxDelayMicroseconds);
+    std::printf("save-stress: %d kills in %.1f s (seed %u, delays 0-%d us)\n", options.kills, seconds, options.seed,
+                options.maxDelayMicroseconds);
     std::printf("  saves completed or caught in flight: %ld; killed before the load finished: %d\n", saves,
                 killedBeforeLoad);
-    std::printf("  temporary files kills left behind: %d (each ignored by the next start)\n",
-                leftoverTemporary);
+    std::printf("  temporary files kills left behind: %d (each ignored by the next start)\n", leftoverTemporary);
     if (options.sessions == 2) {
         std::printf("  second sessions refused the folder: %d; rounds in which two sessions ran: %d\n", refused,
                     shared);

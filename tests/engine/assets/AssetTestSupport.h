@@ -90,7 +90,8 @@ struct Everything : Component {
 struct Unregistered : Component {};
 
 inline void registerTestTypes() {
-    EnumRegistry::add<Channel>("Channel", {{"VIVO", Channel::VIVO}, {"OPPO", Channel::OPPO}, {"XIAOMI", Channel::XIAOMI}});
+    EnumRegistry::add<Channel>("Channel",
+                               {{"VIVO", Channel::VIVO}, {"OPPO", Channel::OPPO}, {"XIAOMI", Channel::XIAOMI}});
     RecordRegistry::add<LevelEntry>("LevelEntry").field("id", &LevelEntry::id).field("name", &LevelEntry::name);
     RecordRegistry::add<RefNote>("RefNote").field("note", &RefNote::note).field("object", &RefNote::object);
     DataAssetRegistry::add<Settings>("Settings")

@@ -61,7 +61,8 @@ TEST_F(CopyTest, CopiesTheSubtreeAndRemapsReferencesIntoIt) {
     EXPECT_EQ(c->notes[0].object.get(), markCopy) << "records are remapped too";
     EXPECT_EQ(c->flags, (std::vector<bool>{true, false}));
     EXPECT_FALSE(copy->getComponent<Unregistered>());
-    EXPECT_TRUE(log_.contains(LogLevel::Warning, "instantiate: a component of an unregistered type on 'TX' is not copied"));
+    EXPECT_TRUE(
+        log_.contains(LogLevel::Warning, "instantiate: a component of an unregistered type on 'TX' is not copied"));
 }
 
 TEST_F(CopyTest, WithoutAParentTheCopyKeepsTheWorldPose) {

@@ -93,8 +93,8 @@ TEST_P(AudioVolumeTest, InstanceVolumeIsScaledByItsCategory) {
 
 INSTANTIATE_TEST_SUITE_P(Volumes, AudioVolumeTest,
                          ::testing::Values(VolumeCase{1, 1, 1}, VolumeCase{0.5f, 1, 0.5f}, VolumeCase{1, 0.5f, 0.5f},
-                                           VolumeCase{0.5f, 0.5f, 0.25f}, VolumeCase{1, 0, 0},
-                                           VolumeCase{2, 1, 1}, VolumeCase{-1, 1, 0}));
+                                           VolumeCase{0.5f, 0.5f, 0.25f}, VolumeCase{1, 0, 0}, VolumeCase{2, 1, 1},
+                                           VolumeCase{-1, 1, 0}));
 
 TEST_F(AudioSystemTest, CategoryVolumeAppliesAtOnceToWhatIsPlaying) {
     audio->play("Click", nullptr, 1.0f);

@@ -16,8 +16,8 @@ inline void writeSilentWav(const std::filesystem::path& path) {
     u32(36 + samples);
     out.write("WAVEfmt ", 8);
     u32(16);
-    u16(1);     // PCM
-    u16(1);     // mono
+    u16(1);  // PCM
+    u16(1);  // mono
     u32(rate);
     u32(rate);  // bytes per second
     u16(1);     // bytes per sample

@@ -27,16 +27,16 @@ TEST_P(FloatText, ReadsWhatFromCharsReadsAndRefusesTheRest) {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FloatText,
-    testing::Values(FloatCase{"0", 0.0f}, FloatCase{"2.5", 2.5f}, FloatCase{"-0.75", -0.75f},
-                    FloatCase{"1e3", 1000.0f}, FloatCase{".5", 0.5f}, FloatCase{"3.", 3.0f},
-                    FloatCase{"inf", kInf}, FloatCase{"-inf", -kInf}, FloatCase{"1e-40", 1e-40f},
-                    FloatCase{"", std::nullopt}, FloatCase{"-", std::nullopt}, FloatCase{"+1", std::nullopt},
-                    FloatCase{" 1", std::nullopt}, FloatCase{"1 ", std::nullopt}, FloatCase{"1,5", std::nullopt},
-                    FloatCase{"0x10", std::nullopt}, FloatCase{"-0x1p3", std::nullopt},
-                    FloatCase{"1e39", std::nullopt}, FloatCase{"1e-60", std::nullopt},
-                    FloatCase{"abc", std::nullopt}, FloatCase{"2.5f", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Cases, FloatText,
+                         testing::Values(FloatCase{"0", 0.0f}, FloatCase{"2.5", 2.5f}, FloatCase{"-0.75", -0.75f},
+                                         FloatCase{"1e3", 1000.0f}, FloatCase{".5", 0.5f}, FloatCase{"3.", 3.0f},
+                                         FloatCase{"inf", kInf}, FloatCase{"-inf", -kInf}, FloatCase{"1e-40", 1e-40f},
+                                         FloatCase{"", std::nullopt}, FloatCase{"-", std::nullopt},
+                                         FloatCase{"+1", std::nullopt}, FloatCase{" 1", std::nullopt},
+                                         FloatCase{"1 ", std::nullopt}, FloatCase{"1,5", std::nullopt},
+                                         FloatCase{"0x10", std::nullopt}, FloatCase{"-0x1p3", std::nullopt},
+                                         FloatCase{"1e39", std::nullopt}, FloatCase{"1e-60", std::nullopt},
+                                         FloatCase{"abc", std::nullopt}, FloatCase{"2.5f", std::nullopt}));
 
 TEST(FloatText, NotANumberIsANumberAsForFromChars) {
     const std::optional<float> read = engine::parseFloatText("nan");

@@ -46,15 +46,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, JsonReaderRefuses,
     testing::Values(
         Refused{"duplicate_at_the_top", R"({"name": "a", "name": "b"})", kAsset, R"(duplicate key "name")"},
-        Refused{"duplicate_deep_inside",
-                R"({"objects": [{"name": "Car"}, {"children": [{"name": "Crate", "components": [], "components": []}]}]})",
-                kAsset, R"(objects[1]: children[0]: duplicate key "components")"},
+        Refused{
+            "duplicate_deep_inside",
+            R"({"objects": [{"name": "Car"}, {"children": [{"name": "Crate", "components": [], "components": []}]}]})",
+            kAsset, R"(objects[1]: children[0]: duplicate key "components")"},
         Refused{"duplicate_in_nested_arrays", R"([[{"a": 1}], [{}, {"b": 1, "b": 2}]])", kAsset,
                 R"([1][1]: duplicate key "b")"},
         Refused{"one_level_too_deep", nestedArrays(257), kAsset, "malformed JSON: nested deeper than 256 levels"},
         Refused{"objects_too_deep", R"({"a":)" + std::string(300, '[') + std::string(300, ']') + "}", kSave,
                 "malformed JSON: nested deeper than 256 levels"},
-        Refused{"comment_where_none_is_allowed", "{} // note", kSave, "malformed JSON: [json.exception.parse_error.101]..."},
+        Refused{"comment_where_none_is_allowed", "{} // note", kSave,
+                "malformed JSON: [json.exception.parse_error.101]..."},
         Refused{"cut_off", R"({"a": [1, 2)", kAsset, "malformed JSON: [json.exception.parse_error.101]..."},
         Refused{"number_too_large", R"({"a": 1e400})", kSave, "malformed JSON: [json.exception.out_of_range.406]..."}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -46,7 +46,8 @@ TEST_F(SceneTest, LoadHappensAfterTheFrameAndNotifiesBeforeStart) {
     dontDestroyOnLoad(kept);
     auto* doomed = GameObject::create("Doomed");
     doomed->addComponent<Marker>();
-    scenes.addLoadedListener([](Scene& s, LoadSceneMode) { events.push_back("loaded " + std::to_string(s.buildIndex())); });
+    scenes.addLoadedListener(
+        [](Scene& s, LoadSceneMode) { events.push_back("loaded " + std::to_string(s.buildIndex())); });
 
     frame();
     scenes.loadScene(1);

@@ -22,13 +22,19 @@ const Utf8Case kCases[] = {
     {"LastCodePoint", "\xF4\x8F\xBF\xBF", U"\U0010FFFF", true},
     {"Truncated", "\xE5\x85", U"\uFFFD\uFFFD", false},
     {"StrayContinuation", "a\x80", U"a\uFFFD", false},
-    {"BrokenContinuation", "\xE5" "a", U"\uFFFDa", false},
+    {"BrokenContinuation",
+     "\xE5"
+     "a",
+     U"\uFFFDa", false},
     {"OverlongTwoBytes", "\xC0\xAF", U"\uFFFD\uFFFD", false},
     {"OverlongThreeBytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD", false},
     {"OverlongFourBytes", "\xF0\x80\x80\xAF", U"\uFFFD\uFFFD\uFFFD\uFFFD", false},
     {"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD", false},
     {"PastLastCodePoint", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD", false},
-    {"NoSuchLead", "\xFF" "b", U"\uFFFDb", false},
+    {"NoSuchLead",
+     "\xFF"
+     "b",
+     U"\uFFFDb", false},
 };
 
 class Utf8Test : public testing::TestWithParam<Utf8Case> {};

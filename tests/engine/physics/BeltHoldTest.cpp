@@ -55,19 +55,19 @@ TEST_P(StrapHoldTest, StrapHoldsItsPieceInPlaceAndThePieceAloneIsThrown) {
     EXPECT_TRUE(runStrapOnTruck(c.cargo, c.stop, false).thrown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cargo, StrapHoldTest,
-    ::testing::Values(StrapCase{"CrateDeadStop", Cargo::Crate, Stop::Dead},
-                      StrapCase{"CrateTwoSecondStop", Cargo::Crate, Stop::TwoSeconds},
-                      StrapCase{"StandingDrumDeadStop", Cargo::StandingDrum, Stop::Dead},
-                      StrapCase{"StandingDrumTwoSecondStop", Cargo::StandingDrum, Stop::TwoSeconds},
-                      StrapCase{"LyingDrumDeadStop", Cargo::LyingDrum, Stop::Dead},
-                      StrapCase{"LyingDrumTwoSecondStop", Cargo::LyingDrum, Stop::TwoSeconds},
-                      StrapCase{"PipeBundleDeadStop", Cargo::PipeBundle, Stop::Dead},
-                      StrapCase{"PipeBundleTwoSecondStop", Cargo::PipeBundle, Stop::TwoSeconds},
-                      StrapCase{"WideLoadDeadStop", Cargo::WideLoad, Stop::Dead},
-                      StrapCase{"WideLoadTwoSecondStop", Cargo::WideLoad, Stop::TwoSeconds}),
-    [](const ::testing::TestParamInfo<StrapCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cargo, StrapHoldTest,
+                         ::testing::Values(StrapCase{"CrateDeadStop", Cargo::Crate, Stop::Dead},
+                                           StrapCase{"CrateTwoSecondStop", Cargo::Crate, Stop::TwoSeconds},
+                                           StrapCase{"StandingDrumDeadStop", Cargo::StandingDrum, Stop::Dead},
+                                           StrapCase{"StandingDrumTwoSecondStop", Cargo::StandingDrum,
+                                                     Stop::TwoSeconds},
+                                           StrapCase{"LyingDrumDeadStop", Cargo::LyingDrum, Stop::Dead},
+                                           StrapCase{"LyingDrumTwoSecondStop", Cargo::LyingDrum, Stop::TwoSeconds},
+                                           StrapCase{"PipeBundleDeadStop", Cargo::PipeBundle, Stop::Dead},
+                                           StrapCase{"PipeBundleTwoSecondStop", Cargo::PipeBundle, Stop::TwoSeconds},
+                                           StrapCase{"WideLoadDeadStop", Cargo::WideLoad, Stop::Dead},
+                                           StrapCase{"WideLoadTwoSecondStop", Cargo::WideLoad, Stop::TwoSeconds}),
+                         [](const ::testing::TestParamInfo<StrapCase>& info) { return std::string(info.param.name); });
 
 std::string hex(const std::string& bytes) {
     std::string out;
@@ -96,9 +96,8 @@ TEST_F(DeterminismTest, PrintFinalState) {
 
 TEST_F(DeterminismTest, AnotherProcessGetsTheSameBits) {
     const std::string mine = hex(runDummyInCar(true).state);
-    const std::string command =
-        "CINCH_PHYSICS_PRINT_STATE=1 /proc/" + std::to_string(getpid()) +
-        "/exe --gtest_filter=DeterminismTest.PrintFinalState 2>/dev/null | grep '^STATE:'";
+    const std::string command = "CINCH_PHYSICS_PRINT_STATE=1 /proc/" + std::to_string(getpid()) +
+                                "/exe --gtest_filter=DeterminismTest.PrintFinalState 2>/dev/null | grep '^STATE:'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);
     std::string output;

@@ -68,16 +68,15 @@ TEST_P(BeltPiecesTable, PiecesNeverEnterWhatTheBeltLiesOn) {
         << "the plain chords came to " << chords;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bends, BeltPiecesTable,
-    ::testing::Values(
-        // Down the back face, round the top edge, along the top.
-        Bend{"OverAnEdge", {{-0.34f, 0.6f, 0}, {-0.34f, 0.84f, 0}, {-0.1f, 0.84f, 0}}},
-        // Coarse particles: one on the back face, one well along the top.
-        Bend{"CoarseOverAnEdge", {{-0.34f, 0.4f, 0}, {-0.2f, 0.84f, 0}, {0.2f, 0.84f, 0}}},
-        // Straight along the top, nothing to go round.
-        Bend{"AlongTheTop", {{-0.2f, 0.84f, 0}, {0, 0.84f, 0}, {0.2f, 0.84f, 0}}}),
-    [](const ::testing::TestParamInfo<Bend>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bends, BeltPiecesTable,
+                         ::testing::Values(
+                             // Down the back face, round the top edge, along the top.
+                             Bend{"OverAnEdge", {{-0.34f, 0.6f, 0}, {-0.34f, 0.84f, 0}, {-0.1f, 0.84f, 0}}},
+                             // Coarse particles: one on the back face, one well along the top.
+                             Bend{"CoarseOverAnEdge", {{-0.34f, 0.4f, 0}, {-0.2f, 0.84f, 0}, {0.2f, 0.84f, 0}}},
+                             // Straight along the top, nothing to go round.
+                             Bend{"AlongTheTop", {{-0.2f, 0.84f, 0}, {0, 0.84f, 0}, {0.2f, 0.84f, 0}}}),
+                         [](const ::testing::TestParamInfo<Bend>& info) { return std::string(info.param.name); });
 
 // Particles drawn into the floor under a crate standing on it (the rope
 // pulled through where nothing could pass): no piece of the frozen belt lies
@@ -114,9 +113,8 @@ TEST(BeltPiecesGapTest, NoPieceLiesInsideWhatItCouldNotClear) {
 TEST(BeltPiecesGapTest, NoPieceOverlapsWhatItLiesOn) {
     const CrateOnFloor scene(0.3f);
     const std::vector<engine::RopeObstacle>& obstacles = scene.obstacles;
-    const std::vector<Vec3> points{{0.5f, 0.14f, -0.6f}, {0.5f, 0.14f, -0.4f}, {0.5f, 0.112f, -0.2f},
-                                   {0.5f, 0.112f, 0},    {0.5f, 0.112f, 0.2f}, {0.5f, 0.14f, 0.4f},
-                                   {0.5f, 0.14f, 0.6f}};
+    const std::vector<Vec3> points{{0.5f, 0.14f, -0.6f}, {0.5f, 0.14f, -0.4f}, {0.5f, 0.112f, -0.2f}, {0.5f, 0.112f, 0},
+                                   {0.5f, 0.112f, 0.2f}, {0.5f, 0.14f, 0.4f},  {0.5f, 0.14f, 0.6f}};
     const auto pieces = engine::beltPieces(points, 0.025f, 0.015f, obstacles);
     ASSERT_FALSE(pieces.empty());
     for (const engine::RopeObstacle& o : obstacles) EXPECT_GE(clearance(pieces, o), 0.025f - 1e-4f);
@@ -144,7 +142,8 @@ TEST(BeltPiecesLyingTest, PiecesFlatOnWhatCarriesTheBeltAreLeftOut) {
     const auto pieces = engine::beltPieces(points, 0.025f, 0.015f, scene.obstacles);
     ASSERT_FALSE(pieces.empty());
     for (const auto& piece : pieces) {
-        EXPECT_GE(highest(piece), 0.2f) << "a piece flat on the deck at z " << piece.first.z << " to " << piece.second.z;
+        EXPECT_GE(highest(piece), 0.2f) << "a piece flat on the deck at z " << piece.first.z << " to "
+                                        << piece.second.z;
     }
     EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [](const auto& p) {
         return p.first.y > 0.7f && p.second.y > 0.7f;
@@ -152,8 +151,8 @@ TEST(BeltPiecesLyingTest, PiecesFlatOnWhatCarriesTheBeltAreLeftOut) {
 }
 
 // A rope draped over the block whose two ends are then carried 0.5 m
-// sideways (the straight way between them passes 0.2 m beside it): with grip it stays over the block (a strap pulled askew grips
-// the load), without it slides off the side.
+// sideways (the straight way between them passes 0.2 m beside it): with grip it stays over the block (a strap pulled
+// askew grips the load), without it slides off the side.
 TEST(RopeGripTest, ABeltPulledSidewaysOverABlockStaysOnIt) {
     const Block block;
     const auto middleHeightAfterPull = [&](float grip) {
@@ -162,12 +161,16 @@ TEST(RopeGripTest, ABeltPulledSidewaysOverABlockStaysOnIt) {
         chain.lay({-0.6f, 0.6f, 0}, {0.6f, 0.6f, 0}, 20, 1.45f);
         const std::span<const engine::RopeObstacle> obstacles(&block.obstacle, 1);
         const Vec3 gravity(0, -9.81f, 0);
-        for (int i = 0; i < 100; ++i) chain.step(0.02f, gravity, {-0.6f, 0.6f, 0}, {-0.6f, 0.6f, 0}, {0.6f, 0.6f, 0}, {0.6f, 0.6f, 0}, obstacles);
+        for (int i = 0; i < 100; ++i)
+            chain.step(0.02f, gravity, {-0.6f, 0.6f, 0}, {-0.6f, 0.6f, 0}, {0.6f, 0.6f, 0}, {0.6f, 0.6f, 0}, obstacles);
         for (int i = 0; i < 50; ++i) {
             const float from = 0.5f * float(i) / 50, to = 0.5f * float(i + 1) / 50;
-            chain.step(0.02f, gravity, {-0.6f, 0.6f, from}, {-0.6f, 0.6f, to}, {0.6f, 0.6f, from}, {0.6f, 0.6f, to}, obstacles);
+            chain.step(0.02f, gravity, {-0.6f, 0.6f, from}, {-0.6f, 0.6f, to}, {0.6f, 0.6f, from}, {0.6f, 0.6f, to},
+                       obstacles);
         }
-        for (int i = 0; i < 50; ++i) chain.step(0.02f, gravity, {-0.6f, 0.6f, 0.5f}, {-0.6f, 0.6f, 0.5f}, {0.6f, 0.6f, 0.5f}, {0.6f, 0.6f, 0.5f}, obstacles);
+        for (int i = 0; i < 50; ++i)
+            chain.step(0.02f, gravity, {-0.6f, 0.6f, 0.5f}, {-0.6f, 0.6f, 0.5f}, {0.6f, 0.6f, 0.5f}, {0.6f, 0.6f, 0.5f},
+                       obstacles);
         return chain.positions()[10];
     };
     const Vec3 gripped = middleHeightAfterPull(1.0f);

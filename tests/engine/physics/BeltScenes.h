@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/CylinderCollider.h"
@@ -18,13 +19,12 @@
 #include "engine/physics/Rope.h"
 #include "engine/physics/RopeSolver.h"
 #include "engine/physics/SphereCollider.h"
-#include "PhysicsFixture.h"
 
 namespace physics_test {
 
 struct RunResult {
-    bool thrown = false;   // something reached the ground
-    std::string state;     // every body's final pose, bit for bit
+    bool thrown = false;  // something reached the ground
+    std::string state;    // every body's final pose, bit for bit
 };
 
 class BeltScene {

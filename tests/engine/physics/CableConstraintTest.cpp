@@ -220,7 +220,7 @@ TEST(CableConstraintTest, ABodyHangsWhereBothSpansKeepTheirLength) {
     const btVector3 at(0, 0, 0);
     CableWorld world(kStart, kEnd, at, at, btVector3(0, -9.81f, 0));
     world.body().setDamping(0.5f, 0);  // so the swing dies down
-    for (int i = 0; i < 4000; ++i) {  // twenty seconds
+    for (int i = 0; i < 4000; ++i) {   // twenty seconds
         world.step();
         ASSERT_LT(world.cable().stretch(), 0.005f) << "substep " << i;
     }

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsFixture.h"
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/Collider.h"
-#include "PhysicsFixture.h"
 
 namespace physics_test {
 namespace {

@@ -1,6 +1,6 @@
+#include "PhysicsFixture.h"
 #include "engine/core/Camera.h"
 #include "engine/core/TagsAndLayers.h"
-#include "PhysicsFixture.h"
 
 namespace physics_test {
 namespace {

@@ -1,9 +1,9 @@
 #include <nlohmann/json.hpp>
 
+#include "PhysicsFixture.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"
-#include "PhysicsFixture.h"
 
 namespace physics_test {
 namespace {

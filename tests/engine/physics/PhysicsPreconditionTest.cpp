@@ -52,7 +52,12 @@ TEST_F(PhysicsPreconditionTest, BrokenPreconditionsStopAtTheCall) {
         std::function<void()> make;
         const char* says;
     } cases[] = {
-        {"box of size -1", [&] { box("Box", Vec3(0), Vec3(1, -1, 1)); step(); }, "a box's size is finite"},
+        {"box of size -1",
+         [&] {
+             box("Box", Vec3(0), Vec3(1, -1, 1));
+             step();
+         },
+         "a box's size is finite"},
         {"sphere of radius NaN",
          [&] {
              GameObject::create()->addComponent<SphereCollider>()->radius = kNaN;
@@ -71,12 +76,21 @@ TEST_F(PhysicsPreconditionTest, BrokenPreconditionsStopAtTheCall) {
              step();
          },
          "friction, restitution and pointer reach are never negative"},
-        {"mass NaN", [&] { dynamicBox()->mass = kNaN; step(); }, "a mass is a number of kilograms"},
-        {"drag -1", [&] { dynamicBox()->drag = -1; step(); }, "a drag is a finite, non-negative share"},
+        {"mass NaN",
+         [&] {
+             dynamicBox()->mass = kNaN;
+             step();
+         },
+         "a mass is a number of kilograms"},
+        {"drag -1",
+         [&] {
+             dynamicBox()->drag = -1;
+             step();
+         },
+         "a drag is a finite, non-negative share"},
         {"movePosition(NaN)", [] { dynamicBox()->movePosition(Vec3(kNaN)); }, "a finite position"},
         {"moveRotation(zero)", [] { dynamicBox()->moveRotation(Quat(0, 0, 0, 0)); }, "not a zero quaternion"},
-        {"setVelocity(inf)",
-         [] { dynamicBox()->setVelocity(Vec3(std::numeric_limits<float>::infinity(), 0, 0)); },
+        {"setVelocity(inf)", [] { dynamicBox()->setVelocity(Vec3(std::numeric_limits<float>::infinity(), 0, 0)); },
          "a velocity is finite"},
         {"addForce(NaN)", [] { dynamicBox()->addForce(Vec3(0, kNaN, 0)); }, "a force is finite"},
         {"setGravity(NaN)", [] { PhysicsWorld::get().setGravity(Vec3(kNaN)); }, "gravity is a finite acceleration"},
@@ -98,9 +112,24 @@ TEST_F(PhysicsPreconditionTest, BrokenPreconditionsStopAtTheCall) {
          [&] { PhysicsWorld::get().addCollider(box("Box", Vec3(0), Vec3(1))->getComponent<BoxCollider>()); },
          "added once"},
         {"Rope added twice", [] { PhysicsWorld::get().addRope(rope()); }, "added once"},
-        {"rope of 0 segments", [&] { rope()->segmentCount = 0; step(); }, "at least one segment"},
-        {"rope of radius 0", [&] { rope()->radius = 0; step(); }, "a rope's radius is a finite, positive length"},
-        {"rope of length -1", [&] { rope()->length = -1; step(); }, "a rope's length is finite"},
+        {"rope of 0 segments",
+         [&] {
+             rope()->segmentCount = 0;
+             step();
+         },
+         "at least one segment"},
+        {"rope of radius 0",
+         [&] {
+             rope()->radius = 0;
+             step();
+         },
+         "a rope's radius is a finite, positive length"},
+        {"rope of length -1",
+         [&] {
+             rope()->length = -1;
+             step();
+         },
+         "a rope's length is finite"},
         {"rope solver of 0 iterations",
          [&] {
              rope()->solver()->iterations = 0;

@@ -28,8 +28,12 @@ protected:
         return o;
     }
     // The target's outline on the screen (it faces the camera squarely).
-    Vec2 edgeMin(const Vec3& centre) const { return Vec2(camera->worldToScreenPoint(centre + Vec3(0.1f, -0.1f, -0.1f))); }
-    Vec2 edgeMax(const Vec3& centre) const { return Vec2(camera->worldToScreenPoint(centre + Vec3(-0.1f, 0.1f, -0.1f))); }
+    Vec2 edgeMin(const Vec3& centre) const {
+        return Vec2(camera->worldToScreenPoint(centre + Vec3(0.1f, -0.1f, -0.1f)));
+    }
+    Vec2 edgeMax(const Vec3& centre) const {
+        return Vec2(camera->worldToScreenPoint(centre + Vec3(-0.1f, 0.1f, -0.1f)));
+    }
     GameObject* pick(Vec2 at) const { return engine::PhysicsWorld::get().pickObject(at); }
 
     engine::Camera* camera = nullptr;

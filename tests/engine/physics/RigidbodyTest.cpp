@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "PhysicsFixture.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "PhysicsFixture.h"
 
 namespace physics_test {
 namespace {
@@ -16,7 +16,8 @@ public:
     std::vector<Vec3> requested;
     void onFixedUpdate() override {
         auto* rb = gameObject()->getComponent<engine::Rigidbody>();
-        requested.push_back(transform()->position() + transform()->forward() * speed * float(engine::Time::deltaTime()));
+        requested.push_back(transform()->position() +
+                            transform()->forward() * speed * float(engine::Time::deltaTime()));
         rb->movePosition(requested.back());
     }
 };

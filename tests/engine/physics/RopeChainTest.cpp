@@ -89,7 +89,9 @@ TEST(RopeChainTest, ASlackChainLeavesItsParticlesWhereTheyLie) {
 struct EndCase {
     std::string name;
     float restLength;  // the ends are 1 apart
-    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name << " (rest length " << c.restLength << ")"; }
+    friend void PrintTo(const EndCase& c, std::ostream* os) {
+        *os << c.name << " (rest length " << c.restLength << ")";
+    }
 };
 
 class RopeChainEndTest : public ::testing::TestWithParam<EndCase> {};
@@ -110,8 +112,7 @@ TEST_P(RopeChainEndTest, PinnedEndsGoExactlyWhereTheyAreMoved) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, RopeChainEndTest,
-                         ::testing::Values(EndCase{"Slack", 2.0f}, EndCase{"Taut", 0.5f}),
+INSTANTIATE_TEST_SUITE_P(Ends, RopeChainEndTest, ::testing::Values(EndCase{"Slack", 2.0f}, EndCase{"Taut", 0.5f}),
                          [](const auto& info) { return info.param.name; });
 
 // ---- a hanging chain is a catenary -------------------------------------------
@@ -182,7 +183,8 @@ float deepestInside(const RopeChain& chain, const std::vector<RopeObstacle>& obs
             for (const RopeObstacle& o : obstacles) {
                 float distance;
                 Vec3 normal;
-                if (engine::distanceToObstacle(o, glm::mix(p[i], p[i + 1], float(k) / float(samples)), distance, normal)) {
+                if (engine::distanceToObstacle(o, glm::mix(p[i], p[i + 1], float(k) / float(samples)), distance,
+                                               normal)) {
                     deepest = std::max(deepest, -distance);
                 }
             }
@@ -300,7 +302,7 @@ class SlideWayTest : public testing::TestWithParam<SlideCase> {};
 
 TEST_P(SlideWayTest, TheEndGoesRoundACrateOnADeckNeverIntoEither) {
     Obstacles obstacles;
-    obstacles.box({0, -0.5f, 0}, {3, 0.5f, 1});     // the deck, top at 0
+    obstacles.box({0, -0.5f, 0}, {3, 0.5f, 1});       // the deck, top at 0
     obstacles.box({0, 0.3f, 0}, {0.3f, 0.3f, 0.3f});  // a crate on it, top at 0.6
     const float clearance = 0.04f;
     const Vec3 from(-0.8f, 0.2f, 0.1f);

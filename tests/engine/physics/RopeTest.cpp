@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsFixture.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rope.h"
 #include "engine/physics/RopeSolver.h"
-#include "PhysicsFixture.h"
 
 namespace physics_test {
 namespace {
@@ -99,7 +99,8 @@ TEST_F(RopeTest, TakingUpSlackDrawsTheRopeTautOverWhatItCrossesAndPayingOutGives
     EXPECT_FLOAT_EQ(rope->restLength(), 3.0f);
     steps(20);
     lying = 0;
-    for (size_t i = 0; i + 1 < rope->points().size(); ++i) lying += glm::length(rope->points()[i + 1] - rope->points()[i]);
+    for (size_t i = 0; i + 1 < rope->points().size(); ++i)
+        lying += glm::length(rope->points()[i + 1] - rope->points()[i]);
     EXPECT_GT(lying, 2.9f) << "paid out, it hangs again";
 
     // Taken up again and paid out where it lies: it sags back to its full length.
@@ -108,7 +109,8 @@ TEST_F(RopeTest, TakingUpSlackDrawsTheRopeTautOverWhatItCrossesAndPayingOutGives
     rope->payOut();
     steps(50);
     lying = 0;
-    for (size_t i = 0; i + 1 < rope->points().size(); ++i) lying += glm::length(rope->points()[i + 1] - rope->points()[i]);
+    for (size_t i = 0; i + 1 < rope->points().size(); ++i)
+        lying += glm::length(rope->points()[i + 1] - rope->points()[i]);
     EXPECT_GT(lying, 2.9f) << "paid out where it lay";
 }
 
@@ -246,7 +248,8 @@ TEST_P(BeltLayTest, ABeltHoldsACrateOnlyWhereItsRopeIsOffTheDeck) {
     engine::Rigidbody* crate = body(box("Crate", {0, 0.5f, 0}, {0.6f, 0.6f, 0.6f}), 20);
     // The centre line through the corners, 21 points evenly along it.
     std::vector<float> at{0};
-    for (size_t i = 1; i < lay.corners.size(); ++i) at.push_back(at.back() + glm::length(lay.corners[i] - lay.corners[i - 1]));
+    for (size_t i = 1; i < lay.corners.size(); ++i)
+        at.push_back(at.back() + glm::length(lay.corners[i] - lay.corners[i - 1]));
     std::vector<Vec3> line;
     for (int k = 0; k <= 20; ++k) {
         const float s = at.back() * float(k) / 20;

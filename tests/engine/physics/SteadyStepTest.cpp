@@ -57,15 +57,14 @@ TEST_P(SteadyStepTable, FewerSubstepsOnlyWhileNothingMeetsAnythingFast) {
     EXPECT_EQ(world.steady(0.02f), m.steady);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Meetings, SteadyStepTable,
-    ::testing::Values(Meeting{"AllAtRest", 0, 0, 0.8f, true},
-                      Meeting{"CarriedAtCruise", 10, 10, 0.8f, true},
-                      Meeting{"PlatformStartsUnderCrate", 10, 0, 0.8f, false},
-                      Meeting{"PlatformStopsDeadUnderCrate", 0, 10, 0.8f, false},
-                      Meeting{"CrateFlyingFastHighAboveIt", 0, 10, 3.0f, true},
-                      Meeting{"CrateSlidingSlowly", 0, 4, 0.8f, true}),
-    [](const ::testing::TestParamInfo<Meeting>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Meetings, SteadyStepTable,
+                         ::testing::Values(Meeting{"AllAtRest", 0, 0, 0.8f, true},
+                                           Meeting{"CarriedAtCruise", 10, 10, 0.8f, true},
+                                           Meeting{"PlatformStartsUnderCrate", 10, 0, 0.8f, false},
+                                           Meeting{"PlatformStopsDeadUnderCrate", 0, 10, 0.8f, false},
+                                           Meeting{"CrateFlyingFastHighAboveIt", 0, 10, 3.0f, true},
+                                           Meeting{"CrateSlidingSlowly", 0, 4, 0.8f, true}),
+                         [](const ::testing::TestParamInfo<Meeting>& info) { return std::string(info.param.name); });
 
 TEST_F(SteadyStepTest, TurningCountsAtTheFarthestPoint) {
     add(btVector3(50, 0.5f, 50), btVector3(0, -0.5f, 0), true);
@@ -92,12 +91,12 @@ TEST_P(StraightPiecesTable, KeepsTheCornersAndMergesTheStraightRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, StraightPiecesTable,
-    ::testing::Values(Line{"Straight", {{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}}, {0, 3}},
-                      Line{"BentOnce", {{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.2f, 0.1f, 0}, {0.2f, 0.2f, 0}}, {0, 2, 4}},
-                      Line{"WobbleWithinTolerance", {{0, 0, 0}, {0.1f, 0.003f, 0}, {0.2f, 0, 0}}, {0, 2}},
-                      Line{"BumpBeyondTolerance", {{0, 0, 0}, {0.1f, 0.01f, 0}, {0.2f, 0, 0}}, {0, 1, 2}},
-                      Line{"TwoPoints", {{0, 0, 0}, {1, 0, 0}}, {0, 1}},
-                      Line{"Empty", {}, {}}),
+    ::testing::Values(
+        Line{"Straight", {{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}}, {0, 3}},
+        Line{"BentOnce", {{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.2f, 0.1f, 0}, {0.2f, 0.2f, 0}}, {0, 2, 4}},
+        Line{"WobbleWithinTolerance", {{0, 0, 0}, {0.1f, 0.003f, 0}, {0.2f, 0, 0}}, {0, 2}},
+        Line{"BumpBeyondTolerance", {{0, 0, 0}, {0.1f, 0.01f, 0}, {0.2f, 0, 0}}, {0, 1, 2}},
+        Line{"TwoPoints", {{0, 0, 0}, {1, 0, 0}}, {0, 1}}, Line{"Empty", {}, {}}),
     [](const ::testing::TestParamInfo<Line>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,8 +14,7 @@
 namespace {
 
 size_t entryCount(const std::string& folder) {
-    return size_t(std::distance(std::filesystem::directory_iterator(folder),
-                                std::filesystem::directory_iterator()));
+    return size_t(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
 
 class AtomicFileModes : public testing::TestWithParam<mode_t> {};
@@ -62,7 +61,8 @@ TEST(AtomicFile, AMissingFolderFailsWithALoggedReason) {
 // of a like name (`--data-dir ~` holds a user's documents).
 TEST(AtomicFile, LeftoverTemporariesGoWhenTheFolderIsTakenAndNothingElseDoes) {
     TempDataFolder folder;
-    for (const char* sub : {"secrets", "sub", "Documents/thesis"}) std::filesystem::create_directories(folder.file(sub));
+    for (const char* sub : {"secrets", "sub", "Documents/thesis"})
+        std::filesystem::create_directories(folder.file(sub));
     struct Entry {
         const char* name;
         bool goesWithAWrite;
@@ -72,7 +72,7 @@ TEST(AtomicFile, LeftoverTemporariesGoWhenTheFolderIsTakenAndNothingElseDoes) {
         {"data.txt.tmp", true, false},  // the one fixed name older versions used
         {"data.txt.tmp-a1B2c3", false, true},
         {"secrets/secrets.json.tmp-Zz9y8X", false, true},
-        {"other.txt.tmp-a1B2c3", false, false},  // not a file of ours
+        {"other.txt.tmp-a1B2c3", false, false},     // not a file of ours
         {"sub/data.txt.tmp-a1B2c3", false, false},  // not beside ours
         {"Documents/thesis/chapter1.tex.tmp-202401", false, false},
         {"data.txt.tmpl", false, false},

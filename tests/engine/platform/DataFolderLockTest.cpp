@@ -80,24 +80,23 @@ TEST_P(DataFolderLockUnusable, IsSaidAndTakesNoLock) {
     EXPECT_FALSE(std::filesystem::exists(target + "/" + DataFolderLock::FileName));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DataFolderLockUnusable,
-    testing::Values(
-        UnusableFolder{"a_file",
-                       [](const TempDataFolder& f) {
-                           TempDataFolder::write(f.file("file"), "x");
-                           return f.file("file");
-                       },
-                       "it is not a folder"},
-        UnusableFolder{"under_a_file",
-                       [](const TempDataFolder& f) {
-                           TempDataFolder::write(f.file("file"), "x");
-                           return f.file("file/data");
-                       },
-                       "Not a directory"},
-        UnusableFolder{"missing", [](const TempDataFolder& f) { return f.file("missing"); },
-                       "No such file or directory"}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, DataFolderLockUnusable,
+                         testing::Values(UnusableFolder{"a_file",
+                                                        [](const TempDataFolder& f) {
+                                                            TempDataFolder::write(f.file("file"), "x");
+                                                            return f.file("file");
+                                                        },
+                                                        "it is not a folder"},
+                                         UnusableFolder{"under_a_file",
+                                                        [](const TempDataFolder& f) {
+                                                            TempDataFolder::write(f.file("file"), "x");
+                                                            return f.file("file/data");
+                                                        },
+                                                        "Not a directory"},
+                                         UnusableFolder{"missing",
+                                                        [](const TempDataFolder& f) { return f.file("missing"); },
+                                                        "No such file or directory"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DataFolderLockTest, AnImmutableFolderIsUnusableAlsoForRoot) {
     std::filesystem::create_directories(folder.file("data"));

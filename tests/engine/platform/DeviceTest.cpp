@@ -12,8 +12,7 @@ using engine::Device;
 constexpr const char* MachineId = "5f0c2a9e8b7d4c31a6e2f4b9d8c7a615";
 
 bool isLowerHex(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
 }
 
 class DeviceTest : public testing::Test {

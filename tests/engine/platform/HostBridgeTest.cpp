@@ -67,17 +67,16 @@ public:
             "com.cinch.player.GameActivity",
             std::map<std::string, FakeObject::Answer>{
                 {"IsADEnable", [](HostArgs args) { return HostValue(args[0].asText() != "Banner"); }},
-                {"runOnUiThread",
-                 [](HostArgs args) { return args[0].asProxy()->invoke("run", {}); }},
+                {"runOnUiThread", [](HostArgs args) { return args[0].asProxy()->invoke("run", {}); }},
                 {"OnExitGame", [](HostArgs) -> HostValue { throw std::runtime_error("activity already finished"); }}});
         auto player = std::make_shared<FakeClass>();
         player->fields["currentActivity"] = HostValue(HostObject(activity));
         engine::HostRegistry::registerClass(engine::HostRegistry::PlayerClassName, player);
 
         adCaller = std::make_shared<FakeObject>(
-            "com.ad.AdCall", std::map<std::string, FakeObject::Answer>{
-                                 {"showAd", [](HostArgs) { return HostValue(); }},
-                                 {"level", [](HostArgs) { return HostValue(int32_t(7)); }}});
+            "com.ad.AdCall",
+            std::map<std::string, FakeObject::Answer>{{"showAd", [](HostArgs) { return HostValue(); }},
+                                                      {"level", [](HostArgs) { return HostValue(int32_t(7)); }}});
         auto adCall = std::make_shared<FakeClass>();
         adCall->statics["getInstance"] = [this](HostArgs) { return HostValue(HostObject(adCaller)); };
         engine::HostRegistry::registerClass("com.ad.AdCall", adCall);
@@ -103,8 +102,8 @@ public:
     std::shared_ptr<FakeObject> activity;
     std::shared_ptr<FakeObject> adCaller;
     std::shared_ptr<FakeObject> shownToast = std::make_shared<FakeObject>(
-        "android.widget.Toast", std::map<std::string, FakeObject::Answer>{
-                                    {"show", [](HostArgs) { return HostValue(); }}});
+        "android.widget.Toast",
+        std::map<std::string, FakeObject::Answer>{{"show", [](HostArgs) { return HostValue(); }}});
     std::vector<HostValue> toastArgs;
 };
 
@@ -118,8 +117,7 @@ TEST_F(HostBridge, StaticCallsAndFieldsGiveHandlesThatTakeTypedArguments) {
 
     ASSERT_EQ(adCaller->calls.size(), 2u);
     EXPECT_EQ(adCaller->calls[0].method, "showAd");
-    EXPECT_EQ(adCaller->calls[0].args,
-              (std::vector<HostValue>{"RewardVideoAD", "UIWinPanel", ""}));
+    EXPECT_EQ(adCaller->calls[0].args, (std::vector<HostValue>{"RewardVideoAD", "UIWinPanel", ""}));
     const auto& typed = adCaller->calls[1].args;
     ASSERT_EQ(typed.size(), 4u);
     EXPECT_EQ(typed[0].kind(), HostValue::Kind::Bool);
@@ -147,9 +145,9 @@ TEST_F(HostBridge, ARunnablePassedToTheHostRunsThere) {
     HostObject host = currentActivity();
     HostClass toast("android.widget.Toast");
     host.call("runOnUiThread", std::make_shared<engine::HostRunnable>([&] {
-        int32_t duration = toast.getStatic<int32_t>("LENGTH_LONG");
-        toast.callStatic<HostObject>("makeText", host, "提示", duration).call("show");
-    }));
+                  int32_t duration = toast.getStatic<int32_t>("LENGTH_LONG");
+                  toast.callStatic<HostObject>("makeText", host, "提示", duration).call("show");
+              }));
 
     EXPECT_EQ(toastArgs, (std::vector<HostValue>{HostValue(host), "提示", int32_t(1)}));
     ASSERT_EQ(shownToast->calls.size(), 1u);
@@ -181,14 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"UnknownClass", [](HostBridge&) { HostClass("com.ad.Missing"); },
                     "host class com.ad.Missing is unknown"},
-        FailureCase{"UnknownStaticMethod",
-                    [](HostBridge&) { HostClass("com.ad.AdCall").callStatic("getInstanse"); },
+        FailureCase{"UnknownStaticMethod", [](HostBridge&) { HostClass("com.ad.AdCall").callStatic("getInstanse"); },
                     "host call com.ad.AdCall.getInstanse failed: no such static method"},
         FailureCase{"UnknownStaticField",
                     [](HostBridge&) { HostClass("android.widget.Toast").getStatic<int32_t>("LENGTH_LONGER"); },
                     "host call android.widget.Toast.LENGTH_LONGER failed: no such static field"},
-        FailureCase{"UnknownMethod",
-                    [](HostBridge& t) { t.currentActivity().call("MoreGames"); },
+        FailureCase{"UnknownMethod", [](HostBridge& t) { t.currentActivity().call("MoreGames"); },
                     "host call com.cinch.player.GameActivity.MoreGames failed: no such method"},
         FailureCase{"HostThrows", [](HostBridge& t) { t.currentActivity().call("OnExitGame"); },
                     "host call com.cinch.player.GameActivity.OnExitGame failed: activity already finished"},
@@ -288,13 +284,19 @@ TEST_P(HostProxyFailures, RaiseHostErrorsNamingInterfaceAndMethod) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostProxy, HostProxyFailures,
-    testing::Values(
-        ProxyFailureCase{"UnknownMethod", "onAdLoad", {"RewardVideoAD", "UIWinPanel"},
-                         "host call com.ad.AdEventInterface.onAdLoad: the proxy has no such method"},
-        ProxyFailureCase{"TooFewArguments", "onAdClose", {"RewardVideoAD"},
-                         "host call com.ad.AdEventInterface.onAdClose: 1 arguments where 2 were expected"},
-        ProxyFailureCase{"WrongArgumentType", "onAdClose", {"RewardVideoAD", int32_t(4)},
-                         "host call com.ad.AdEventInterface.onAdClose: argument 2 is int where text was expected"}),
+    testing::Values(ProxyFailureCase{"UnknownMethod",
+                                     "onAdLoad",
+                                     {"RewardVideoAD", "UIWinPanel"},
+                                     "host call com.ad.AdEventInterface.onAdLoad: the proxy has no such method"},
+                    ProxyFailureCase{"TooFewArguments",
+                                     "onAdClose",
+                                     {"RewardVideoAD"},
+                                     "host call com.ad.AdEventInterface.onAdClose: 1 arguments where 2 were expected"},
+                    ProxyFailureCase{
+                        "WrongArgumentType",
+                        "onAdClose",
+                        {"RewardVideoAD", int32_t(4)},
+                        "host call com.ad.AdEventInterface.onAdClose: argument 2 is int where text was expected"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostProxy, WhatTheGameThrowsReachesTheHostUnchanged) {

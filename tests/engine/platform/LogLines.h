@@ -7,7 +7,6 @@
 
 inline size_t linesContaining(const engine::LogCapture& log, std::string_view fragment) {
     auto texts = log.texts();
-    return size_t(std::count_if(texts.begin(), texts.end(), [&](const std::string& text) {
-        return text.find(fragment) != std::string::npos;
-    }));
+    return size_t(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& text) { return text.find(fragment) != std::string::npos; }));
 }

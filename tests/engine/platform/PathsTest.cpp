@@ -31,14 +31,13 @@ TEST_P(DataFolderResolution, FollowsTheEnvironmentInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, DataFolderResolution,
-    testing::Values(
-        FolderCase{"OwnVariableWins", "/data/cinch", "/xdg", "/home/u", "/data/cinch"},
-        FolderCase{"OwnVariableLosesItsTrailingSlash", "/data/cinch/", std::nullopt, "/home/u",
-                   "/data/cinch"},
-        FolderCase{"XdgDataHomeNext", std::nullopt, "/xdg", "/home/u", "/xdg/cinch"},
-        FolderCase{"EmptyOwnVariableIsUnset", "", "/xdg/", "/home/u", "/xdg/cinch"},
-        FolderCase{"HomeLast", std::nullopt, std::nullopt, "/home/u", "/home/u/.local/share/cinch"},
-        FolderCase{"EmptyXdgIsUnset", std::nullopt, "", "/home/u", "/home/u/.local/share/cinch"}),
+    testing::Values(FolderCase{"OwnVariableWins", "/data/cinch", "/xdg", "/home/u", "/data/cinch"},
+                    FolderCase{"OwnVariableLosesItsTrailingSlash", "/data/cinch/", std::nullopt, "/home/u",
+                               "/data/cinch"},
+                    FolderCase{"XdgDataHomeNext", std::nullopt, "/xdg", "/home/u", "/xdg/cinch"},
+                    FolderCase{"EmptyOwnVariableIsUnset", "", "/xdg/", "/home/u", "/xdg/cinch"},
+                    FolderCase{"HomeLast", std::nullopt, std::nullopt, "/home/u", "/home/u/.local/share/cinch"},
+                    FolderCase{"EmptyXdgIsUnset", std::nullopt, "", "/home/u", "/home/u/.local/share/cinch"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Paths, CreatesTheChosenFolderWhenFirstAskedAndReturnsToTheEnvironment) {

@@ -100,8 +100,7 @@ TEST_P(DamagedPreferences, AreLoggedByNameIgnoredAndReplacedOnTheNextChange) {
 
 INSTANTIATE_TEST_SUITE_P(Preferences, DamagedPreferences,
                          testing::Values(DamagedCase{"CutShort", R"({"DataPath": "/sdca)"},
-                                         DamagedCase{"NotAnObject", R"(["DataPath", "x"])"},
-                                         DamagedCase{"Empty", ""},
+                                         DamagedCase{"NotAnObject", R"(["DataPath", "x"])"}, DamagedCase{"Empty", ""},
                                          DamagedCase{"Binary", "\x01\x02\xff"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -118,8 +117,7 @@ TEST_F(PreferencesTest, AnotherDataFolderHasItsOwnPreferences) {
     TempDataFolder second;
     EXPECT_FALSE(Preferences::hasKey("DataPath"));
     Preferences::setString("DataPath", "second");
-    EXPECT_EQ(nlohmann::json::parse(TempDataFolder::read(second.file(Preferences::FileName)))["DataPath"],
-              "second");
+    EXPECT_EQ(nlohmann::json::parse(TempDataFolder::read(second.file(Preferences::FileName)))["DataPath"], "second");
 }
 
 }  // namespace

@@ -56,30 +56,29 @@ int fifo(const std::string& path) {
     return -1;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, RegularFileTest,
-    testing::Values(Entry{"regular",
-                          [](const std::string& p) {
-                              TempDataFolder::write(p, "a line\n");
-                              return -1;
-                          },
-                          true, false, nullptr},
-                    Entry{"missing", [](const std::string&) { return -1; }, false, true, nullptr},
-                    Entry{"fifo_alone", fifo, false, false, "not a regular file"},
-                    // Both ends held here: its open never blocks, so the old
-                    // open-and-append wrote the line into it and said it was kept.
-                    Entry{"fifo_held",
-                          [](const std::string& p) {
-                              fifo(p);
-                              return ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-                          },
-                          false, false, "not a regular file"},
-                    Entry{"folder",
-                          [](const std::string& p) {
-                              std::filesystem::create_directory(p);
-                              return -1;
-                          },
-                          false, false, "Is a directory"}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Entries, RegularFileTest,
+                         testing::Values(Entry{"regular",
+                                               [](const std::string& p) {
+                                                   TempDataFolder::write(p, "a line\n");
+                                                   return -1;
+                                               },
+                                               true, false, nullptr},
+                                         Entry{"missing", [](const std::string&) { return -1; }, false, true, nullptr},
+                                         Entry{"fifo_alone", fifo, false, false, "not a regular file"},
+                                         // Both ends held here: its open never blocks, so the old
+                                         // open-and-append wrote the line into it and said it was kept.
+                                         Entry{"fifo_held",
+                                               [](const std::string& p) {
+                                                   fifo(p);
+                                                   return ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+                                               },
+                                               false, false, "not a regular file"},
+                                         Entry{"folder",
+                                               [](const std::string& p) {
+                                                   std::filesystem::create_directory(p);
+                                                   return -1;
+                                               },
+                                               false, false, "Is a directory"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -53,8 +53,7 @@ TEST_P(SecretFallback, KeepsSecretsInAnOwnerOnlyFileApartFromThePreferences) {
 
     engine::Preferences::setString("DataPath", "/somewhere");
     EXPECT_FALSE(engine::Preferences::hasKey("KeyString"));
-    EXPECT_EQ(TempDataFolder::read(folder.file(engine::Preferences::FileName)).find("s3cr3tK1"),
-              std::string::npos);
+    EXPECT_EQ(TempDataFolder::read(folder.file(engine::Preferences::FileName)).find("s3cr3tK1"), std::string::npos);
 
     SecretStore::reload();
     EXPECT_EQ(SecretStore::get("KeyString"), "s3cr3tK1");
@@ -70,11 +69,10 @@ TEST_P(SecretFallback, RemovesSecretsAndAnswersNothingForUnknownKeys) {
     EXPECT_EQ(SecretStore::get("Other"), "second");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SecretStore, SecretFallback,
-    testing::Values(BusCase{"NoBus", std::nullopt},
-                    BusCase{"BusThatIsNotThere", "unix:path=/nonexistent/cinch-test-bus"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SecretStore, SecretFallback,
+                         testing::Values(BusCase{"NoBus", std::nullopt},
+                                         BusCase{"BusThatIsNotThere", "unix:path=/nonexistent/cinch-test-bus"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SecretStore, TightensAFileLeftTooOpenAndNeverLogsADamagedFilesContent) {
     ScopedEnvironment environment;

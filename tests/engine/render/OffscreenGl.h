@@ -11,7 +11,9 @@ namespace engine::test {
 
 class OffscreenGl : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { window_ = std::make_unique<Window>(WindowSettings{.headless = true, .vsync = false}); }
+    static void SetUpTestSuite() {
+        window_ = std::make_unique<Window>(WindowSettings{.headless = true, .vsync = false});
+    }
     static void TearDownTestSuite() { window_.reset(); }
     static Window& window() { return *window_; }
 

@@ -138,9 +138,8 @@ TEST_F(RendererTest, RopeShowsThePointsItsSourceGivesEachFrame) {
         particles.clear();
         for (int i = 0; i <= 10; ++i) particles.push_back({-2.0f + 0.4f * i, height, 0});
     };
-    RopeRenderer::setPointSource([&](const GameObject& object) -> const std::vector<Vec3>* {
-        return &object == belt ? &particles : nullptr;
-    });
+    RopeRenderer::setPointSource(
+        [&](const GameObject& object) -> const std::vector<Vec3>* { return &object == belt ? &particles : nullptr; });
     lay(1.0f);
     Image image = frame();
     EXPECT_TRUE(isRed(pixelAt(image, {0, 1.0f, 0.2f})));
@@ -210,8 +209,7 @@ TEST(RenderComponentsTest, SceneFilesSetMeshRendererFields) {
     GameObject* object = GameObject::create("Dummy head");
     auto* renderer = static_cast<MeshRenderer*>(type->addTo(object));
     std::vector<FieldError> errors;
-    type->fields().read(type->fieldOwner(renderer),
-                        nlohmann::json::parse(R"({"mesh": "Sphere", "size": [0.3, 0.3, 0.3],
+    type->fields().read(type->fieldOwner(renderer), nlohmann::json::parse(R"({"mesh": "Sphere", "size": [0.3, 0.3, 0.3],
                                                   "color": [1, 0.8, 0.2, 1], "castShadows": false})"),
                         NoReferences{}, errors);
     EXPECT_TRUE(errors.empty());

@@ -77,7 +77,8 @@ protected:
 };
 
 TEST_F(TextTextureTest, TheGamesStringsHaveEveryGlyph) {
-    for (const char* text : {"轿车模式-", "货车模式-", "关", "场景加载完成", "失败", "轿车模式", "货车模式", "0123456789"}) {
+    for (const char* text :
+         {"轿车模式-", "货车模式-", "关", "场景加载完成", "失败", "轿车模式", "货车模式", "0123456789"}) {
         EXPECT_TRUE(fonts.providesAll(text)) << text;
     }
     EXPECT_FALSE(fonts.providesAll("\U0001F9FF"));  // far outside the font: a box if drawn

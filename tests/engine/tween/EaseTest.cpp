@@ -42,16 +42,15 @@ TEST_P(EaseShapeTest, NeverStepsBackExceptToSettleAfterAnOvershoot) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllEases, EaseShapeTest,
-    ::testing::Values(EaseCase{Ease::Linear, "Linear", 0.25f, 0.5f, 0.75f},
-                      EaseCase{Ease::InQuad, "InQuad", 0.0625f, 0.25f, 0.5625f},
-                      EaseCase{Ease::OutQuad, "OutQuad", 0.4375f, 0.75f, 0.9375f},
-                      EaseCase{Ease::InOutQuad, "InOutQuad", 0.125f, 0.5f, 0.875f},
-                      EaseCase{Ease::InCubic, "InCubic", 0.015625f, 0.125f, 0.421875f},
-                      EaseCase{Ease::OutCubic, "OutCubic", 0.578125f, 0.875f, 0.984375f},
-                      EaseCase{Ease::InOutCubic, "InOutCubic", 0.0625f, 0.5f, 0.9375f},
-                      EaseCase{Ease::OutBack, "OutBack", 0.8174097f, 1.0876975f, 1.0641366f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllEases, EaseShapeTest,
+                         ::testing::Values(EaseCase{Ease::Linear, "Linear", 0.25f, 0.5f, 0.75f},
+                                           EaseCase{Ease::InQuad, "InQuad", 0.0625f, 0.25f, 0.5625f},
+                                           EaseCase{Ease::OutQuad, "OutQuad", 0.4375f, 0.75f, 0.9375f},
+                                           EaseCase{Ease::InOutQuad, "InOutQuad", 0.125f, 0.5f, 0.875f},
+                                           EaseCase{Ease::InCubic, "InCubic", 0.015625f, 0.125f, 0.421875f},
+                                           EaseCase{Ease::OutCubic, "OutCubic", 0.578125f, 0.875f, 0.984375f},
+                                           EaseCase{Ease::InOutCubic, "InOutCubic", 0.0625f, 0.5f, 0.9375f},
+                                           EaseCase{Ease::OutBack, "OutBack", 0.8174097f, 1.0876975f, 1.0641366f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

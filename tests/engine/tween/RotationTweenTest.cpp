@@ -17,7 +17,7 @@ float signedZ(const engine::Transform* transform) {
 struct TurnCase {
     const char* name;
     float startZ, targetZ;
-    float halfwayZ;  // signed, at half time with a linear ease
+    float halfwayZ;     // signed, at half time with a linear ease
     float lowZ, highZ;  // bounds of the whole turn, signed
     friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -42,14 +42,13 @@ TEST_P(RotationTweenTest, TurnsTheShortWayAndLandsOnTheTarget) {
     EXPECT_NEAR(std::fabs(glm::dot(dial->localRotation(), target)), 1.0f, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Turns, RotationTweenTest,
-    ::testing::Values(TurnCase{"AcrossZeroUpwards", 350, 10, 0, -10, 10},
-                      TurnCase{"AcrossZeroDownwards", 10, 350, 0, -10, 10},
-                      TurnCase{"MinusOneSeventyIsClockwise", 0, -170, -85, -170, 0},
-                      TurnCase{"OneNinetyIsAlsoClockwise", 0, 190, -85, -170, 0},
-                      TurnCase{"BackFromMinusOneSeventy", -170, 0, -85, -170, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Turns, RotationTweenTest,
+                         ::testing::Values(TurnCase{"AcrossZeroUpwards", 350, 10, 0, -10, 10},
+                                           TurnCase{"AcrossZeroDownwards", 10, 350, 0, -10, 10},
+                                           TurnCase{"MinusOneSeventyIsClockwise", 0, -170, -85, -170, 0},
+                                           TurnCase{"OneNinetyIsAlsoClockwise", 0, 190, -85, -170, 0},
+                                           TurnCase{"BackFromMinusOneSeventy", -170, 0, -85, -170, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using DialTest = TweenFixture;
 

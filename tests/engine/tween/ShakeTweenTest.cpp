@@ -57,13 +57,13 @@ TEST_P(ShakeTweenTest, StaysWithinItsStrengthAndEndsExactlyAtTheStart) {
     for (int axis = 0; axis < 3; ++axis) EXPECT_GT(largest[axis], 0.2f * c.strength[axis]) << "axis " << axis;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shakes, ShakeTweenTest,
-    ::testing::Values(ShakeCase{"CarBraking", Vec3(0.5f), 5, true, engine::defaultEase},
-                      ShakeCase{"UnevenAxes", Vec3(0.5f, 0.2f, 0.05f), 10, true, engine::defaultEase},
-                      ShakeCase{"NoFadeOut", Vec3(0.5f), 5, false, engine::Ease::Linear},
-                      ShakeCase{"OvershootingEase", Vec3(0.3f), 8, false, engine::Ease::OutBack}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shakes, ShakeTweenTest,
+                         ::testing::Values(ShakeCase{"CarBraking", Vec3(0.5f), 5, true, engine::defaultEase},
+                                           ShakeCase{"UnevenAxes", Vec3(0.5f, 0.2f, 0.05f), 10, true,
+                                                     engine::defaultEase},
+                                           ShakeCase{"NoFadeOut", Vec3(0.5f), 5, false, engine::Ease::Linear},
+                                           ShakeCase{"OvershootingEase", Vec3(0.3f), 8, false, engine::Ease::OutBack}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShakeTweenTest, RepeatsExactlyAfterAReset) {
     const ShakeCase c{"CarBraking", Vec3(0.5f), 5, true, engine::defaultEase};

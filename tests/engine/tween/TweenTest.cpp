@@ -95,7 +95,7 @@ struct LoopCase {
     int loops;
     LoopType type;
     std::vector<std::pair<int, float>> samples;  // (frames since the start, value)
-    int completionFrame;                          // 0: never completes
+    int completionFrame;                         // 0: never completes
     friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -105,10 +105,9 @@ TEST_P(TweenLoopTest, FollowsItsLoopsAndCompletesOnceAfterTheLast) {
     const LoopCase& c = GetParam();
     Gauge* gauge = makeGauge();
     std::vector<long> completions;
-    tweenGauge(gauge, 10, 1)
-        ->setEase(Ease::Linear)
-        ->setLoops(c.loops, c.type)
-        ->onComplete([&] { completions.push_back(engine::Time::frameCount()); });
+    tweenGauge(gauge, 10, 1)->setEase(Ease::Linear)->setLoops(c.loops, c.type)->onComplete([&] {
+        completions.push_back(engine::Time::frameCount());
+    });
     int frame = 0;
     for (const auto& [at, value] : c.samples) {
         runFrames(at - frame);
@@ -284,11 +283,11 @@ struct Material : engine::Object {
 TEST_F(TweenTest, EndlessColourYoyoRunsUntilItsAssetIsGone) {
     auto material = std::make_unique<Material>();
     Material* m = material.get();
-    Handle<Tween> blink = engine::Tweens::colorTo(
-                              m, [m] { return m->color; }, [m](engine::Color c) { m->color = c; },
-                              engine::Color{1, 0.5f, 0, 1}, 1)
-                              ->setEase(Ease::Linear)
-                              ->setLoops(-1, LoopType::Yoyo);
+    Handle<Tween> blink =
+        engine::Tweens::colorTo(
+            m, [m] { return m->color; }, [m](engine::Color c) { m->color = c; }, engine::Color{1, 0.5f, 0, 1}, 1)
+            ->setEase(Ease::Linear)
+            ->setLoops(-1, LoopType::Yoyo);
     runFrames(25);
     EXPECT_NEAR(m->color.r, 0.5f, 1e-4f);
     EXPECT_NEAR(m->color.g, 0.25f, 1e-4f);
@@ -336,7 +335,8 @@ TEST_F(TweenTest, ScaleToChangesTheLocalScale) {
 TEST_F(TweenTest, TweenOnADestroyedTargetIsDroppedWithAWarning) {
     engine::LogCapture log;
     Handle<Tween> tween = engine::Tweens::scaleTo(nullptr, Vec3(1), 1);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Tween: the target is already destroyed; the tween will not run"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Warning, "Tween: the target is already destroyed; the tween will not run"));
     runFrames(1);
     EXPECT_FALSE(tween);
 }

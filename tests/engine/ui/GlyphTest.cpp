@@ -12,7 +12,8 @@ TEST(GlyphTest, TheUiFontDrawsEveryTextTheGameShows) {
     const auto face = FontFace::locate();
     ASSERT_TRUE(face);
     FontLibrary fonts(*face);
-    for (const char* text : {"轿车模式-", "货车模式-", "轿车模式", "货车模式", "关", "场景加载完成", "失败", "0123456789"}) {
+    for (const char* text :
+         {"轿车模式-", "货车模式-", "轿车模式", "货车模式", "关", "场景加载完成", "失败", "0123456789"}) {
         EXPECT_TRUE(fonts.providesAll(text)) << text;
     }
 }

@@ -36,7 +36,14 @@ TEST(WidgetRectTest, PlacesTheRectangleByAnchorsPivotPositionAndSize) {
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {50, 60}, {940, 1920}, {50, 60}},
         {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {20, 20}, {960, 1960}},
         {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 100}, {0, 30}, {1000, 100}},
-        {"pivot at the top, anchored at the top", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {300, 80}, {350, 1820}, {300, 80}},
+        {"pivot at the top, anchored at the top",
+         {0.5f, 1},
+         {0.5f, 1},
+         {0.5f, 1},
+         {0, -100},
+         {300, 80},
+         {350, 1820},
+         {300, 80}},
     };
     for (const AnchorCase& c : cases) {
         WidgetRect rect;
@@ -154,7 +161,7 @@ TEST_F(LayoutTest, ScreenInsetsDeeperThanTheClearanceMoveTheRowsAtThatEdge) {
     struct Case {
         const char* name;
         Vec2 screen;
-        ScreenInsets insets;  // pixels
+        ScreenInsets insets;   // pixels
         float goUp, bulbDown;  // pixels
     };
     const Case cases[] = {

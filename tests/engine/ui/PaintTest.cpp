@@ -11,10 +11,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RopeRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RopeRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/WidgetPainter.h"
@@ -28,7 +28,9 @@ namespace {
 // rendered off-screen into the renderer's own target without MSAA.
 class PaintTest : public UiTest {
 protected:
-    static void SetUpTestSuite() { window_ = std::make_unique<Window>(WindowSettings{.headless = true, .vsync = false}); }
+    static void SetUpTestSuite() {
+        window_ = std::make_unique<Window>(WindowSettings{.headless = true, .vsync = false});
+    }
     static void TearDownTestSuite() { window_.reset(); }
 
     void SetUp() override {
@@ -85,9 +87,9 @@ TEST_F(PaintTest, ARoundedColourRectAndALabelShowTheirColoursWhereTheyAre) {
     const glm::u8vec4 background = image.pixel(10, 10);
     // The card covers x 120..420, y 380..580 (rows from the top).
     EXPECT_TRUE(near(image.pixel(270, 480), red));
-    EXPECT_TRUE(near(image.pixel(125, 480), red));                // the middle of its left edge
-    EXPECT_TRUE(near(image.pixel(122, 382), background));         // cut off by the rounded corner
-    EXPECT_TRUE(near(image.pixel(100, 480), background));         // beside it
+    EXPECT_TRUE(near(image.pixel(125, 480), red));         // the middle of its left edge
+    EXPECT_TRUE(near(image.pixel(122, 382), background));  // cut off by the rounded corner
+    EXPECT_TRUE(near(image.pixel(100, 480), background));  // beside it
     // The plate covers x 120..420, y 730..830; the two 60 px glyphs sit in its middle.
     EXPECT_GT(count(image, 200, 745, 340, 815, yellow), 400);
     EXPECT_EQ(count(image, 125, 735, 190, 825, yellow), 0);

@@ -57,26 +57,25 @@ TEST_P(ADInterfaceCloseTest, ClosesWhatMustNotStayBesideTheNewAd) {
 
 INSTANTIATE_TEST_SUITE_P(
     CloseTable, ADInterfaceCloseTest,
-    ::testing::Values(
-        CloseCase{ADType::NativeStartAD,
-                  {"closeAd(NativeAD_M_End,UIFailPanel,)", "closeAd(NativeAD_S_End,UIFailPanel,)",
-                   "closeAd(BannerEndAD,UIFailPanel,)", "showAd(NativeStartAD,UIFailPanel,)"}},
-        CloseCase{ADType::NativeAD_L,
-                  {"closeAd(NativeAD_M_End,UIFailPanel,)", "closeAd(NativeAD_S_End,UIFailPanel,)",
-                   "closeAd(BannerEndAD,UIFailPanel,)", "showAd(NativeAD_L,UIFailPanel,)"}},
-        CloseCase{ADType::BannerStartAD,
-                  {"closeAd(NativeAD_M_End,UIFailPanel,)", "closeAd(NativeAD_S_End,UIFailPanel,)",
-                   "showAd(BannerStartAD,UIFailPanel,)"}},
-        CloseCase{ADType::NativeAD_M,
-                  {"closeAd(NativeAD_L_End,UIFailPanel,)", "closeAd(NativeAD_S_End,UIFailPanel,)",
-                   "closeAd(BannerEndAD,UIFailPanel,)", "showAd(NativeAD_M,UIFailPanel,)"}},
-        CloseCase{ADType::NativeAD_S,
-                  {"closeAd(NativeAD_L_End,UIFailPanel,)", "closeAd(NativeAD_M_End,UIFailPanel,)",
-                   "closeAd(BannerEndAD,UIFailPanel,)", "showAd(NativeAD_S,UIFailPanel,)"}},
-        CloseCase{ADType::RewardVideoAD, {"showAd(RewardVideoAD,UIFailPanel,)"}},
-        CloseCase{ADType::SceneVideoAD, {"showAd(SceneVideoAD,UIFailPanel,)"}},
-        CloseCase{ADType::InsertAD, {"showAd(InsertAD,UIFailPanel,)"}},
-        CloseCase{ADType::NativeAD_M_End, {"showAd(NativeAD_M_End,UIFailPanel,)"}}));
+    ::testing::Values(CloseCase{ADType::NativeStartAD,
+                                {"closeAd(NativeAD_M_End,UIFailPanel,)", "closeAd(NativeAD_S_End,UIFailPanel,)",
+                                 "closeAd(BannerEndAD,UIFailPanel,)", "showAd(NativeStartAD,UIFailPanel,)"}},
+                      CloseCase{ADType::NativeAD_L,
+                                {"closeAd(NativeAD_M_End,UIFailPanel,)", "closeAd(NativeAD_S_End,UIFailPanel,)",
+                                 "closeAd(BannerEndAD,UIFailPanel,)", "showAd(NativeAD_L,UIFailPanel,)"}},
+                      CloseCase{ADType::BannerStartAD,
+                                {"closeAd(NativeAD_M_End,UIFailPanel,)", "closeAd(NativeAD_S_End,UIFailPanel,)",
+                                 "showAd(BannerStartAD,UIFailPanel,)"}},
+                      CloseCase{ADType::NativeAD_M,
+                                {"closeAd(NativeAD_L_End,UIFailPanel,)", "closeAd(NativeAD_S_End,UIFailPanel,)",
+                                 "closeAd(BannerEndAD,UIFailPanel,)", "showAd(NativeAD_M,UIFailPanel,)"}},
+                      CloseCase{ADType::NativeAD_S,
+                                {"closeAd(NativeAD_L_End,UIFailPanel,)", "closeAd(NativeAD_M_End,UIFailPanel,)",
+                                 "closeAd(BannerEndAD,UIFailPanel,)", "showAd(NativeAD_S,UIFailPanel,)"}},
+                      CloseCase{ADType::RewardVideoAD, {"showAd(RewardVideoAD,UIFailPanel,)"}},
+                      CloseCase{ADType::SceneVideoAD, {"showAd(SceneVideoAD,UIFailPanel,)"}},
+                      CloseCase{ADType::InsertAD, {"showAd(InsertAD,UIFailPanel,)"}},
+                      CloseCase{ADType::NativeAD_M_End, {"showAd(NativeAD_M_End,UIFailPanel,)"}}));
 
 TEST_F(ADInterfaceTest, SmallNativeIsNeverShownOnVivo) {
     setChannel(AdChannelsType::VIVO);
@@ -97,9 +96,9 @@ TEST_F(ADInterfaceTest, XiaomiRefusesASecondLimitedKindWithinThirtySecondsAfterI
     log.clear();
 
     ads->ShowAd(ADType::NativeAD_L, ADSpot::UIWinPanel, "");
-    EXPECT_EQ(adCalls(), (std::vector<std::string>{"closeAd(NativeAD_M_End,UIWinPanel,)",
-                                                   "closeAd(NativeAD_S_End,UIWinPanel,)",
-                                                   "closeAd(BannerEndAD,UIWinPanel,)"}));
+    EXPECT_EQ(adCalls(),
+              (std::vector<std::string>{"closeAd(NativeAD_M_End,UIWinPanel,)", "closeAd(NativeAD_S_End,UIWinPanel,)",
+                                        "closeAd(BannerEndAD,UIWinPanel,)"}));
     EXPECT_EQ(log.texts().back(), "<color=red>展示失败 NativeAD_L  未达30秒 12.5/30</color>");
 
     // Other kinds are not limited.
@@ -216,7 +215,8 @@ TEST_F(ADInterfaceTest, FailMessageAnswersFalseAndClearsThePendingCallback) {
     engine::sendMessage("ADInterface", "FailAdvertisement", "");
     EXPECT_EQ(answers, 1);
     EXPECT_FALSE(result);
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"FailAdvertisement", "FailAdvertisement end", "FailAdvertisement"}));
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"FailAdvertisement", "FailAdvertisement end", "FailAdvertisement"}));
 }
 
 TEST_F(ADInterfaceTest, CallbackStoredByTheCallbackItselfWaitsForTheNextMessage) {

@@ -84,24 +84,32 @@ TEST_P(AdEventFollowUpTest, AsksForTheFollowUpAd) {
 
 INSTANTIATE_TEST_SUITE_P(
     FollowUps, AdEventFollowUpTest,
-    ::testing::Values(
-        FollowUpCase{"onAdClose", "NativeAD_L", "UIHomePanel", {}},
-        FollowUpCase{"onAdClose", "NativeAD_L", "UIWinPanel",
-                     {"closeAd(NativeAD_L_End,UIWinPanel,)", "closeAd(NativeAD_S_End,UIWinPanel,)",
-                      "closeAd(BannerEndAD,UIWinPanel,)", "showAd(NativeAD_M,UIWinPanel,)"}},
-        FollowUpCase{"onAdClose", "NativeAD_L", "UIOpenTipPanel",
-                     {"closeAd(NativeAD_L_End,UIOpenTipPanel,)", "closeAd(NativeAD_S_End,UIOpenTipPanel,)",
-                      "closeAd(BannerEndAD,UIOpenTipPanel,)", "showAd(NativeAD_M,UIOpenTipPanel,)"}},
-        FollowUpCase{"onAdClose", "nativead_l", "UIWinPanel", {}},
-        FollowUpCase{"onAdClose", "NativeAD_M", "UIWinPanel", {}},
-        FollowUpCase{"onAdClose", "NativeAD_L", "NoSuchPanel", {}},
-        FollowUpCase{"onAdShowFail", "NativeAD_S", "UIHomePanel",
-                     {"closeAd(NativeAD_M_End,Banner,)", "closeAd(NativeAD_S_End,Banner,)",
-                      "showAd(BannerStartAD,Banner,)"}},
-        FollowUpCase{"onAdShowFail", "SceneVideoAD", "RestartLevel",
-                     {"closeAd(NativeAD_M_End,RestartLevel,)", "closeAd(NativeAD_S_End,RestartLevel,)",
-                      "closeAd(BannerEndAD,RestartLevel,)", "showAd(NativeStartAD,RestartLevel,)"}},
-        FollowUpCase{"onAdShowFail", "RewardVideoAD", "UseTip", {}}));
+    ::testing::Values(FollowUpCase{"onAdClose", "NativeAD_L", "UIHomePanel", {}},
+                      FollowUpCase{"onAdClose",
+                                   "NativeAD_L",
+                                   "UIWinPanel",
+                                   {"closeAd(NativeAD_L_End,UIWinPanel,)", "closeAd(NativeAD_S_End,UIWinPanel,)",
+                                    "closeAd(BannerEndAD,UIWinPanel,)", "showAd(NativeAD_M,UIWinPanel,)"}},
+                      FollowUpCase{
+                          "onAdClose",
+                          "NativeAD_L",
+                          "UIOpenTipPanel",
+                          {"closeAd(NativeAD_L_End,UIOpenTipPanel,)", "closeAd(NativeAD_S_End,UIOpenTipPanel,)",
+                           "closeAd(BannerEndAD,UIOpenTipPanel,)", "showAd(NativeAD_M,UIOpenTipPanel,)"}},
+                      FollowUpCase{"onAdClose", "nativead_l", "UIWinPanel", {}},
+                      FollowUpCase{"onAdClose", "NativeAD_M", "UIWinPanel", {}},
+                      FollowUpCase{"onAdClose", "NativeAD_L", "NoSuchPanel", {}},
+                      FollowUpCase{"onAdShowFail",
+                                   "NativeAD_S",
+                                   "UIHomePanel",
+                                   {"closeAd(NativeAD_M_End,Banner,)", "closeAd(NativeAD_S_End,Banner,)",
+                                    "showAd(BannerStartAD,Banner,)"}},
+                      FollowUpCase{"onAdShowFail",
+                                   "SceneVideoAD",
+                                   "RestartLevel",
+                                   {"closeAd(NativeAD_M_End,RestartLevel,)", "closeAd(NativeAD_S_End,RestartLevel,)",
+                                    "closeAd(BannerEndAD,RestartLevel,)", "showAd(NativeStartAD,RestartLevel,)"}},
+                      FollowUpCase{"onAdShowFail", "RewardVideoAD", "UseTip", {}}));
 
 TEST_F(AdEventInterfaceTest, ShowFailAnswersNoPendingRequest) {
     events->onAdShowFail("RewardVideoAD", "UseTip");

@@ -198,54 +198,73 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnswerCase{"FinishAnswersTrue", {"ask SkipCurLevel", "finish"}, "A true", {"RewardVideoAD,SkipCurLevel"}},
         AnswerCase{"FailAnswersFalseAndASecondMessageFindsNothing",
-                   {"ask UseTip", "fail", "finish"}, "A false", {"RewardVideoAD,UseTip"}},
-        AnswerCase{"HostAnswersWithinTheCall", {"host-answers watched", "ask UseTip"}, "A true",
+                   {"ask UseTip", "fail", "finish"},
+                   "A false",
                    {"RewardVideoAD,UseTip"}},
+        AnswerCase{
+            "HostAnswersWithinTheCall", {"host-answers watched", "ask UseTip"}, "A true", {"RewardVideoAD,UseTip"}},
         AnswerCase{"RequestWithoutCallbackLeavesThePendingOne",
-                   {"ask SkipCurLevel", "show UIOpenSkipPanel", "finish"}, "A true",
+                   {"ask SkipCurLevel", "show UIOpenSkipPanel", "finish"},
+                   "A true",
                    {"RewardVideoAD,SkipCurLevel", "NativeAD_M,UIOpenSkipPanel"}},
         // The host shows one rewarded ad at a time and sends no message for
         // a request it replaced: the next message is the newer request's.
         AnswerCase{"ReplacedRequestIsAnsweredFalseAtOnceAndOwesNoMessage",
-                   {"ask SkipCurLevel", "ask UseTip", "finish", "fail"}, "A false, B true",
+                   {"ask SkipCurLevel", "ask UseTip", "finish", "fail"},
+                   "A false, B true",
                    {"RewardVideoAD,SkipCurLevel", "RewardVideoAD,UseTip"}},
         AnswerCase{"ReplacedRequestsNewerOneFailsWithTheNextMessage",
-                   {"ask SkipCurLevel", "ask UseTip", "fail", "finish"}, "A false, B false",
+                   {"ask SkipCurLevel", "ask UseTip", "fail", "finish"},
+                   "A false, B false",
                    {"RewardVideoAD,SkipCurLevel", "RewardVideoAD,UseTip"}},
-        AnswerCase{"WatchedAdOfTheNewerRequestPays", {"ask UseTip", "ask SkipCurLevel", "watch SkipCurLevel"},
-                   "A false, B true", {"RewardVideoAD,UseTip", "RewardVideoAD,SkipCurLevel"}},
-        AnswerCase{"WatchedAdOfTheSamePlacementAskedTwicePays", {"ask UseTip", "ask UseTip", "watch UseTip"},
-                   "A false, B true", {"RewardVideoAD,UseTip", "RewardVideoAD,UseTip"}},
+        AnswerCase{"WatchedAdOfTheNewerRequestPays",
+                   {"ask UseTip", "ask SkipCurLevel", "watch SkipCurLevel"},
+                   "A false, B true",
+                   {"RewardVideoAD,UseTip", "RewardVideoAD,SkipCurLevel"}},
+        AnswerCase{"WatchedAdOfTheSamePlacementAskedTwicePays",
+                   {"ask UseTip", "ask UseTip", "watch UseTip"},
+                   "A false, B true",
+                   {"RewardVideoAD,UseTip", "RewardVideoAD,UseTip"}},
         // The host's callbacks name the ad's placement: a message for an ad
         // at another placement answers no request.
         AnswerCase{"MessageForAnAdAtAnotherPlacementIsDropped",
                    {"ask SkipCurLevel", "close UseTip", "show-fails SkipLevelWhenFail", "watch SkipCurLevel"},
-                   "A true", {"RewardVideoAD,SkipCurLevel"}},
+                   "A true",
+                   {"RewardVideoAD,SkipCurLevel"}},
         AnswerCase{"MessageWithoutCallbacksAnswersTheWaitingRequest",
                    {"ask UseTip", "ask SkipCurLevel", "close SkipCurLevel", "ask UseTip", "finish"},
                    "A false, B false, C true",
                    {"RewardVideoAD,UseTip", "RewardVideoAD,SkipCurLevel", "RewardVideoAD,UseTip"}},
         AnswerCase{"RefusedWithinItsCallTheSecondAdLeavesTheFirstPending",
                    {"ask SkipCurLevel", "host-answers failed", "ask UseTip", "host-answers off", "finish"},
-                   "B false, A true", {"RewardVideoAD,SkipCurLevel", "RewardVideoAD,UseTip"}},
+                   "B false, A true",
+                   {"RewardVideoAD,SkipCurLevel", "RewardVideoAD,UseTip"}},
         AnswerCase{"AnAdWithoutCallbackAnsweredWithinItsCallLeavesThePendingOne",
                    {"setting SetAdChannel 2", "ask SkipCurLevel", "host-answers closed", "show RestartLevel",
                     "host-answers off", "finish"},
-                   "A true", {"RewardVideoAD,SkipCurLevel", "InsertAD,RestartLevel"}},
-        AnswerCase{"FailingHostCallAnswersFalseAtOnce", {"host-throws", "ask UseTip", "finish"}, "A false",
+                   "A true",
+                   {"RewardVideoAD,SkipCurLevel", "InsertAD,RestartLevel"}},
+        AnswerCase{"FailingHostCallAnswersFalseAtOnce",
+                   {"host-throws", "ask UseTip", "finish"},
+                   "A false",
                    {"RewardVideoAD,UseTip"}},
         AnswerCase{"PlacementWithoutAnAdAnswersFalseAtOnce", {"ask RestartLevel"}, "A false", {}},
         AnswerCase{"SmallNativeOnVivoAnswersFalseAtOnce", {"ask Banner"}, "A false", {}},
         AnswerCase{"XiaomiThirtySecondRuleAnswersFalseAndLeavesThePendingOne",
-                   {"setting SetAdChannel 4", "ask RestartLevel", "ask RestartLevel", "finish"}, "B false, A true",
+                   {"setting SetAdChannel 4", "ask RestartLevel", "ask RestartLevel", "finish"},
+                   "B false, A true",
                    {"SceneVideoAD,RestartLevel"}},
         AnswerCase{"AdsOffAnswersFalseAndAsksTheHostForNothing",
                    {"setting SetAllAdsEnable False", "ask UseTip", "show UIHomePanel", "show UIWinPanel", "finish"},
-                   "A false", {}},
+                   "A false",
+                   {}},
         AnswerCase{"AdsOffWithDefaultGrantAnswersTrue",
-                   {"setting SetAllAdsEnable False", "setting SetAdsDefaultEnable True", "ask UseTip"}, "A true", {}},
+                   {"setting SetAllAdsEnable False", "setting SetAdsDefaultEnable True", "ask UseTip"},
+                   "A true",
+                   {}},
         AnswerCase{"PlacementTheHostDisablesAnswersFalse",
-                   {"host-disables UseTip", "ask UseTip", "ask SkipCurLevel", "finish"}, "A false, B true",
+                   {"host-disables UseTip", "ask UseTip", "ask SkipCurLevel", "finish"},
+                   "A false, B true",
                    {"RewardVideoAD,SkipCurLevel"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -253,9 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AdManagerTest, RequestMadeInsideAnAnswerKeepsItsOwn) {
     initAds();
     Answer second;
-    AdManager::Instance()->ShowAD(ADSpot::SkipCurLevel, [&](bool) {
-        AdManager::Instance()->ShowAD(ADSpot::UseTip, second.callback(), false);
-    });
+    AdManager::Instance()->ShowAD(
+        ADSpot::SkipCurLevel, [&](bool) { AdManager::Instance()->ShowAD(ADSpot::UseTip, second.callback(), false); });
     engine::sendMessage("ADInterface", "FinishAdvertisement", "");
     EXPECT_EQ(second.count, 0);
     engine::sendMessage("ADInterface", "FinishAdvertisement", "");
@@ -336,10 +354,11 @@ TEST_F(AdManagerTest, PanelClosesTheLargeNativeAdItsPlacementShows) {
         std::vector<std::string> closes;
     };
     const Case cases[] = {
-        {ADSpot::UIWinPanel, AdChannelsType::VIVO,
+        {ADSpot::UIWinPanel,
+         AdChannelsType::VIVO,
          {"closeAd(NativeAD_M_End,UIWinPanel,)", "closeAd(NativeAD_L_End,UIWinPanel,)"}},
-        {ADSpot::UIWinPanel, AdChannelsType::DOUYIN, {"closeAd(NativeAD_M_End,UIWinPanel,)"}},  // InsertAD
-        {ADSpot::UIFailPanel, AdChannelsType::VIVO, {"closeAd(NativeAD_M_End,UIFailPanel,)"}},    // NativeAD_M
+        {ADSpot::UIWinPanel, AdChannelsType::DOUYIN, {"closeAd(NativeAD_M_End,UIWinPanel,)"}},            // InsertAD
+        {ADSpot::UIFailPanel, AdChannelsType::VIVO, {"closeAd(NativeAD_M_End,UIFailPanel,)"}},            // NativeAD_M
         {ADSpot::UIOpenSkipPanel, AdChannelsType::DOUYIN, {"closeAd(NativeAD_M_End,UIOpenSkipPanel,)"}},  // none
     };
     for (const Case& c : cases) {

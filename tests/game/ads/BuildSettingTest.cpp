@@ -1,5 +1,5 @@
-#include "game/gameplay/GameProcessState.h"
 #include "game/ads/BuildSetting.h"
+#include "game/gameplay/GameProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST_P(BuildSettingBrokenTest, GameRunsOnTheDefaultsAndTheFileIsReadOnce) {
     BuildSetting* first = BuildSetting::Instance();
     expectDefaults(*first);
     bool namesTheFile = false;
-    for (const std::string& line : log.texts()) namesTheFile = namesTheFile || line.find("BuildSetting") != std::string::npos;
+    for (const std::string& line : log.texts())
+        namesTheFile = namesTheFile || line.find("BuildSetting") != std::string::npos;
     EXPECT_TRUE(namesTheFile);
 
     // A repaired file is not read again in this run, and nothing more is logged.
@@ -122,7 +123,8 @@ TEST_F(ShippedAdAssetsTest, BuildSettingLoadsCleanly) {
 TEST_F(ShippedAdAssetsTest, EveryCellNamesAKindAndRewardsUseRewardedVideo) {
     AdConfigData* table = AdConfigData::Instance();
     EXPECT_EQ(table->GetDataRow(), 11);
-    for (AdChannelsType channel : {AdChannelsType::VIVO, AdChannelsType::OPPO, AdChannelsType::DOUYIN, AdChannelsType::XIAOMI}) {
+    for (AdChannelsType channel :
+         {AdChannelsType::VIVO, AdChannelsType::OPPO, AdChannelsType::DOUYIN, AdChannelsType::XIAOMI}) {
         for (int spot = 0; spot <= int(ADSpot::Banner); ++spot) {
             EXPECT_NO_THROW(table->GetADType(ADSpot(spot), channel)) << ToString(ADSpot(spot));
         }

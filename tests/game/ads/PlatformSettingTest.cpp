@@ -46,25 +46,24 @@ TEST_P(PlatformSettingMessageTest, LogsItsLineAndSetsTheSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, PlatformSettingMessageTest,
-    ::testing::Values(
-        MessageCase{"SetAllAdsEnable", "  FALSE ", "SetAllAdsEnable: False",
-                    [](const BuildSetting& s) { return !s.adEnable; }},
-        MessageCase{"SetAdsDefaultEnable", "true", "SetAdsDefaultEnable: True",
-                    [](const BuildSetting& s) { return s.adDefaultEnable; }},
-        MessageCase{"SetIsShowMoreGame", "True", "SetIsShowMoreGame:True",
-                    [](const BuildSetting& s) { return s.showMoreGame; }},
-        MessageCase{"IsShowCompanyInfo", " tRUE", "IsShowCompanyInfo: tRUE",
-                    [](const BuildSetting& s) { return s.showCompanyInfo; }},
-        MessageCase{"IsShowVeltoToast", "True", "isVeltoShowToast:True",
-                    [](const BuildSetting& s) { return s.isVeltoShowToast; }},
-        MessageCase{"SetAdChannel", "4", "SetAdChannel:4",
-                    [](const BuildSetting& s) { return s.adChannel == AdChannelsType::XIAOMI; }},
-        MessageCase{"SetAdChannel", " 7 ", "SetAdChannel: 7 ",
-                    [](const BuildSetting& s) { return int(s.adChannel) == 7; }},
-        MessageCase{"SetExchangeCodeState", "TRUE", "ExchangeCodeState: True",
-                    [](const BuildSetting& s) { return s.adEnable && !s.showCompanyInfo; }},
-        MessageCase{"SetCompanyInfoState", "false", "SetCompanyInfoState: False",
-                    [](const BuildSetting& s) { return s.adEnable && !s.showCompanyInfo; }}));
+    ::testing::Values(MessageCase{"SetAllAdsEnable", "  FALSE ", "SetAllAdsEnable: False",
+                                  [](const BuildSetting& s) { return !s.adEnable; }},
+                      MessageCase{"SetAdsDefaultEnable", "true", "SetAdsDefaultEnable: True",
+                                  [](const BuildSetting& s) { return s.adDefaultEnable; }},
+                      MessageCase{"SetIsShowMoreGame", "True", "SetIsShowMoreGame:True",
+                                  [](const BuildSetting& s) { return s.showMoreGame; }},
+                      MessageCase{"IsShowCompanyInfo", " tRUE", "IsShowCompanyInfo: tRUE",
+                                  [](const BuildSetting& s) { return s.showCompanyInfo; }},
+                      MessageCase{"IsShowVeltoToast", "True", "isVeltoShowToast:True",
+                                  [](const BuildSetting& s) { return s.isVeltoShowToast; }},
+                      MessageCase{"SetAdChannel", "4", "SetAdChannel:4",
+                                  [](const BuildSetting& s) { return s.adChannel == AdChannelsType::XIAOMI; }},
+                      MessageCase{"SetAdChannel", " 7 ", "SetAdChannel: 7 ",
+                                  [](const BuildSetting& s) { return int(s.adChannel) == 7; }},
+                      MessageCase{"SetExchangeCodeState", "TRUE", "ExchangeCodeState: True",
+                                  [](const BuildSetting& s) { return s.adEnable && !s.showCompanyInfo; }},
+                      MessageCase{"SetCompanyInfoState", "false", "SetCompanyInfoState: False",
+                                  [](const BuildSetting& s) { return s.adEnable && !s.showCompanyInfo; }}));
 
 struct BadTextCase {
     const char* method;

@@ -24,12 +24,14 @@ TEST_P(CollectInfoFormatTest, BuildsBothParameterTexts) {
     EXPECT_EQ(CollectInfoEvent::GameFormat(GetParam().params), GetParam().gameFormat);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CollectInfoFormatTest,
-                         ::testing::Values(FormatCase{{}, "", ""},
-                                           FormatCase{{"LevelID", "CarOutSide3"}, "LevelID-CarOutSide3", "LevelID.CarOutSide3"},
-                                           FormatCase{{"Frequency", "3", "LevelID", "CarInSide4"},
-                                                      "Frequency-3|LevelID-CarInSide4", "Frequency.3_LevelID.CarInSide4"},
-                                           FormatCase{{"a", "", "", "b", "c", "d"}, "a-|-b|c-d", "a._.b_c.d"}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CollectInfoFormatTest,
+    ::testing::Values(FormatCase{{}, "", ""},
+                      FormatCase{{"LevelID", "CarOutSide3"}, "LevelID-CarOutSide3", "LevelID.CarOutSide3"},
+                      FormatCase{{"Frequency", "3", "LevelID", "CarInSide4"},
+                                 "Frequency-3|LevelID-CarInSide4",
+                                 "Frequency.3_LevelID.CarInSide4"},
+                      FormatCase{{"a", "", "", "b", "c", "d"}, "a-|-b|c-d", "a._.b_c.d"}));
 
 TEST_F(CollectInfoEventTest, SendEventCallsTheHostWithTheEventFormat) {
     CollectInfoEvent::SendEvent(EventType::LevelFail, {"LevelID", "CarOutSide3"});
@@ -77,8 +79,8 @@ TEST_F(CollectInfoEventTest, NullInstanceSkipsTheCallSilentlyAndIsAskedForAgain)
     CollectInfoEvent::SendEvent(EventType::LevelStart, {});
     CollectInfoEvent::GameEvent(EventType::LevelStart, {});
     EXPECT_TRUE(log.texts().empty());
-    EXPECT_EQ(host->callTexts(), (std::vector<std::string>{"com.lumerix.UMEvent::getInstance()",
-                                                           "com.lumerix.UMEvent::getInstance()"}));
+    EXPECT_EQ(host->callTexts(),
+              (std::vector<std::string>{"com.lumerix.UMEvent::getInstance()", "com.lumerix.UMEvent::getInstance()"}));
 }
 
 TEST_F(CollectInfoEventTest, SwitchOffStopsOnlyTheSendEventPath) {
@@ -105,9 +107,9 @@ TEST_F(CollectInfoEventTest, LevelAndPaymentReportsLogFirstAndPassTypedArguments
     CollectInfoEvent::PayEvent(12.0f, "金币", 3, 4.25f, 1);
     CollectInfoEvent::PageStart("Home");
     CollectInfoEvent::PageEnd("Home");
-    EXPECT_EQ(analyticsCalls(), (std::vector<std::string>{
-                                    "StartLevel(4)", "FailLevel(5)", "FinishLevel(6)", "PayEvent(6.5,60,2)",
-                                    "PayEvent(12,金币,3,4.25,1)", "pageStart(Home)", "pageEnd(Home)"}));
+    EXPECT_EQ(analyticsCalls(),
+              (std::vector<std::string>{"StartLevel(4)", "FailLevel(5)", "FinishLevel(6)", "PayEvent(6.5,60,2)",
+                                        "PayEvent(12,金币,3,4.25,1)", "pageStart(Home)", "pageEnd(Home)"}));
     const auto payment = host->calls()[4].args;
     EXPECT_EQ(payment[0].kind(), engine::HostValue::Kind::Float);
     EXPECT_EQ(payment[2].kind(), engine::HostValue::Kind::Int);

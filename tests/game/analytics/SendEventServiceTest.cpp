@@ -64,20 +64,21 @@ TEST_P(SendEventServiceListTest, BuildsTheEventsParameterList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, SendEventServiceListTest,
-    ::testing::Values(ListCase{EventType::LevelStartOnce, texts("CarInSide2"), "LevelID-CarInSide2"},
-                      ListCase{EventType::LevelStart, texts("CarInSide2"), "LevelID-CarInSide2"},
-                      ListCase{EventType::LevelSuccess, texts("CarOutSide7"), "LevelID-CarOutSide7"},
-                      ListCase{EventType::ADSkipCurLevelShow, texts("3", "CarOutSide7"), "Frequency-3|LevelID-CarOutSide7"},
-                      ListCase{EventType::ADSkipLevelWhenFailFinish, texts("1", "CarInSide1"), "Frequency-1|LevelID-CarInSide1"},
-                      ListCase{EventType::ADTipsFinish, texts("2", "CarInSide1"), "Frequency-2|LevelID-CarInSide1"},
-                      ListCase{EventType::FirstPlayGameAndStart, texts("ignored"), ""},
-                      ListCase{EventType::FirstPlayGameAndLoadShopPanel, texts(), ""},
-                      ListCase{EventType::ADEvent, texts("UseTip", "RewardVideoAD"), "UseTip-RewardVideoAD"},
-                      ListCase{EventType::HardwarInfo, texts("x"), nullptr},
-                      ListCase{EventType::PlayerFirstStartGame, texts("x"), nullptr},
-                      ListCase{EventType::RequestPermissionsFail, texts("x"), nullptr},
-                      ListCase{EventType::FirstPlayGameAndLoadRewardPanel, texts("x"), nullptr},
-                      ListCase{EventType(99), texts("x"), nullptr}));
+    ::testing::Values(
+        ListCase{EventType::LevelStartOnce, texts("CarInSide2"), "LevelID-CarInSide2"},
+        ListCase{EventType::LevelStart, texts("CarInSide2"), "LevelID-CarInSide2"},
+        ListCase{EventType::LevelSuccess, texts("CarOutSide7"), "LevelID-CarOutSide7"},
+        ListCase{EventType::ADSkipCurLevelShow, texts("3", "CarOutSide7"), "Frequency-3|LevelID-CarOutSide7"},
+        ListCase{EventType::ADSkipLevelWhenFailFinish, texts("1", "CarInSide1"), "Frequency-1|LevelID-CarInSide1"},
+        ListCase{EventType::ADTipsFinish, texts("2", "CarInSide1"), "Frequency-2|LevelID-CarInSide1"},
+        ListCase{EventType::FirstPlayGameAndStart, texts("ignored"), ""},
+        ListCase{EventType::FirstPlayGameAndLoadShopPanel, texts(), ""},
+        ListCase{EventType::ADEvent, texts("UseTip", "RewardVideoAD"), "UseTip-RewardVideoAD"},
+        ListCase{EventType::HardwarInfo, texts("x"), nullptr},
+        ListCase{EventType::PlayerFirstStartGame, texts("x"), nullptr},
+        ListCase{EventType::RequestPermissionsFail, texts("x"), nullptr},
+        ListCase{EventType::FirstPlayGameAndLoadRewardPanel, texts("x"), nullptr},
+        ListCase{EventType(99), texts("x"), nullptr}));
 
 TEST_F(SendEventServiceTest, NamedEventGoesOnlyThroughTheGameFormat) {
     service().SendEvent("Custom", {"a", "b"});
@@ -91,7 +92,7 @@ TEST_F(SendEventServiceTest, FirstMilestoneGoesOutOnlyAsAGameEvent) {
 
 TEST_F(SendEventServiceTest, EachMilestoneGoesOutAtItsFirstTickAndOnlyOnce) {
     std::map<int, std::string> expected = {
-        {10, "Time10s"}, {30, "Time30s"}, {60, "Time1m"}, {120, "Time2m"}, {900, "Time15m"},
+        {10, "Time10s"},   {30, "Time30s"},  {60, "Time1m"},   {120, "Time2m"},   {900, "Time15m"},
         {1800, "Time30m"}, {3600, "Time1h"}, {7200, "Time2h"}, {10800, "Time3h"}, {21600, "Time6h"},
     };
     std::map<int, std::string> sent;

@@ -70,22 +70,21 @@ TEST_P(DesCodeFailure, GivesNoTextAndLogsNothing) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DesCodeFailure,
-    ::testing::Values(Failure{"short password", "JbD+Ju9hGg0=", "abcdefg"},
-                      Failure{"key longer than 8 bytes", "JbD+Ju9hGg0=", "密码密码密码密码"},
-                      Failure{"weak key", "JbD+Ju9hGg0=", std::string(8, '\x01')},
-                      Failure{"semi-weak key", "JbD+Ju9hGg0=", "\x01\x1F\x01\x1F\x01\x0E\x01\x0E"},
-                      Failure{"not Base64", "JbD+Ju9h!g0=", "abcdefgh"},
-                      Failure{"missing padding", "JbD+Ju9hGg0", "abcdefgh"},
-                      Failure{"not a whole block", "aGVsbG8=", "abcdefgh"},
-                      Failure{"empty cipher text", "", "abcdefgh"},
-                      Failure{"wrong key", "JbD+Ju9hGg0=", "hgfedcba"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, DesCodeFailure,
+                         ::testing::Values(Failure{"short password", "JbD+Ju9hGg0=", "abcdefg"},
+                                           Failure{"key longer than 8 bytes", "JbD+Ju9hGg0=", "密码密码密码密码"},
+                                           Failure{"weak key", "JbD+Ju9hGg0=", std::string(8, '\x01')},
+                                           Failure{"semi-weak key", "JbD+Ju9hGg0=", "\x01\x1F\x01\x1F\x01\x0E\x01\x0E"},
+                                           Failure{"not Base64", "JbD+Ju9h!g0=", "abcdefgh"},
+                                           Failure{"missing padding", "JbD+Ju9hGg0", "abcdefgh"},
+                                           Failure{"not a whole block", "aGVsbG8=", "abcdefgh"},
+                                           Failure{"empty cipher text", "", "abcdefgh"},
+                                           Failure{"wrong key", "JbD+Ju9hGg0=", "hgfedcba"}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 TEST(DesCode, EncryptRefusesTheSameBadKeys) {
     engine::LogCapture log;

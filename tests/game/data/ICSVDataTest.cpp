@@ -40,10 +40,8 @@ TEST_P(ICSVDataLayout, GivesTheSameSingleRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ICSVDataLayout,
-                         ::testing::Values(Layout{"lf", "id,a,b\nx,1,2"},
-                                           Layout{"lf_final", "id,a,b\nx,1,2\n"},
-                                           Layout{"crlf_final", "id,a,b\r\nx,1,2\r\n"},
-                                           Layout{"cr", "id,a,b\rx,1,2"},
+                         ::testing::Values(Layout{"lf", "id,a,b\nx,1,2"}, Layout{"lf_final", "id,a,b\nx,1,2\n"},
+                                           Layout{"crlf_final", "id,a,b\r\nx,1,2\r\n"}, Layout{"cr", "id,a,b\rx,1,2"},
                                            Layout{"chinese_second_line", "id,a,b\r\n编号,数值一,数值二\r\nx,1,2\r\n"},
                                            Layout{"blank_lines", "id,a,b\r\n\r\nx,1,2\r\n\r\n"},
                                            Layout{"extra_cells", "id,a,b\nx,1,2,ignored"},
@@ -128,9 +126,12 @@ TEST_P(ICSVDataMalformed, LogsTheTableAndStopsAtTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ICSVDataMalformed,
     ::testing::Values(
-        Malformed{"short_row", "id,a,b\nx,1,2\ny,1\nz,3,4\n", {"x"},
+        Malformed{"short_row",
+                  "id,a,b\nx,1,2\ny,1\nz,3,4\n",
+                  {"x"},
                   "CSV table Broken: row y has 2 cells, the header has 3; loading stops"},
-        Malformed{"repeated_id", "id,a\nx,1\nx,2\nz,3\n", {"x"}, "CSV table Broken: key a_x appears twice; loading stops"},
+        Malformed{
+            "repeated_id", "id,a\nx,1\nx,2\nz,3\n", {"x"}, "CSV table Broken: key a_x appears twice; loading stops"},
         Malformed{"repeated_column", "id,a,a\nz,1,2\n", {}, "CSV table Broken: key a_z appears twice; loading stops"}),
     [](const auto& info) { return std::string(info.param.what); });
 

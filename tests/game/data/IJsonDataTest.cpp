@@ -62,7 +62,8 @@ TEST_F(IJsonDataTest, ReadOnlyVariantReadsTheFileUnchangedAndNeverWrites) {
     engine::LogCapture log;
     EXPECT_EQ(TestStore().InitData("Missing"), std::nullopt);
     EXPECT_FALSE(exists(root() + "Missing"));
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Could not read " + root() + "Missing: No such file or directory"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error, "Could not read " + root() + "Missing: No such file or directory"));
 }
 
 TEST_F(IJsonDataTest, WrongKeyIsALoggedFailureNotACrash) {
@@ -81,7 +82,8 @@ TEST_F(IJsonDataTest, UnusableKeyLogsAndLeavesTheEncipheredFileAsItWas) {
     engine::LogCapture log;
     store.SaveData(R"({"a":2})");
     EXPECT_EQ(readFile(root() + "Secret"), before);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Could not encipher " + root() + "Secret; the file was not written"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error, "Could not encipher " + root() + "Secret; the file was not written"));
 }
 
 TEST_F(IJsonDataTest, AStringLiteralPicksTheJsonVariant) {

@@ -40,9 +40,7 @@ protected:
         audio.reset();
     }
 
-    AudioManager* createManager() {
-        return engine::GameObject::create("AudioManager")->addComponent<AudioManager>();
-    }
+    AudioManager* createManager() { return engine::GameObject::create("AudioManager")->addComponent<AudioManager>(); }
 
     static inline std::unique_ptr<TempFolder> temp;
     static inline std::filesystem::path folder;

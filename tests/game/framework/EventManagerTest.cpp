@@ -105,10 +105,10 @@ TEST_F(EventManagerTest, RemoveMatchesTargetMethodAndParameterCount) {
     Listener other;
     EventManager::Add("key", &listener, &Listener::on1);
 
-    EventManager::Remove("key", &other, &Listener::on1);                             // another target
-    EventManager::Remove("key", &listener, &Listener::on0);                          // another method
-    EventManager::Remove("key", &listener, Events::Method(&Listener::on1), 2);       // another count
-    EventManager::Remove("missing", &listener, &Listener::on1);                      // no such key
+    EventManager::Remove("key", &other, &Listener::on1);                        // another target
+    EventManager::Remove("key", &listener, &Listener::on0);                     // another method
+    EventManager::Remove("key", &listener, Events::Method(&Listener::on1), 2);  // another count
+    EventManager::Remove("missing", &listener, &Listener::on1);                 // no such key
     EXPECT_EQ(EventManager::FuncDict().at("key").size(), 1u);
     EXPECT_FALSE(EventManager::FuncDict().contains("missing"));
 

@@ -54,8 +54,7 @@ TEST_F(PoolManagerTest, CreationMakesAKeptPoolRoot) {
     EXPECT_EQ(PoolManager::Instance(), manager);
     ASSERT_TRUE(manager->PoolRoot);
     EXPECT_EQ(manager->PoolRoot->gameObject()->name(), "PoolRoot");
-    EXPECT_EQ(manager->PoolRoot->gameObject()->scene(),
-              &engine::Runtime::get().scenes().keptScene());
+    EXPECT_EQ(manager->PoolRoot->gameObject()->scene(), &engine::Runtime::get().scenes().keptScene());
 }
 
 TEST_F(PoolManagerTest, PoolRootSetInTheSceneIsKept) {
@@ -178,8 +177,9 @@ TEST_P(PoolManagerWrongPoolTest, ObjectGoesBackOnlyUnderTheNameItWasTakenBy) {
     EXPECT_EQ(pool(c.poolName).m_goStack.size(), c.accepted ? 1u : 0u);
     const std::string taken = c.takeByName ? c.poolName : "pool_test::Coin";
     const std::string wanted = c.takeByName ? "pool_test::Coin" : c.poolName;
-    EXPECT_EQ(log.contains(engine::LogLevel::Error, "对象放错池了！！   该对象的池是" + taken + "  而你想放入" + wanted),
-              !c.accepted);
+    EXPECT_EQ(
+        log.contains(engine::LogLevel::Error, "对象放错池了！！   该对象的池是" + taken + "  而你想放入" + wanted),
+        !c.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PoolManagerWrongPoolTest,

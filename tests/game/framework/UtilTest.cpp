@@ -54,15 +54,14 @@ TEST_P(UtilDurationTest, WritesEveryDurationFormat) {
     EXPECT_EQ(Util::SecondsToTimeChineseDay(c.seconds), c.chineseDay);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Durations, UtilDurationTest,
-    ::testing::Values(DurationCase{0, "00:00:00", "00:00", "0分0秒", "0分0秒"},
-                      DurationCase{59, "00:00:59", "00:59", "0分59秒", "0分59秒"},
-                      DurationCase{600, "00:10:00", "10:00", "10分0秒", "10分0秒"},
-                      DurationCase{3725, "01:02:05", "02:05", "1小时2分5秒", "1小时2分"},
-                      DurationCase{36000, "10:00:00", "00:00", "10小时0分0秒", "10小时0分"},
-                      DurationCase{90061, "25:01:01", "01:01", "1天1小时1分1秒", "1天1小时"},
-                      DurationCase{360000, "100:00:00", "00:00", "4天4小时0分0秒", "4天4小时"}));
+INSTANTIATE_TEST_SUITE_P(Durations, UtilDurationTest,
+                         ::testing::Values(DurationCase{0, "00:00:00", "00:00", "0分0秒", "0分0秒"},
+                                           DurationCase{59, "00:00:59", "00:59", "0分59秒", "0分59秒"},
+                                           DurationCase{600, "00:10:00", "10:00", "10分0秒", "10分0秒"},
+                                           DurationCase{3725, "01:02:05", "02:05", "1小时2分5秒", "1小时2分"},
+                                           DurationCase{36000, "10:00:00", "00:00", "10小时0分0秒", "10小时0分"},
+                                           DurationCase{90061, "25:01:01", "01:01", "1天1小时1分1秒", "1天1小时"},
+                                           DurationCase{360000, "100:00:00", "00:00", "4天4小时0分0秒", "4天4小时"}));
 
 TEST(UtilTest, TickConversions) {
     EXPECT_DOUBLE_EQ(Util::SystemTicksToSecond(25'000'000), 2.5);
@@ -171,7 +170,10 @@ TEST_P(UtilLengthTest, CountsWideAndUnknownCharactersTwice) {
 INSTANTIATE_TEST_SUITE_P(Texts, UtilLengthTest,
                          ::testing::Values(LengthCase{"", 0}, LengthCase{"abc", 3}, LengthCase{"轿车模式", 8},
                                            LengthCase{"第5关", 5}, LengthCase{"why?", 5}, LengthCase{"é", 2},
-                                           LengthCase{"😀", 2}, LengthCase{"a😀b", 4}, LengthCase{"\xff" "a", 3}));
+                                           LengthCase{"😀", 2}, LengthCase{"a😀b", 4},
+                                           LengthCase{"\xff"
+                                                      "a",
+                                                      3}));
 
 struct VectorTextCase {
     glm::vec3 vector;

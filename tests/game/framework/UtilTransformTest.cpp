@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TagsAndLayers.h"
 #include "engine/core/Screen.h"
+#include "engine/core/TagsAndLayers.h"
 #include "game/framework/Util.h"
 
 using engine::GameObject;
@@ -113,8 +113,8 @@ TEST_P(UtilNotchTest, LeavesRoomOnlyOnLongWideScreens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UtilNotchTest,
-                         ::testing::Values(NotchCase{1080, 1920, 0}, NotchCase{2400, 1080, 50},
-                                           NotchCase{720, 300, 0}, NotchCase{1921, 1080, 50}));
+                         ::testing::Values(NotchCase{1080, 1920, 0}, NotchCase{2400, 1080, 50}, NotchCase{720, 300, 0},
+                                           NotchCase{1921, 1080, 50}));
 
 TEST(UtilIdentifierTest, IsAFreshMd5EachCall) {
     const std::string first = Util::GetUniqueIdentifier();

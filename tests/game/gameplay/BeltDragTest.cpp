@@ -74,7 +74,10 @@ protected:
         EXPECT_EQ(p.z, 0.0f);
         release();
     }
-    bool goShown() const { return UIManage::Instance->HomePanel->Btn_Go && UIManage::Instance->HomePanel->Btn_Go->gameObject()->activeSelf(); }
+    bool goShown() const {
+        return UIManage::Instance->HomePanel->Btn_Go &&
+               UIManage::Instance->HomePanel->Btn_Go->gameObject()->activeSelf();
+    }
 
     engine::GameObject* level = nullptr;
 };
@@ -86,9 +89,7 @@ TEST_F(BeltDragTest, ReleasedAwayFromBucklesGlidesBackInAQuarterSecond) {
     EXPECT_TRUE(engine::nearlyEqual(find("EndA")->transform()->position(), {-2, 0, 0}, 1e-3f));
 }
 
-TEST_F(BeltDragTest, DraggingKeepsTheEndInItsPlane) {
-    expectEndAFollowsTheFingerInItsPlane();
-}
+TEST_F(BeltDragTest, DraggingKeepsTheEndInItsPlane) { expectEndAFollowsTheFingerInItsPlane(); }
 
 // A camera that looks down on the level (as a truck's does): the end still
 // comes to where the finger is, in its own plane.
@@ -183,13 +184,12 @@ TEST_P(BeltFlickTest, IsJudgedWhereTheEndIsLetGo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flicks, BeltFlickTest,
-    ::testing::Values(Flick{"StraightOntoABuckle", {{2, 0, 0}}, "Buckle1"},
-                      Flick{"ThroughOneBuckleOntoAnother", {{0, 3, 0}, {2, 0, 0}}, "Buckle1"},
-                      Flick{"ThroughABuckleOffIntoTheOpen", {{2, 0, 0}, {0, -1, 0}}, nullptr},
-                      Flick{"IntoTheOpen", {{0, -1, 0}}, nullptr}),
-    [](const ::testing::TestParamInfo<Flick>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flicks, BeltFlickTest,
+                         ::testing::Values(Flick{"StraightOntoABuckle", {{2, 0, 0}}, "Buckle1"},
+                                           Flick{"ThroughOneBuckleOntoAnother", {{0, 3, 0}, {2, 0, 0}}, "Buckle1"},
+                                           Flick{"ThroughABuckleOffIntoTheOpen", {{2, 0, 0}, {0, -1, 0}}, nullptr},
+                                           Flick{"IntoTheOpen", {{0, -1, 0}}, nullptr}),
+                         [](const ::testing::TestParamInfo<Flick>& info) { return std::string(info.param.name); });
 
 // A plugged buckle refuses a second end, also after a second end passed
 // through it while the first was lifted and the first was plugged in again.

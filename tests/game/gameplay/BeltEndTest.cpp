@@ -83,7 +83,8 @@ protected:
     void moveTo(engine::Vec3 to, int frames) {
         to.z = end()->position().z;
         const engine::Vec3 from = end()->position();
-        for (int i = 1; i <= frames; ++i) pointer(engine::PointerEvent::Type::Move, glm::mix(from, to, float(i) / float(frames)));
+        for (int i = 1; i <= frames; ++i)
+            pointer(engine::PointerEvent::Type::Move, glm::mix(from, to, float(i) / float(frames)));
     }
     // From where the end is the straight way onto the buckle at (1, -1),
     // let go there; then the belt takes up its slack.

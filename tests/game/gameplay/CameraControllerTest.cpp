@@ -46,7 +46,8 @@ TEST_F(CameraControllerTest, StopsWhereItIsOnceTheTargetIsGone) {
 // log the same error every frame. It is tried again with the next level.
 TEST_F(CameraControllerTest, ADamagedTuningFileIsLoggedOnceAndTriedAgainWithTheNextLevel) {
     EnvGlobalConfig::RetryLoad();
-    assets.write("ConfigData/EnvGlobalConfig.json", R"({"type": "EnvGlobalConfig", "fields": {"CameraSmooth": "fast"}})");
+    assets.write("ConfigData/EnvGlobalConfig.json",
+                 R"({"type": "EnvGlobalConfig", "fields": {"CameraSmooth": "fast"}})");
     const auto errorsAboutTheFile = [&] {
         size_t n = 0;
         for (const auto& text : log.texts()) n += text.starts_with("ConfigData/EnvGlobalConfig.json: ");

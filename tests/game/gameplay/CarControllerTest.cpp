@@ -146,12 +146,11 @@ TEST_P(WinOrderTest, TheWinStepsComeInTheMoversOrder) {
     EXPECT_FALSE(UIManage::Instance->HomePanel->gameObject()->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Movers, WinOrderTest,
-    ::testing::Values(WinCase{"Truck", {"Truck", "Car"}, false, 7, "CarOutSide7", true},
-                      WinCase{"Car", {"Truck", "Car"}, true, 3, "CarInSide3", false},
-                      // The key follows the mode flag, not the kind of mover.
-                      WinCase{"TruckInCarMode", {"Truck", "Truck"}, true, 3, "CarInSide3", true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Movers, WinOrderTest,
+                         ::testing::Values(WinCase{"Truck", {"Truck", "Car"}, false, 7, "CarOutSide7", true},
+                                           WinCase{"Car", {"Truck", "Car"}, true, 3, "CarInSide3", false},
+                                           // The key follows the mode flag, not the kind of mover.
+                                           WinCase{"TruckInCarMode", {"Truck", "Truck"}, true, 3, "CarInSide3", true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

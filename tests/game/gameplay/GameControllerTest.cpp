@@ -55,12 +55,11 @@ TEST_P(PlayTimeTest, PlayTimeCountsRealSecondsAtAnyTimeScale) {
     EXPECT_EQ(hostCallsContaining("Time10s"), 1u) << testing::PrintToString(host->callTexts());
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, PlayTimeTest, ::testing::Values(1.0f, 0.0f, 0.5f),
-                         [](const auto& info) {
-                             return info.param == 0   ? std::string("Paused")
-                                    : info.param == 1 ? std::string("NormalSpeed")
-                                                      : std::string("HalfSpeed");
-                         });
+INSTANTIATE_TEST_SUITE_P(TimeScales, PlayTimeTest, ::testing::Values(1.0f, 0.0f, 0.5f), [](const auto& info) {
+    return info.param == 0   ? std::string("Paused")
+           : info.param == 1 ? std::string("NormalSpeed")
+                             : std::string("HalfSpeed");
+});
 
 TEST_F(GameControllerTest, TheTimerEndsWithTheControllersObject) {
     runSeconds(2.02);

@@ -13,8 +13,8 @@
 #include "engine/core/Camera.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/platform/Storage.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
@@ -34,7 +34,8 @@ protected:
         EngineTest::SetUp();
         engine::Paths::setDataFolder(data.string());
         engine::Resources::setRoot(assets.string());
-        assets.write("ProjectSettings.json", R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],
+        assets.write("ProjectSettings.json",
+                     R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],
             "layers": ["Default", "", "", "", "", "", "", "", "DummyBody", "BeltEnd", "Buckle"],
             "layerCollisions": {"BeltEnd": ["Buckle"]}})");
         engine::AssetSystem::initialise();

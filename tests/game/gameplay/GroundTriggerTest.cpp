@@ -67,8 +67,8 @@ TEST_F(GroundTriggerTest, DummyEnteringTheVolumeLosesOnceWithLogAndEvent) {
     EXPECT_EQ(log.count("失败"), 1u);
     EXPECT_EQ(failEvents(), 1u);
     EXPECT_NE(host->objectCalls("com.lumerix.UMEvent").end(),
-              std::find(host->objectCalls("com.lumerix.UMEvent").begin(), host->objectCalls("com.lumerix.UMEvent").end(),
-                        "SendEvent(LevelFail,LevelID-CarOutSide1)"));
+              std::find(host->objectCalls("com.lumerix.UMEvent").begin(),
+                        host->objectCalls("com.lumerix.UMEvent").end(), "SendEvent(LevelFail,LevelID-CarOutSide1)"));
 }
 
 struct Contact {
@@ -91,7 +91,6 @@ TEST_P(GroundContactTest, CargoLosesThroughEitherKindOfContact) {
 INSTANTIATE_TEST_SUITE_P(Grounds, GroundContactTest,
                          ::testing::Values(Contact{"SolidGround", {0, 1, 0}}, Contact{"TriggerVolume", {60, 1, 0}}),
                          [](const auto& info) { return info.param.name; });
-
 
 TEST_F(GroundTriggerTest, AfterTheWinTheLatchSetsButNothingIsLost) {
     LevelService::Instance()->_isSucceed = true;

@@ -186,10 +186,10 @@ TEST_F(LevelControllerTest, TheHintBlinksEachBuckleThatHasAHintInItsOwnColour) {
         const char* when;
     };
     const Sample samples[] = {
-        {0, "Buckle1", white, "at the start"},        {25, "Buckle1", pink, "half a second in"},
-        {25, "Buckle1", red, "at one second"},        {0, "Buckle2", blue, "at one second"},
-        {25, "Buckle1", pink, "on the way back"},     {25, "Buckle1", white, "back at two seconds"},
-        {50, "Buckle1", red, "and again"},            {0, "Buckle3", white, "no hint, no blink"},
+        {0, "Buckle1", white, "at the start"},    {25, "Buckle1", pink, "half a second in"},
+        {25, "Buckle1", red, "at one second"},    {0, "Buckle2", blue, "at one second"},
+        {25, "Buckle1", pink, "on the way back"}, {25, "Buckle1", white, "back at two seconds"},
+        {50, "Buckle1", red, "and again"},        {0, "Buckle3", white, "no hint, no blink"},
     };
     for (const Sample& sample : samples) {
         step(sample.frames);

@@ -16,8 +16,7 @@ struct WrapCase {
     int level;
     std::string expected;  // the template placed
     friend void PrintTo(const WrapCase& c, std::ostream* os) {
-        *os << c.outCar << "+" << c.inCar << " entries, " << (c.IsinCar ? "in-car" : "out-car") << " level "
-            << c.level;
+        *os << c.outCar << "+" << c.inCar << " entries, " << (c.IsinCar ? "in-car" : "out-car") << " level " << c.level;
     }
 };
 
@@ -115,14 +114,25 @@ TEST_P(BrokenLevelListTest, IsRefusedNamingTheEntryAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, BrokenLevelListTest,
     ::testing::Values(
-        BrokenListCase{"Duplicate", {"O1", "O2", "O1"}, {"I1"}, "OutCarLevelList entry 3 (O1): the same level as "
-                                                                "OutCarLevelList entry 1"},
-        BrokenListCase{"InBothModes", {"O1"}, {"I1", "O1"}, "InCarLevelList entry 2 (O1): the same level as "
-                                                            "OutCarLevelList entry 1"},
-        BrokenListCase{"Missing", {"O1", "O2", "O4"}, {"I1"}, "OutCarLevelList entry 3 (O4): Prefabs/Level/O4.json: "
-                                                              "no such asset"},
-        BrokenListCase{"EmptyFile", {"O1"}, {"I1", "Empty"}, "InCarLevelList entry 2 (Empty): Prefabs/Level/Empty.json"},
-        BrokenListCase{"FailsToLoad", {"Broken"}, {"I1"}, "OutCarLevelList entry 1 (Broken): Prefabs/Level/Broken.json"},
+        BrokenListCase{"Duplicate",
+                       {"O1", "O2", "O1"},
+                       {"I1"},
+                       "OutCarLevelList entry 3 (O1): the same level as "
+                       "OutCarLevelList entry 1"},
+        BrokenListCase{"InBothModes",
+                       {"O1"},
+                       {"I1", "O1"},
+                       "InCarLevelList entry 2 (O1): the same level as "
+                       "OutCarLevelList entry 1"},
+        BrokenListCase{"Missing",
+                       {"O1", "O2", "O4"},
+                       {"I1"},
+                       "OutCarLevelList entry 3 (O4): Prefabs/Level/O4.json: "
+                       "no such asset"},
+        BrokenListCase{
+            "EmptyFile", {"O1"}, {"I1", "Empty"}, "InCarLevelList entry 2 (Empty): Prefabs/Level/Empty.json"},
+        BrokenListCase{
+            "FailsToLoad", {"Broken"}, {"I1"}, "OutCarLevelList entry 1 (Broken): Prefabs/Level/Broken.json"},
         BrokenListCase{"NoName", {"O1", ""}, {"I1"}, "OutCarLevelList entry 2: no level name"},
         BrokenListCase{"NoInCarLevel", {"O1"}, {}, "InCarLevelList is empty"}),
     [](const auto& info) { return std::string(info.param.name); });

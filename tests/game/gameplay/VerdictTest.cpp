@@ -19,7 +19,7 @@ namespace {
 // space does not.
 struct Verdict {
     const char* name;
-    const char* mover;  // "CarController" or "CarInsideController"
+    const char* mover;     // "CarController" or "CarInsideController"
     const char* position;  // in the vehicle's frame
     enum Ride { OnTheFloor, LeftBehind, Fixed } ride;
     bool won;
@@ -47,15 +47,17 @@ protected:
             truck ? part("Deck", "[0, 0.95, 0]", "[2, 0.2, 3]") + ", " + part("Cab", "[0, 1.0, 2.25]", "[2, 1.4, 1.5]")
                   : part("Floor", "[0, 0.95, 0]", "[2, 0.2, 3]") + ", " + part("Roof", "[0, 2.4, 0]", "[2, 0.1, 3]") +
                         ", " + part("Hood", "[0, 0.95, 2.25]", "[2, 0.2, 1.5]");
-        assets.write("Prefabs/Level/Run.json", R"({"name": "Run", "children": [
+        assets.write("Prefabs/Level/Run.json",
+                     R"({"name": "Run", "children": [
             {"name": "Ground", "position": [0, -20, 0],
              "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}, {"type": "GroundTrigger"}]},
             {"name": "Shelf", "position": [0, 0.95, -4],
              "components": [{"type": "BoxCollider", "fields": {"size": [1, 0.2, 1]}}]},
             {"name": "Vehicle", "components": [)" +
-                                              std::string(truck ? R"({"type": "Rigidbody", "fields": {"isKinematic": true}}, )" : "") +
-                                              R"({"type": ")" + v.mover + R"("}],
-             "children": [)" + parts + R"(]},
+                         std::string(truck ? R"({"type": "Rigidbody", "fields": {"isKinematic": true}}, )" : "") +
+                         R"({"type": ")" + v.mover + R"("}],
+             "children": [)" +
+                         parts + R"(]},
             )" + crate + R"(
         ]})");
         assets.write("Data/AssetConfig/LevelConfig.json", levelListJson({"Run"}, {"Run"}));
@@ -98,19 +100,18 @@ TEST_P(VerdictTest, APieceOffTheVehicleAtTheVerdictLosesAsOnTheGround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pieces, VerdictTest,
-    ::testing::Values(
-        Verdict{"TruckCrateAboard", "CarController", "[0, 1.3, 0]", Verdict::OnTheFloor, true},
-        Verdict{"TruckCrateLeftBehind", "CarController", "[0, 1.3, -4]", Verdict::LeftBehind, false},
-        Verdict{"TruckCrateHighOverTheDeck", "CarController", "[0, 3.5, -1.2]", Verdict::Fixed, true},
-        Verdict{"TruckCrateBesideTheCab", "CarController", "[1.2, 1.0, 2.25]", Verdict::Fixed, false},
-        Verdict{"TruckCrateHangingOffTheNose", "CarController", "[0, 1.2, 3.1]", Verdict::Fixed, false},
-        Verdict{"TruckCrateOnTheCabRoof", "CarController", "[0, 1.95, 2.25]", Verdict::Fixed, false},
-        Verdict{"TruckCrateUnderTheDeck", "CarController", "[0, 0.6, 0]", Verdict::Fixed, false},
-        Verdict{"CarCrateAboard", "CarInsideController", "[0, 1.3, 0]", Verdict::OnTheFloor, true},
-        Verdict{"CarCrateLeftBehind", "CarInsideController", "[0, 1.3, -4]", Verdict::LeftBehind, false},
-        Verdict{"CarCrateOnTheHood", "CarInsideController", "[0, 1.3, 2.25]", Verdict::Fixed, false},
-        Verdict{"CarCrateOnTheRoof", "CarInsideController", "[0, 2.7, 0]", Verdict::Fixed, false},
-        Verdict{"CarCrateOutOfTheWindow", "CarInsideController", "[1.2, 1.6, 0]", Verdict::Fixed, false}),
+    ::testing::Values(Verdict{"TruckCrateAboard", "CarController", "[0, 1.3, 0]", Verdict::OnTheFloor, true},
+                      Verdict{"TruckCrateLeftBehind", "CarController", "[0, 1.3, -4]", Verdict::LeftBehind, false},
+                      Verdict{"TruckCrateHighOverTheDeck", "CarController", "[0, 3.5, -1.2]", Verdict::Fixed, true},
+                      Verdict{"TruckCrateBesideTheCab", "CarController", "[1.2, 1.0, 2.25]", Verdict::Fixed, false},
+                      Verdict{"TruckCrateHangingOffTheNose", "CarController", "[0, 1.2, 3.1]", Verdict::Fixed, false},
+                      Verdict{"TruckCrateOnTheCabRoof", "CarController", "[0, 1.95, 2.25]", Verdict::Fixed, false},
+                      Verdict{"TruckCrateUnderTheDeck", "CarController", "[0, 0.6, 0]", Verdict::Fixed, false},
+                      Verdict{"CarCrateAboard", "CarInsideController", "[0, 1.3, 0]", Verdict::OnTheFloor, true},
+                      Verdict{"CarCrateLeftBehind", "CarInsideController", "[0, 1.3, -4]", Verdict::LeftBehind, false},
+                      Verdict{"CarCrateOnTheHood", "CarInsideController", "[0, 1.3, 2.25]", Verdict::Fixed, false},
+                      Verdict{"CarCrateOnTheRoof", "CarInsideController", "[0, 2.7, 0]", Verdict::Fixed, false},
+                      Verdict{"CarCrateOutOfTheWindow", "CarInsideController", "[1.2, 1.6, 0]", Verdict::Fixed, false}),
     [](const ::testing::TestParamInfo<Verdict>& info) { return std::string(info.param.name); });
 
 }  // namespace

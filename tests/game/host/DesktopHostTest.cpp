@@ -90,7 +90,8 @@ TEST_F(DesktopHostTest, MalformedSettingsFileIsLoggedByNameAndIgnored) {
 
 TEST_F(DesktopHostTest, RewardedAdWatchedToTheEndAnswersTrue) {
     DesktopHost& desktop = start();
-    AdManager::Instance()->ShowAD(ADSpot::UseTip, [&](bool value) { answer = value; }, false);
+    AdManager::Instance()->ShowAD(
+        ADSpot::UseTip, [&](bool value) { answer = value; }, false);
 
     ASSERT_TRUE(desktop.overlay().fullScreen);
     EXPECT_EQ(desktop.overlay().fullScreen->adType, "RewardVideoAD");
@@ -113,7 +114,8 @@ TEST_F(DesktopHostTest, RewardedAdWatchedToTheEndAnswersTrue) {
 
 TEST_F(DesktopHostTest, RewardedAdClosedEarlyAnswersFalse) {
     DesktopHost& desktop = start();
-    AdManager::Instance()->ShowAD(ADSpot::SkipCurLevel, [&](bool value) { answer = value; }, false);
+    AdManager::Instance()->ShowAD(
+        ADSpot::SkipCurLevel, [&](bool value) { answer = value; }, false);
     runSeconds(1);
     EXPECT_TRUE(desktop.closeFullScreenAd());
     EXPECT_EQ(answer, false);
@@ -129,8 +131,10 @@ TEST_F(DesktopHostTest, RewardedAdClosedEarlyAnswersFalse) {
 TEST_F(DesktopHostTest, SecondFullScreenAdWhileOneShowsIsRefused) {
     DesktopHost& desktop = start();
     std::optional<bool> first;
-    AdManager::Instance()->ShowAD(ADSpot::UseTip, [&](bool value) { first = value; }, false);
-    AdManager::Instance()->ShowAD(ADSpot::SkipCurLevel, [&](bool value) { answer = value; }, false);
+    AdManager::Instance()->ShowAD(
+        ADSpot::UseTip, [&](bool value) { first = value; }, false);
+    AdManager::Instance()->ShowAD(
+        ADSpot::SkipCurLevel, [&](bool value) { answer = value; }, false);
     EXPECT_EQ(answer, false);
     EXPECT_FALSE(first) << "the refusal is the second request's own answer";
     runSeconds(5.02);
@@ -155,7 +159,8 @@ TEST_F(DesktopHostTest, WithAdsOffNothingIsShownAndRewardsAreRefusedAtOnce) {
     ADInterface::Instance()->canLoopBanner = true;
     AdManager::Instance()->ShowAD(ADSpot::UIHomePanel, nullptr, false);
     AdManager::Instance()->ShowAD(ADSpot::UIWinPanel, nullptr, false);
-    AdManager::Instance()->ShowAD(ADSpot::UseTip, [&](bool value) { answer = value; }, false);
+    AdManager::Instance()->ShowAD(
+        ADSpot::UseTip, [&](bool value) { answer = value; }, false);
     EXPECT_EQ(answer, false);
     runSeconds(50);  // both periodic native ads fall due
     EXPECT_FALSE(desktop.overlay().fullScreen);
@@ -261,9 +266,7 @@ TEST_F(DesktopHostTest, AFullAnalyticsFileMovesAsideAndTheNewestLinesStay) {
     start();
     const std::string file = dataFolder() + "/" + DesktopAnalytics::FileName;
     const std::string older(DesktopAnalytics::SizeLimit - 10, 'x');
-    {
-        std::ofstream(file, std::ios::binary) << older;
-    }
+    { std::ofstream(file, std::ios::binary) << older; }
     CollectInfoEvent::PayEvent(6.5f, 60.0f, 2);
     EXPECT_EQ(linesOf(file + ".1"), (std::vector<std::string>{older}));
     const auto lines = linesOf(file);

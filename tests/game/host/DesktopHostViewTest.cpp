@@ -76,7 +76,8 @@ protected:
     Vec2 closeButton() const { return layout().toScreen(layout().fullScreen()->closeButton.center); }
 
     void showRewardedAd() {
-        AdManager::Instance()->ShowAD(ADSpot::SkipCurLevel, [this](bool watched) { answer = watched; }, false);
+        AdManager::Instance()->ShowAD(
+            ADSpot::SkipCurLevel, [this](bool watched) { answer = watched; }, false);
         ASSERT_TRUE(desktop->overlay().fullScreen);
     }
 

@@ -11,7 +11,8 @@ class HomePanelFlowTest : public PanelFlowFixture {
 protected:
     // The needle's turn about Z, as the distance from `degrees` the short way round.
     float needleOff(float degrees) const {
-        const float off = std::fmod(widgets.needle->transform()->localEulerAngles().z - degrees + 540.0f, 360.0f) - 180.0f;
+        const float off =
+            std::fmod(widgets.needle->transform()->localEulerAngles().z - degrees + 540.0f, 360.0f) - 180.0f;
         return std::abs(off);
     }
 };
@@ -48,7 +49,8 @@ TEST_F(HomePanelFlowTest, FirstBeltDropSwitchesToThePuzzleLayoutAndReportsOnce) 
     EXPECT_TRUE(shown(home->Btn_Retry.get()));
     EXPECT_TRUE(shown(home->Btn_Bulb.get()));
     EXPECT_EQ(errorLines("111"), 1);
-    EXPECT_EQ(reports(), (std::vector<std::string>{"LevelStartOnce,LevelID-CarOutSide1", "LevelStart,LevelID-CarOutSide1"}));
+    EXPECT_EQ(reports(),
+              (std::vector<std::string>{"LevelStartOnce,LevelID-CarOutSide1", "LevelStart,LevelID-CarOutSide1"}));
     EXPECT_EQ(PlayerData::Instance()->playerData.LevelStartOnceDict.at("CarOutSide1"), 1);
 
     host->clearCalls();
@@ -149,7 +151,8 @@ TEST_P(ModeLockTest, LockFollowsTheOutCarLevelAndTheSwitchNamesTheOtherMode) {
     EXPECT_FALSE(shown(widgets.hand));
     // The first drop after switching reports the new mode's level.
     home->GameUIShow(true);
-    EXPECT_EQ(reports(), (std::vector<std::string>{"LevelStartOnce,LevelID-CarInSide1", "LevelStart,LevelID-CarInSide1"}));
+    EXPECT_EQ(reports(),
+              (std::vector<std::string>{"LevelStartOnce,LevelID-CarInSide1", "LevelStart,LevelID-CarInSide1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(OutCarLevels, ModeLockTest,

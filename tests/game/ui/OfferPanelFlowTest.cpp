@@ -28,17 +28,27 @@ int skipShow() { return PlayerData::Instance()->ADSkipCurLevelShow(); }
 int skipClick() { return PlayerData::Instance()->ADSkipCurLevelClick(); }
 int skipFinish() { return PlayerData::Instance()->ADSkipCurLevelFinish(); }
 
-const OfferCase kHint{"Hint", true, "ADTipsShow", "ADTipsClick", "ADTipsFinish", "UIOpenTipPanel", "UseTip",
-                      tipsShow, tipsClick, tipsFinish};
-const OfferCase kSkip{"Skip", false, "ADSkipCurLevelShow", "ADSkipCurLevelClick", "ADSkipCurLevelFinish",
-                      "UIOpenSkipPanel", "SkipCurLevel", skipShow, skipClick, skipFinish};
+const OfferCase kHint{"Hint",           true,     "ADTipsShow", "ADTipsClick", "ADTipsFinish",
+                      "UIOpenTipPanel", "UseTip", tipsShow,     tipsClick,     tipsFinish};
+const OfferCase kSkip{"Skip",
+                      false,
+                      "ADSkipCurLevelShow",
+                      "ADSkipCurLevelClick",
+                      "ADSkipCurLevelFinish",
+                      "UIOpenSkipPanel",
+                      "SkipCurLevel",
+                      skipShow,
+                      skipClick,
+                      skipFinish};
 
 void PrintTo(const OfferCase& c, std::ostream* out) { *out << c.name; }
 
 class OfferPanelFlowTest : public PanelFlowFixture, public ::testing::WithParamInterface<OfferCase> {
 protected:
     OfferPanel* offer() const { return GetParam().isHint ? static_cast<OfferPanel*>(hint) : skip; }
-    engine::ui::Button* offerButton() const { return GetParam().isHint ? hint->Btn_UseBulb.get() : skip->Btn_Next.get(); }
+    engine::ui::Button* offerButton() const {
+        return GetParam().isHint ? hint->Btn_UseBulb.get() : skip->Btn_Next.get();
+    }
     // The way the player gets there: the bulb from the opening, Next after a drop.
     void openFromHome() {
         if (GetParam().isHint) {
@@ -70,9 +80,9 @@ TEST_P(OfferPanelFlowTest, EachOpeningCountsAndReportsShownWithTheLevelKey) {
     for (const auto& r : reports()) {
         if (r.starts_with(c.shownEvent)) shownReports.push_back(r);
     }
-    EXPECT_EQ(shownReports, (std::vector<std::string>{report(c.shownEvent, 1, "CarInSide5"),
-                                                      report(c.shownEvent, 2, "CarInSide5"),
-                                                      report(c.shownEvent, 3, "CarInSide5")}));
+    EXPECT_EQ(shownReports,
+              (std::vector<std::string>{report(c.shownEvent, 1, "CarInSide5"), report(c.shownEvent, 2, "CarInSide5"),
+                                        report(c.shownEvent, 3, "CarInSide5")}));
     // The last opening and closing asked for and closed the panel's ad.
     const auto ads = adCalls();
     ASSERT_GE(ads.size(), 2u);
@@ -165,8 +175,8 @@ TEST_P(OfferPanelFlowTest, RewardAfterThePanelClosedIsPaidOnTheLevelInPlay) {
         engine::sendMessage("ADInterface", "FinishAdvertisement", "");
         ++granted;
         EXPECT_EQ(c.grantedCount(), granted) << closed.what;
-        EXPECT_EQ(reports(), (std::vector<std::string>{report(c.grantedEvent, granted,
-                                                              "CarOutSide" + std::to_string(level))}))
+        EXPECT_EQ(reports(),
+                  (std::vector<std::string>{report(c.grantedEvent, granted, "CarOutSide" + std::to_string(level))}))
             << closed.what;
         EXPECT_FALSE(shown(offer())) << closed.what;
         ASSERT_FALSE(adCalls().empty()) << closed.what;
@@ -195,7 +205,8 @@ TEST_P(OfferPanelFlowTest, RewardAfterItsLevelLeftPlayIsDropped) {
              LevelService::Instance()->LoadLevel(false);
          },
          "replaced"},
-        {"closed, level lost", [this] {
+        {"closed, level lost",
+         [this] {
              offer()->Btn_Close->click();
              LevelService::Instance()->_isFail = true;
          },

@@ -64,9 +64,9 @@ protected:
 
     static engine::Runtime& runtime() { return engine::Runtime::get(); }
 
-
     void writeAssets() {
-        assets.write("ProjectSettings.json", R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],
+        assets.write("ProjectSettings.json",
+                     R"({"buildOrder": [], "tags": ["CarPos", "CarInsidePos", "Belt", "Objects"],
             "layers": ["Default", "", "", "", "", "", "", "", "DummyBody"]})");
         assets.write("Data/CSV/AdConfigData.csv",
                      "ADSpot,VIVO,OPPO,DOUYIN,XIAOMI\n"

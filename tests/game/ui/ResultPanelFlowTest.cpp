@@ -35,13 +35,14 @@ TEST_F(ResultPanelFlowTest, WinAfterInCarLevelSevenNamesItAndNextPlacesLevelEigh
     EXPECT_FALSE(shown(win));
     EXPECT_EQ(home->LevelNum->text(), "8");
     EXPECT_EQ(levelName(), "L18");
-    EXPECT_EQ(adCalls(), (std::vector<std::string>{"showAd(InsertAD,UIHomePanel,)",
-                                                   "closeAd(NativeAD_M_End,UIWinPanel,)",
-                                                   "closeAd(NativeAD_L_End,UIWinPanel,)"}));
+    EXPECT_EQ(adCalls(),
+              (std::vector<std::string>{"showAd(InsertAD,UIHomePanel,)", "closeAd(NativeAD_M_End,UIWinPanel,)",
+                                        "closeAd(NativeAD_L_End,UIWinPanel,)"}));
     // The reopened home panel reports the new level at its first drop.
     EXPECT_TRUE(reports().empty());
     home->GameUIShow(true);
-    EXPECT_EQ(reports(), (std::vector<std::string>{"LevelStartOnce,LevelID-CarInSide8", "LevelStart,LevelID-CarInSide8"}));
+    EXPECT_EQ(reports(),
+              (std::vector<std::string>{"LevelStartOnce,LevelID-CarInSide8", "LevelStart,LevelID-CarInSide8"}));
 }
 
 // The host reports every large native ad that closes, also one the game
@@ -57,9 +58,9 @@ TEST_F(ResultPanelFlowTest, ALargeNativeAdTheGameClosedBringsNoMediumOne) {
     host->clearCalls();
     host->invokeCallback("onAdClose", "NativeAD_L", "UIWinPanel");
     step();
-    EXPECT_EQ(adCalls(), (std::vector<std::string>{"closeAd(NativeAD_L_End,UIWinPanel,)",
-                                                   "closeAd(NativeAD_S_End,UIWinPanel,)",
-                                                   "closeAd(BannerEndAD,UIWinPanel,)", "showAd(NativeAD_M,UIWinPanel,)"}));
+    EXPECT_EQ(adCalls(),
+              (std::vector<std::string>{"closeAd(NativeAD_L_End,UIWinPanel,)", "closeAd(NativeAD_S_End,UIWinPanel,)",
+                                        "closeAd(BannerEndAD,UIWinPanel,)", "showAd(NativeAD_M,UIWinPanel,)"}));
     win->Btn_Next->click();
     step();
     home->GameUIShow(true);
@@ -85,8 +86,8 @@ TEST_F(ResultPanelFlowTest, FailRetryPlacesTheSameLevelAndTheNextDropReportsItsS
     EXPECT_TRUE(shown(home));
     EXPECT_EQ(levelName(), "L1");
     EXPECT_EQ(PlayerData::Instance()->OutCarCurLevel(), 1);
-    EXPECT_EQ(adCalls(), (std::vector<std::string>{"closeAd(NativeAD_M_End,UIFailPanel,)",
-                                                   "showAd(InsertAD,UIHomePanel,)"}));
+    EXPECT_EQ(adCalls(),
+              (std::vector<std::string>{"closeAd(NativeAD_M_End,UIFailPanel,)", "showAd(InsertAD,UIHomePanel,)"}));
     home->GameUIShow(true);
     EXPECT_EQ(reports(), (std::vector<std::string>{"LevelStart,LevelID-CarOutSide1"}));
 }
@@ -121,7 +122,8 @@ TEST_F(ResultPanelFlowTest, SkipRewardAfterRetryIsDropped) {
     EXPECT_FALSE(LevelService::Instance()->_isSucceed);
     EXPECT_FALSE(shown(win));
     EXPECT_TRUE(shown(home));
-    EXPECT_TRUE(log.contains("The reward of SkipLevelWhenFail came after its level was no longer in play (replaced); dropped"));
+    EXPECT_TRUE(
+        log.contains("The reward of SkipLevelWhenFail came after its level was no longer in play (replaced); dropped"));
 }
 
 class SkipGrantedTest : public ResultPanelFlowTest, public ::testing::WithParamInterface<bool> {};

@@ -16,8 +16,9 @@
 #include "game/ads/BuildSetting.h"
 #include "game/analytics/CollectInfoEvent.h"
 #include "game/data/PlayerData.h"
-#include "game/gameplay/GameController.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/GameProcessState.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/LevelService.h"
 #include "game/host/TestHost.h"
@@ -25,7 +26,6 @@
 #include "game/ui/UIManage.h"
 #include "game/ui/UIStartPanel.h"
 #include "tests/support/EngineTest.h"
-#include "game/gameplay/GameProcessState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST_F(ShippedSceneTest, GameSceneSetsEveryPanelReferenceAndOpensOnlyTheHomePane
     UIHomePanel* home = manage->HomePanel.get();
     EXPECT_TRUE(home->gameObject()->activeInHierarchy());
     for (BasePanel* panel : std::initializer_list<BasePanel*>{manage->WinPanel.get(), manage->FailPanel.get(),
-                                                             manage->UINextTipPanel.get(), manage->UIBulbPanel.get()})
+                                                              manage->UINextTipPanel.get(), manage->UIBulbPanel.get()})
         EXPECT_FALSE(panel->gameObject()->activeSelf()) << panel->gameObject()->name();
 
     EXPECT_TRUE(home->Btn_Go && home->Btn_Retry && home->Btn_Next && home->Btn_TurnInOrOutLevel && home->Btn_Bulb);
@@ -129,8 +129,8 @@ TEST_F(ShippedSceneTest, ASaveFailureIsToldOnceOnTheHomePanelOrInAToastTheHostAl
         ASSERT_NE(notice, nullptr);
         EXPECT_EQ(notice->activeSelf(), !toasts);
         EXPECT_EQ(notice->getComponent<engine::ui::Text>()->text(), toasts ? "" : GameController::ProgressNotKeptText);
-        EXPECT_EQ(host->toasts(), toasts ? std::vector<std::string>{GameController::ProgressNotKeptText}
-                                         : std::vector<std::string>{});
+        EXPECT_EQ(host->toasts(),
+                  toasts ? std::vector<std::string>{GameController::ProgressNotKeptText} : std::vector<std::string>{});
         EXPECT_EQ(log.count("Progress cannot be kept in " + data.string() + "/file/data/; the player is told once"),
                   1u);
         log.clear();

@@ -70,8 +70,8 @@ protected:
             log.clear();
             call.act();
             EXPECT_TRUE(call.wentOn()) << call.name;
-            EXPECT_TRUE(log.contains(engine::LogLevel::Error, std::string(call.caller) + missing + call.panel +
-                                                                  "; the call is skipped"))
+            EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                                     std::string(call.caller) + missing + call.panel + "; the call is skipped"))
                 << call.name;
         }
     }
