@@ -94,7 +94,7 @@ engine::ColliderShape sphereShape(float radius) {
 
 Scene levelScene() {
     Scene scene;
-    auto add = [&](engine::ColliderShape shape, Vec3 at, float mass, int ragdoll) {
+    auto add = [&](const engine::ColliderShape& shape, Vec3 at, float mass, int ragdoll) {
         scene.bodies.push_back({shape, at, mass, ragdoll});
         return int(scene.bodies.size()) - 1;
     };
@@ -120,7 +120,8 @@ Scene levelScene() {
     }
     scene.ropes.push_back({{0.5f, 0.56f, 0.9f}, {0.5f, 0.56f, 2.1f}, 1.5f});  // over the cargo
     for (int i = 0; i < 10; ++i) {
-        add(boxShape({0.3f, 0.3f, 0.3f}), {-0.8f + 0.4f * float(i % 5), 0.655f, 1.2f + 0.6f * float(i / 5)}, 5, -1);
+        const int row = i / 5, column = i % 5;
+        add(boxShape({0.3f, 0.3f, 0.3f}), {-0.8f + 0.4f * float(column), 0.655f, 1.2f + 0.6f * float(row)}, 5, -1);
     }
     return scene;
 }

@@ -70,8 +70,9 @@ std::vector<Part> levelParts() {
         parts.push_back({{MeshKind::Capsule, {0.35f, 0.7f, 0.35f}}, {x, 1.6f, -0.7f}, skin});
         for (int limb = 0; limb < 8; ++limb) {
             const float side = limb % 2 ? 0.18f : -0.18f;
+            const int pair = limb / 2;  // left and right at each height
             parts.push_back({{MeshKind::Capsule, {0.12f, 0.4f, 0.12f}},
-                             {x + side, 1.2f + 0.1f * (limb / 2), -0.5f + 0.05f * limb},
+                             {x + side, 1.2f + 0.1f * float(pair), -0.5f + 0.05f * float(limb)},
                              skin});
         }
         parts.push_back({{MeshKind::Box, {0.12f, 0.06f, 0.12f}}, {x + 0.25f, 1.3f, -0.4f}, {0.9f, 0.1f, 0.1f, 1}});
@@ -103,7 +104,8 @@ std::vector<OverlayQuad> panelQuads() {
     std::vector<OverlayQuad> quads;
     quads.push_back({.position = {40, 60}, .size = {1000, 220}, .color = {1, 1, 1, 0.85f}, .cornerRadius = 48});
     for (int i = 0; i < 14; ++i) {
-        const float x = 60.0f + 250.0f * (i % 4), y = 1300.0f + 150.0f * (i / 4);
+        const int row = i / 4, column = i % 4;
+        const float x = 60.0f + 250.0f * float(column), y = 1300.0f + 150.0f * float(row);
         quads.push_back({.position = {x, y}, .size = {220, 120}, .color = {0.2f, 0.6f, 0.95f, 1}, .cornerRadius = 36});
     }
     return quads;

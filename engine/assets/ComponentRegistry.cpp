@@ -15,13 +15,13 @@ struct ComponentTypes {
     std::vector<std::unique_ptr<ComponentType>> all;
 };
 
-std::vector<std::unique_ptr<ComponentType>>& types() { return context().part<ComponentTypes>().all; }
+std::vector<std::unique_ptr<ComponentType>>& componentTypes() { return context().part<ComponentTypes>().all; }
 
 }  // namespace
 
 ComponentType& ComponentRegistry::addType(std::string name, std::type_index type, ComponentType::Adder adder,
                                           ComponentType::FieldOwner owner) {
-    for (auto& existing : types()) {
+    for (auto& existing : componentTypes()) {
         if (existing->type_ != type && existing->name_ != name) continue;
         if (existing->type_ != type || existing->name_ != name) {
             Log::error("ComponentRegistry: '" + name + "' replaces the registration of '" + existing->name_ + "'");
@@ -33,19 +33,19 @@ ComponentType& ComponentRegistry::addType(std::string name, std::type_index type
         existing->fields_.clear();
         return *existing;
     }
-    types().push_back(std::make_unique<ComponentType>(std::move(name), type, std::move(adder), std::move(owner)));
-    return *types().back();
+    componentTypes().push_back(std::make_unique<ComponentType>(std::move(name), type, std::move(adder), std::move(owner)));
+    return *componentTypes().back();
 }
 
 const ComponentType* ComponentRegistry::find(std::string_view name) {
-    for (const auto& type : types()) {
+    for (const auto& type : componentTypes()) {
         if (type->name() == name) return type.get();
     }
     return nullptr;
 }
 
 const ComponentType* ComponentRegistry::find(std::type_index type) {
-    for (const auto& entry : types()) {
+    for (const auto& entry : componentTypes()) {
         if (entry->type() == type) return entry.get();
     }
     return nullptr;

@@ -16,6 +16,7 @@ namespace engine {
 class ComponentRegistry {
 public:
     template <class T>
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): moved into addType, a call tidy cannot see into here.
     static FieldBinder<T> add(std::string name) {
         static_assert(std::is_base_of_v<Component, T> && !std::is_same_v<T, Transform>,
                       "the pose is part of every object; register components only");

@@ -20,7 +20,7 @@ struct DataAssetTypes {
     std::unordered_map<std::type_index, DataAssetType> all;
 };
 
-std::unordered_map<std::type_index, DataAssetType>& types() { return context().part<DataAssetTypes>().all; }
+std::unordered_map<std::type_index, DataAssetType>& dataAssetTypes() { return context().part<DataAssetTypes>().all; }
 
 // Data assets stand alone: they hold values and other assets, never objects.
 class DataAssetContext final : public ReadContext {
@@ -31,7 +31,7 @@ public:
 };
 
 std::unique_ptr<Asset> loadDataAsset(std::type_index type, const std::string& path) {
-    const DataAssetType& entry = types().at(type);
+    const DataAssetType& entry = dataAssetTypes().at(type);
     const std::string file = path + ".json";
     auto json = Resources::loadJson(path);
     if (!json) return nullptr;
@@ -70,7 +70,7 @@ std::unique_ptr<Asset> loadDataAsset(std::type_index type, const std::string& pa
 FieldTable& DataAssetRegistry::addType(std::string name, std::type_index type,
                                        std::function<std::unique_ptr<Asset>()> make,
                                        std::function<void*(Asset*)> owner) {
-    DataAssetType& entry = types()[type];
+    DataAssetType& entry = dataAssetTypes()[type];
     entry.name = std::move(name);
     entry.make = std::move(make);
     entry.owner = std::move(owner);

@@ -16,6 +16,7 @@ namespace engine {
 class DataAssetRegistry {
 public:
     template <class T>
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): moved into addType, a call tidy cannot see into here.
     static FieldBinder<T> add(std::string name) {
         static_assert(std::is_base_of_v<Asset, T> && std::is_default_constructible_v<T>);
         return FieldBinder<T>(addType(std::move(name), typeid(T), [] { return std::unique_ptr<Asset>(new T()); },

@@ -2,6 +2,17 @@
 
 #include <cctype>
 
+#include "engine/core/Format.h"
+
+namespace engine {
+
+std::string NumberRange::text() const {
+    if (high == std::numeric_limits<double>::infinity()) return format(lowExcluded ? "more than {0}" : "at least {0}", low);
+    return format("{0} to {1}", low, high);
+}
+
+}  // namespace engine
+
 namespace engine::detail {
 
 std::string quote(const nlohmann::json& value) {

@@ -2,6 +2,7 @@
 // Reading one field value from JSON and copying it between live objects, for
 // every field type components, data assets and records may have. The
 // accepted forms are listed in docs/asset-formats.md.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -56,6 +57,34 @@ std::string indexText(size_t index);  // "[index]"
 
 }  // namespace detail
 
+// The numbers a field accepts (every component of a vector), where its
+// meaning stops at a bound: a radius is never negative, an axis is 0, 1 or 2.
+struct NumberRange {
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    bool lowExcluded = false;
+
+    bool contains(double value) const { return (lowExcluded ? value > low : value >= low) && value <= high; }
+    // "at least 0", "more than 0", "0 to 2".
+    std::string text() const;
+};
+constexpr NumberRange atLeast(double low) { return {low}; }
+constexpr NumberRange above(double low) { return {low, std::numeric_limits<double>::infinity(), true}; }
+constexpr NumberRange between(double low, double high) { return {low, high}; }
+
+// Whether a number, or every component of a vector, lies in the range.
+template <class T>
+bool inRange(const T& value, const NumberRange& range) {
+    if constexpr (std::is_arithmetic_v<T>) {
+        return range.contains(double(value));
+    } else {
+        for (int i = 0; i < T::length(); ++i) {
+            if (!range.contains(double(value[i]))) return false;
+        }
+        return true;
+    }
+}
+
 template <class T>
 FieldResult readValue(const nlohmann::json& value, T& out, const ReadContext& context) {
     using namespace detail;
@@ -72,6 +101,8 @@ FieldResult readValue(const nlohmann::json& value, T& out, const ReadContext& co
         out = int(v);
     } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
         if (!value.is_number()) return expected("a number", value);
+        // Too large for the field: it would be read as infinity.
+        if (!std::isfinite(value.get<T>())) return fieldError("number out of range: " + quote(value));
         out = value.get<T>();
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!value.is_string()) return expected("a text", value);

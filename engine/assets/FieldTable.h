@@ -55,14 +55,37 @@ public:
     // `member` may belong to a base class of T (fields a panel base declares).
     template <class F, class C>
     FieldBinder& field(std::string name, F C::*member) {
+        return add(std::move(name), member, [](const nlohmann::json& value, F& out, const ReadContext& context) {
+            return readValue(value, out, context);
+        });
+    }
+
+    // A number field (or a vector's components) that the file must keep within `range`.
+    template <class F, class C>
+    FieldBinder& field(std::string name, F C::*member, NumberRange range) {
+        return add(std::move(name), member, [range](const nlohmann::json& value, F& out, const ReadContext& context) {
+            F scratch{};
+            if (auto error = readValue(value, scratch, context)) return error;
+            if (!inRange(scratch, range)) {
+                return fieldError("number out of range: " + detail::quote(value) + " (" + range.text() + ")");
+            }
+            out = scratch;
+            return FieldResult();
+        });
+    }
+
+private:
+    // `read` fills a value of the member's type from the file's.
+    template <class F, class C, class Read>
+    FieldBinder& add(std::string name, F C::*member, Read read) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
         table_.add({std::move(name),
-                    [member](void* owner, const nlohmann::json& value, const ReadContext& context) {
-                        return readValue(value, static_cast<T*>(owner)->*member, context);
+                    [member, read](void* owner, const nlohmann::json& value, const ReadContext& context) {
+                        return read(value, static_cast<T*>(owner)->*member, context);
                     },
-                    [](const nlohmann::json& value, const ReadContext& context) {
+                    [read](const nlohmann::json& value, const ReadContext& context) {
                         F scratch{};
-                        return readValue(value, scratch, context);
+                        return read(value, scratch, context);
                     },
                     [member](const void* from, void* to, const ObjectRemap& remap) {
                         copyValue(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, remap);
@@ -70,7 +93,6 @@ public:
         return *this;
     }
 
-private:
     FieldTable& table_;
 };
 

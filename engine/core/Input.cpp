@@ -16,26 +16,26 @@ struct InputState {
     Vec2 position{0};
 };
 
-InputState& state() { return context().part<InputState>(); }
+InputState& inputState() { return context().part<InputState>(); }
 
 }  // namespace
 
 void Input::queuePointer(PointerEvent::Type type, Vec2 position) {
-    state().pointerEvents.push_back({type, position});
+    inputState().pointerEvents.push_back({type, position});
 }
 
-void Input::queueKeyDown(Key key) { state().keyEvents.push_back(key); }
+void Input::queueKeyDown(Key key) { inputState().keyEvents.push_back(key); }
 
-bool Input::getKeyDown(Key key) { return state().keyDownThisFrame[size_t(key)]; }
-bool Input::pointerHeld() { return state().held; }
-Vec2 Input::pointerPosition() { return state().position; }
-bool Input::hasPendingEvents() { return !state().pointerEvents.empty() || !state().keyEvents.empty(); }
+bool Input::getKeyDown(Key key) { return inputState().keyDownThisFrame[size_t(key)]; }
+bool Input::pointerHeld() { return inputState().held; }
+Vec2 Input::pointerPosition() { return inputState().position; }
+bool Input::hasPendingEvents() { return !inputState().pointerEvents.empty() || !inputState().keyEvents.empty(); }
 
 // Consumed by the runtime at the start of each frame.
 namespace detail {
 
 void beginInputFrame(const std::function<void(const PointerEvent&)>& onPointer) {
-    InputState& s = state();
+    InputState& s = inputState();
     s.keyDownThisFrame.fill(false);
     while (!s.keyEvents.empty()) {
         s.keyDownThisFrame[size_t(s.keyEvents.front())] = true;
@@ -51,7 +51,7 @@ void beginInputFrame(const std::function<void(const PointerEvent&)>& onPointer) 
     }
 }
 
-void resetInput() { state() = InputState{}; }
+void resetInput() { inputState() = InputState{}; }
 
 }  // namespace detail
 }  // namespace engine

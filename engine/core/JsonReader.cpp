@@ -23,6 +23,7 @@ public:
     // container by first moving its elements into a vector as long as it
     // is, which cannot be had right after the memory ran out (the game
     // would end there); taking the value apart from its leaves up needs none.
+    // NOLINTNEXTLINE(bugprone-exception-escape): get_ref is asked only for the type just tested.
     void dismantle() noexcept {
         open_.clear();
         while (root_.is_structured() && !root_.empty()) {

@@ -16,7 +16,7 @@ struct LogState {
     std::vector<LogCapture*> captures;
 };
 
-LogState& state() {
+LogState& logState() {
     static LogState s;
     return s;
 }
@@ -33,7 +33,7 @@ const char* Log::levelName(LogLevel level) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
-    LogState& s = state();
+    LogState& s = logState();
     std::optional<std::string> fileProblem;
     {
         std::lock_guard lock(s.mutex);
@@ -57,30 +57,30 @@ void Log::write(LogLevel level, std::string_view text) {
 }
 
 void Log::setFileSink(FileSink sink) {
-    LogState& s = state();
+    LogState& s = logState();
     std::lock_guard lock(s.mutex);
     s.fileSink = std::move(sink);
     s.fileFailing = false;
 }
 
 void Log::setConsoleLevel(LogLevel level) {
-    std::lock_guard lock(state().mutex);
-    state().consoleLevel = level;
+    std::lock_guard lock(logState().mutex);
+    logState().consoleLevel = level;
 }
 
 void Log::setConsoleEnabled(bool enabled) {
-    std::lock_guard lock(state().mutex);
-    state().consoleEnabled = enabled;
+    std::lock_guard lock(logState().mutex);
+    logState().consoleEnabled = enabled;
 }
 
 LogCapture::LogCapture() {
-    std::lock_guard lock(state().mutex);
-    state().captures.push_back(this);
+    std::lock_guard lock(logState().mutex);
+    logState().captures.push_back(this);
 }
 
 LogCapture::~LogCapture() {
-    std::lock_guard lock(state().mutex);
-    auto& c = state().captures;
+    std::lock_guard lock(logState().mutex);
+    auto& c = logState().captures;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 

@@ -2,6 +2,8 @@
 // Vector types and the rotation conventions of the engine. Euler angles are
 // in degrees and applied Z first, then X, then Y (yaw last), so that turning
 // about the local Z axis (a dial needle) never disturbs the other two.
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -29,6 +31,9 @@ Vec3 eulerFromQuat(const Quat& q);
 
 // Wraps an angle in degrees into [0, 360).
 float wrapDegrees(float degrees);
+
+// Whether every component is a finite number.
+inline bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 inline bool nearlyEqual(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(eps)));

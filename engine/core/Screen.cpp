@@ -9,16 +9,16 @@ struct ScreenState {
     int height = Screen::phoneHeight;
     ScreenInsets insets;
 };
-ScreenState& state() { return context().part<ScreenState>(); }
+ScreenState& screenState() { return context().part<ScreenState>(); }
 }  // namespace
 
-int Screen::width() { return state().width; }
-int Screen::height() { return state().height; }
+int Screen::width() { return screenState().width; }
+int Screen::height() { return screenState().height; }
 void Screen::setSize(int width, int height) {
-    state().width = width > 0 ? width : 1;
-    state().height = height > 0 ? height : 1;
+    screenState().width = width > 0 ? width : 1;
+    screenState().height = height > 0 ? height : 1;
 }
-ScreenInsets Screen::insets() { return state().insets; }
-void Screen::setInsets(ScreenInsets insets) { state().insets = insets; }
+ScreenInsets Screen::insets() { return screenState().insets; }
+void Screen::setInsets(ScreenInsets insets) { screenState().insets = insets; }
 
 }  // namespace engine

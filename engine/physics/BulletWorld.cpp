@@ -1,6 +1,8 @@
 #include "engine/physics/BulletWorld.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -50,7 +52,10 @@ BulletWorld::~BulletWorld() {
     world_.reset();
 }
 
-void BulletWorld::substep(btScalar seconds) { world_->substep(seconds); }
+void BulletWorld::substep(btScalar seconds) {
+    assert(seconds > 0 && std::isfinite(seconds) && "a substep lasts a finite, positive time");
+    world_->substep(seconds);
+}
 
 bool BulletWorld::meet(const btCollisionObject& a, const btCollisionObject& b) {
     return TagsAndLayers::layersMeet(a.getUserIndex(), b.getUserIndex());

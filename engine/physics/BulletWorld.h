@@ -33,7 +33,7 @@ public:
     // Relative speed below which three substeps move a body no farther into
     // what it meets (3.3 cm per substep) than four substeps do at 10 m/s (5 cm),
     // the dead stop the belts are built to hold.
-    static constexpr btScalar kSteadySpeed = 7.5;
+    static constexpr btScalar kSteadySpeed = 7.5;  // m/s
 
     BulletWorld();
     ~BulletWorld();
@@ -41,7 +41,7 @@ public:
     BulletWorld& operator=(const BulletWorld&) = delete;
 
     btDiscreteDynamicsWorld& world() { return *world_; }
-    // One substep of `seconds`: gravity, collisions, the solver, integration.
+    // One substep of `seconds` (positive): gravity, collisions, the solver, integration.
     void substep(btScalar seconds);
 
     // Whether the next step of `seconds` is steady and may take fewer

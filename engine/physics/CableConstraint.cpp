@@ -8,12 +8,12 @@ namespace engine {
 namespace {
 // A slack belt closer than this to taut is still watched, so a body moving
 // fast towards the taut length is caught within the step instead of after it.
-constexpr btScalar kWatchedSlack = 0.05f;
+constexpr btScalar kWatchedSlack = 0.05f;  // m
 // A held point this far from where the belt's rope lies (the rope is frozen
 // with the vehicle), or a held body's centre this far from where it was when
 // the belt froze (turned about the held point, a crate tipped over a rail),
 // has come out of the belt: no visible rope holds it.
-constexpr btScalar kOutOfTheBelt = 1.0f;
+constexpr btScalar kOutOfTheBelt = 1.0f;  // m
 
 btVector3 unit(const btVector3& v, btScalar length) { return length > SIMD_EPSILON ? v / length : btVector3(0, 0, 0); }
 }  // namespace

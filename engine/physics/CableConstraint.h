@@ -26,7 +26,7 @@ public:
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
 
-    // How much longer the more stretched span is than at rest (negative: both slack).
+    // How much longer the more stretched span is than at rest, in m (negative: both slack).
     btScalar stretch() const;
     // It has let go: a held point came out of the belt.
     bool released() const { return released_; }
@@ -34,7 +34,7 @@ public:
 private:
     struct Span {
         btVector3 direction;  // from the body's contact point towards the belt's end
-        btScalar length;
+        btScalar length;      // m
         btVector3 contact;    // in the world
         btVector3 end;        // in the world
     };
@@ -49,7 +49,7 @@ private:
     btVector3 firstContact_, lastContact_;
     const btRigidBody& frame_;
     btVector3 startInFrame_, endInFrame_;
-    btScalar restStart_ = 0, restEnd_ = 0;
+    btScalar restStart_ = 0, restEnd_ = 0;  // m
     // Where the held points and the held bodies' centres were when the belt froze, in the frame.
     btVector3 firstInFrame_, lastInFrame_, firstCentreInFrame_, lastCentreInFrame_;
     bool released_ = false;

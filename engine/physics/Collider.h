@@ -21,10 +21,10 @@ class PhysicsBody;
 class Collider : public Component {
 public:
     bool isTrigger = false;
-    Vec3 center{0};  // offset in the object's own axes (scaled with it)
+    Vec3 center{0};  // m, offset in the object's own axes (scaled with it)
     // Surface values. Bullet multiplies the frictions of the two colliders in
     // a contact (0.5 against 0.5 gives 0.25), and the restitutions too. A
-    // compound body takes the values of its first collider.
+    // compound body takes the values of its first collider. Both are plain ratios.
     float friction = 0.5f;
     float restitution = 0.0f;
     // How far from its outline on the screen a press still picks it, as a

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 // Solid contacts count as touching a little before they close: Bullet keeps
 // contacts at a small positive distance for resting bodies.
-constexpr float kTouchDistance = 0.005f;
+constexpr float kTouchDistance = 0.005f;  // m
 }  // namespace
 
 void ContactTracker::gather(btDispatcher& dispatcher) {

@@ -7,8 +7,8 @@ namespace engine {
 
 class CylinderCollider final : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 1.0f;
+    float radius = 0.5f;  // m
+    float height = 1.0f;  // m, end to end
     int direction = 1;  // the axis: 0 = X, 1 = Y, 2 = Z
 
     void describeShape(std::vector<ColliderShape>& out) const override;

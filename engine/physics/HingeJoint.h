@@ -8,7 +8,7 @@ class HingeJoint final : public Joint {
 public:
     bool useLimits = false;
     float lowerLimit = -90.0f;  // degrees
-    float upperLimit = 90.0f;
+    float upperLimit = 90.0f;   // degrees
 
     btTypedConstraint* createConstraint(btRigidBody& own, btRigidBody& other, const btTransform& ownFrame,
                                         const btTransform& otherFrame) const override;

@@ -1,5 +1,8 @@
 #include "engine/physics/Joint.h"
 
+#include <cassert>
+#include <cmath>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/ConeTwistJoint.h"
@@ -18,6 +21,7 @@ void Joint::onDisable() {
 btTypedConstraint* HingeJoint::createConstraint(btRigidBody& own, btRigidBody& other, const btTransform& ownFrame,
                                                 const btTransform& otherFrame) const {
     // Bullet's hinge turns about its frames' Z axis; ours about X (`axis`).
+    assert(std::isfinite(lowerLimit) && std::isfinite(upperLimit) && "a hinge's limits are finite angles");
     const btTransform zToX(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
     auto* hinge = new btHingeConstraint(own, other, ownFrame * zToX, otherFrame * zToX);
     if (useLimits) hinge->setLimit(btRadians(lowerLimit), btRadians(upperLimit));
@@ -26,6 +30,8 @@ btTypedConstraint* HingeJoint::createConstraint(btRigidBody& own, btRigidBody& o
 
 btTypedConstraint* ConeTwistJoint::createConstraint(btRigidBody& own, btRigidBody& other, const btTransform& ownFrame,
                                                     const btTransform& otherFrame) const {
+    assert(swingSpan1 >= 0 && swingSpan2 >= 0 && twistSpan >= 0 && std::isfinite(swingSpan1 + swingSpan2 + twistSpan) &&
+           "a cone-twist joint's spans are finite, non-negative angles");
     auto* cone = new btConeTwistConstraint(own, other, ownFrame, otherFrame);
     cone->setLimit(btRadians(swingSpan1), btRadians(swingSpan2), btRadians(twistSpan));
     return cone;

@@ -19,7 +19,7 @@ class Rigidbody;
 class Joint : public Component {
 public:
     Handle<Rigidbody> connectedBody;
-    Vec3 anchor{0};
+    Vec3 anchor{0};  // m, in the own body's object space
     Vec3 axis{1, 0, 0};
     // Whether the two connected bodies collide with each other.
     bool enableCollision = false;

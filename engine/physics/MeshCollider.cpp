@@ -31,7 +31,7 @@ namespace {
 // A simulated rope's collider is made again once a point has moved this far
 // from where the shape was made: well within the room the rope keeps from
 // what it lies on, so the shape never closes in on it.
-constexpr float kFollowTolerance = 0.005f;
+constexpr float kFollowTolerance = 0.005f;  // m
 }  // namespace
 
 bool MeshCollider::outOfDate() const {

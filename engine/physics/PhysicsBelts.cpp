@@ -13,7 +13,7 @@ namespace {
 
 // A rope particle this close to a body's surface (beyond the rope's radius)
 // touches it when the belt's cable is made.
-constexpr float kCableTouch = 0.03f;
+constexpr float kCableTouch = 0.03f;  // m
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // compound, or one collider-only object (a static or moving collider, or a
 // trigger volume), which Bullet simulates as a kinematic body. Internal to
 // engine/physics.
+#include <cassert>
 #include <memory>
 #include <vector>
 
@@ -38,10 +39,13 @@ public:
     // Kinematic motion over the current step, from `last` to `target`.
     Pose last, target;
     bool moving = false;
-    btVector3 linearVelocity{0, 0, 0};
-    btVector3 angularVelocity{0, 0, 0};
+    btVector3 linearVelocity{0, 0, 0};   // m/s
+    btVector3 angularVelocity{0, 0, 0};  // rad/s
 
+    // Bullet names no child (-1) for a plain shape.
     Collider* colliderAt(int childIndex) const {
+        assert((pieces.empty() || childIndex < int(pieces.size())) &&
+               "a compound has a collider for each of its children");
         if (pieces.empty()) return nullptr;
         const size_t i = compound && childIndex >= 0 && size_t(childIndex) < pieces.size() ? size_t(childIndex) : 0;
         return pieces[i].get();

@@ -1,6 +1,7 @@
 // How the physics world builds, rebuilds and removes its Bullet bodies, and
 // readies each body for a step: its fields, its kinematic motion.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -20,11 +21,11 @@ namespace {
 
 // A kinematic body that jumps farther than this in one step was placed, not
 // driven: it gets there without a velocity that would fling what it touches.
-constexpr float kTeleportDistance = 2.0f;
+constexpr float kTeleportDistance = 2.0f;  // m
 // Bullet's default sleeping speeds (0.8 m/s) would freeze a body still
 // sliding slowly off a seat; only bodies that are really at rest sleep.
-constexpr float kSleepLinear = 0.05f;
-constexpr float kSleepAngular = 0.05f;
+constexpr float kSleepLinear = 0.05f;   // m/s
+constexpr float kSleepAngular = 0.05f;  // rad/s
 // Bullet's 0.04 margin makes thin boxes fragile; a box keeps a quarter of its
 // smallest half extent at most.
 constexpr float kBoxMarginShare = 0.25f;
@@ -105,6 +106,8 @@ void PhysicsWorld::buildShape(PhysicsBody& body) {
     for (const auto& handle : body.pieces) {
         Collider* c = handle.get();
         if (!c) continue;
+        assert(c->friction >= 0 && c->restitution >= 0 && c->pointerReach >= 0 &&
+               "a collider's friction, restitution and pointer reach are never negative");
         described.clear();
         c->describeShape(described);
         const Pose offset = relative(framePose, worldPose(c->frame()));
@@ -180,6 +183,8 @@ void PhysicsWorld::addToWorld(PhysicsBody& body) {
     } else {
         const Rigidbody* rb = body.rigidbody.get();
         float mass = rb->mass;
+        // A file's mass may be anything, and gets its warning; a NaN only comes from code.
+        assert(!std::isnan(mass) && "a mass is a number of kilograms");
         if (!(mass > 0)) {
             Log::warning(format("Physics: '{0}' has mass {1}; a dynamic body needs a positive mass, 1 is used",
                                 rb->gameObject()->name(), mass));
@@ -278,6 +283,8 @@ void PhysicsWorld::applyFields(PhysicsBody& body) {
     if (!rb || !body.body) return;
     btRigidBody& b = *body.body;
     if (rb->isKinematic != body.kinematic) switchKinematic(body, rb->isKinematic);
+    assert(rb->drag >= 0 && rb->angularDrag >= 0 && std::isfinite(rb->drag) && std::isfinite(rb->angularDrag) &&
+           "a drag is a finite, non-negative share per second");
     if (rb->drag != body.appliedDrag || rb->angularDrag != body.appliedAngularDrag) {
         b.setDamping(rb->drag, rb->angularDrag);
         body.appliedDrag = rb->drag;

@@ -21,9 +21,9 @@ FieldBinder<T> collider(const char* name) {
     return ComponentRegistry::add<T>(name)
         .field("isTrigger", &Collider::isTrigger)
         .field("center", &Collider::center)
-        .field("friction", &Collider::friction)
-        .field("restitution", &Collider::restitution)
-        .field("pointerReach", &Collider::pointerReach);
+        .field("friction", &Collider::friction, atLeast(0))
+        .field("restitution", &Collider::restitution, atLeast(0))
+        .field("pointerReach", &Collider::pointerReach, atLeast(0));
 }
 
 template <class T>
@@ -37,42 +37,43 @@ FieldBinder<T> joint(const char* name) {
 
 }  // namespace
 
+// The ranges keep a file's values within what the components assert on.
 void registerPhysicsComponents() {
     ComponentRegistry::add<Rigidbody>("Rigidbody")
         .field("mass", &Rigidbody::mass)
-        .field("drag", &Rigidbody::drag)
-        .field("angularDrag", &Rigidbody::angularDrag)
+        .field("drag", &Rigidbody::drag, atLeast(0))
+        .field("angularDrag", &Rigidbody::angularDrag, atLeast(0))
         .field("useGravity", &Rigidbody::useGravity)
         .field("isKinematic", &Rigidbody::isKinematic);
-    collider<BoxCollider>("BoxCollider").field("size", &BoxCollider::size);
-    collider<SphereCollider>("SphereCollider").field("radius", &SphereCollider::radius);
+    collider<BoxCollider>("BoxCollider").field("size", &BoxCollider::size, atLeast(0));
+    collider<SphereCollider>("SphereCollider").field("radius", &SphereCollider::radius, atLeast(0));
     collider<CapsuleCollider>("CapsuleCollider")
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+        .field("radius", &CapsuleCollider::radius, atLeast(0))
+        .field("height", &CapsuleCollider::height, atLeast(0))
+        .field("direction", &CapsuleCollider::direction, between(0, 2));
     collider<CylinderCollider>("CylinderCollider")
-        .field("radius", &CylinderCollider::radius)
-        .field("height", &CylinderCollider::height)
-        .field("direction", &CylinderCollider::direction);
+        .field("radius", &CylinderCollider::radius, atLeast(0))
+        .field("height", &CylinderCollider::height, atLeast(0))
+        .field("direction", &CylinderCollider::direction, between(0, 2));
     collider<MeshCollider>("MeshCollider").field("convex", &MeshCollider::convex);
     joint<HingeJoint>("HingeJoint")
         .field("useLimits", &HingeJoint::useLimits)
         .field("lowerLimit", &HingeJoint::lowerLimit)
         .field("upperLimit", &HingeJoint::upperLimit);
     joint<ConeTwistJoint>("ConeTwistJoint")
-        .field("swingSpan1", &ConeTwistJoint::swingSpan1)
-        .field("swingSpan2", &ConeTwistJoint::swingSpan2)
-        .field("twistSpan", &ConeTwistJoint::twistSpan);
+        .field("swingSpan1", &ConeTwistJoint::swingSpan1, atLeast(0))
+        .field("swingSpan2", &ConeTwistJoint::swingSpan2, atLeast(0))
+        .field("twistSpan", &ConeTwistJoint::twistSpan, atLeast(0));
     joint<FixedJoint>("FixedJoint");
     ComponentRegistry::add<RopeSolver>("RopeSolver")
         .field("gravity", &RopeSolver::gravity)
-        .field("iterations", &RopeSolver::iterations);
+        .field("iterations", &RopeSolver::iterations, atLeast(1));
     ComponentRegistry::add<Rope>("Rope")
         .field("anchor", &Rope::anchor)
         .field("freeEnd", &Rope::freeEnd)
-        .field("segmentCount", &Rope::segmentCount)
-        .field("radius", &Rope::radius)
-        .field("length", &Rope::length);
+        .field("segmentCount", &Rope::segmentCount, atLeast(1))
+        .field("radius", &Rope::radius, above(0))
+        .field("length", &Rope::length, atLeast(0));
 }
 
 }  // namespace engine

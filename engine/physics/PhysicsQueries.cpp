@@ -1,6 +1,8 @@
 // What the physics world answers about its bodies: rays, presses on the
 // screen, overlaps.
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -26,6 +28,8 @@ struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
+    assert(isFinite(ray.origin) && isFinite(ray.direction) && maxDistance >= 0 && std::isfinite(maxDistance) &&
+           "a ray is finite and reaches a finite, non-negative distance");
     sync();
     const btVector3 from = toBt(ray.origin);
     const btVector3 to = toBt(ray.origin + ray.direction * maxDistance);

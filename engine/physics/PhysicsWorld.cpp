@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -56,7 +57,15 @@ PhysicsWorld::~PhysicsWorld() {
 
 // ---- registration ----------------------------------------------------------
 
+// Each component is added once when it is enabled and removed when it is
+// disabled; a second add would give it two bodies.
+template <class T>
+bool registered(const std::vector<Handle<T>>& list, const T* item) {
+    return std::any_of(list.begin(), list.end(), [&](const Handle<T>& h) { return h.get() == item; });
+}
+
 void PhysicsWorld::addRigidbody(Rigidbody* body) {
+    assert(body && !registered(rigidbodies_, body) && "a Rigidbody is added once, while it is enabled");
     rigidbodies_.emplace_back(body);
     dirty_ = true;
 }
@@ -69,6 +78,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody* rigidbody) {
 }
 
 void PhysicsWorld::addCollider(Collider* collider) {
+    assert(collider && !registered(colliders_, collider) && "a Collider is added once, while it is enabled");
     collider->serial_ = nextSerial_++;
     colliders_.emplace_back(collider);
     dirty_ = true;
@@ -98,6 +108,9 @@ void PhysicsWorld::rebuildCollider(Collider* collider) {
 }
 
 void PhysicsWorld::addJoint(Joint* joint) {
+    assert(joint &&
+           std::none_of(joints_.begin(), joints_.end(), [&](const auto& r) { return r->joint.get() == joint; }) &&
+           "a Joint is added once, while it is enabled");
     auto record = std::make_unique<JointRecord>();
     record->joint = joint;
     joints_.push_back(std::move(record));
@@ -112,13 +125,19 @@ void PhysicsWorld::removeJoint(Joint* joint) {
     });
 }
 
-void PhysicsWorld::addSolver(RopeSolver* solver) { solvers_.emplace_back(solver); }
+void PhysicsWorld::addSolver(RopeSolver* solver) {
+    assert(solver && !registered(solvers_, solver) && "a RopeSolver is added once, while it is enabled");
+    solvers_.emplace_back(solver);
+}
 
 void PhysicsWorld::removeSolver(RopeSolver* solver) {
     std::erase_if(solvers_, [&](const Handle<RopeSolver>& h) { return h.get() == solver || !h; });
 }
 
-void PhysicsWorld::addRope(Rope* rope) { ropes_.emplace_back(rope); }
+void PhysicsWorld::addRope(Rope* rope) {
+    assert(rope && !registered(ropes_, rope) && "a Rope is added once, while it is enabled");
+    ropes_.emplace_back(rope);
+}
 
 void PhysicsWorld::removeRope(Rope* rope) {
     std::erase_if(ropes_, [&](const Handle<Rope>& h) { return h.get() == rope || !h; });
@@ -328,6 +347,7 @@ void PhysicsWorld::reset() {
 Vec3 PhysicsWorld::gravity() const { return toVec3(bullet_->world().getGravity()); }
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {
+    assert(isFinite(gravity) && "gravity is a finite acceleration");
     bullet_->world().setGravity(toBt(gravity));
     for (auto& body : bodies_) {
         if (body->rigidbody && body->rigidbody->useGravity && body->body) body->body->setGravity(toBt(gravity));

@@ -44,7 +44,7 @@ struct RaycastHit {
     Collider* collider = nullptr;
     Vec3 point{0};
     Vec3 normal{0};
-    float distance = 0;
+    float distance = 0;  // m, from the ray's origin
 };
 
 class PhysicsWorld final : public EngineSystem {
@@ -71,9 +71,9 @@ public:
     void deliverPhysicsEvents() override;
     void reset() override;
 
-    // The first solid collider along the ray (trigger volumes are not hit).
+    // The first solid collider along the ray within `maxDistance` m (trigger volumes are not hit).
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
-    Vec3 gravity() const;
+    Vec3 gravity() const;  // m/s²
     void setGravity(const Vec3& gravity);
     // The colliders (solid ones and trigger volumes, on layers that meet its
     // own) whose shapes overlap the collider's placed where its transform is

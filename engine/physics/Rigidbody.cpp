@@ -1,13 +1,22 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <cassert>
+
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
-void Rigidbody::movePosition(const Vec3& position) { movePosition_ = position; }
-void Rigidbody::moveRotation(const Quat& rotation) { moveRotation_ = glm::normalize(rotation); }
+void Rigidbody::movePosition(const Vec3& position) {
+    assert(isFinite(position) && "a body moves to a finite position");
+    movePosition_ = position;
+}
+
+void Rigidbody::moveRotation(const Quat& rotation) {
+    assert(glm::dot(rotation, rotation) > 0 && "a body turns to a rotation, not a zero quaternion");
+    moveRotation_ = glm::normalize(rotation);
+}
 
 Vec3 Rigidbody::position() const {
     return body_ && body_->body ? toVec3(body_->body->getWorldTransform().getOrigin()) : transform()->position();
@@ -18,6 +27,7 @@ Quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::setPosition(const Vec3& position) {
+    assert(isFinite(position) && "a body moves to a finite position");
     transform()->setPosition(position);
     if (!body_ || !body_->body) return;
     btTransform pose = body_->body->getWorldTransform();
@@ -33,6 +43,7 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(const Vec3& velocity) {
+    assert(isFinite(velocity) && "a velocity is finite");
     pendingVelocity_ = velocity;
     if (!body_ || !body_->body) return;
     body_->body->setLinearVelocity(toBt(velocity));
@@ -44,14 +55,22 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& velocity) {
+    assert(isFinite(velocity) && "a velocity is finite");
     pendingAngularVelocity_ = velocity;
     if (!body_ || !body_->body) return;
     body_->body->setAngularVelocity(toBt(velocity));
     body_->body->activate(true);
 }
 
-void Rigidbody::addForce(const Vec3& force) { pendingForce_ += force; }
-void Rigidbody::addImpulse(const Vec3& impulse) { pendingImpulse_ += impulse; }
+void Rigidbody::addForce(const Vec3& force) {
+    assert(isFinite(force) && "a force is finite");
+    pendingForce_ += force;
+}
+
+void Rigidbody::addImpulse(const Vec3& impulse) {
+    assert(isFinite(impulse) && "an impulse is finite");
+    pendingImpulse_ += impulse;
+}
 
 bool Rigidbody::isSleeping() const {
     return body_ && body_->body && body_->body->getActivationState() == ISLAND_SLEEPING;

@@ -19,8 +19,10 @@ class PhysicsBody;
 
 class Rigidbody final : public Component {
 public:
-    float mass = 1.0f;
-    float drag = 0.0f;  // linear damping; keep 0 for bodies that ride in a vehicle
+    float mass = 1.0f;  // kg
+    // The share of its speed (of its spin) a body loses per second, 0 to 1:
+    // Bullet's damping. Keep `drag` 0 for bodies that ride in a vehicle.
+    float drag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
@@ -35,9 +37,9 @@ public:
     // Teleports a dynamic body (keeping its velocity) and its transform.
     void setPosition(const Vec3& position);
 
-    Vec3 velocity() const;
+    Vec3 velocity() const;  // m/s
     void setVelocity(const Vec3& velocity);
-    Vec3 angularVelocity() const;
+    Vec3 angularVelocity() const;  // rad/s, about the world axes
     void setAngularVelocity(const Vec3& velocity);
     // Applied during the next step (a force in newtons, an impulse in newton seconds).
     void addForce(const Vec3& force);

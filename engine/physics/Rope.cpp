@@ -1,5 +1,6 @@
 #include "engine/physics/Rope.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -11,7 +12,7 @@
 namespace engine {
 namespace {
 // How far beyond the rope the colliders it may touch in one step are looked for.
-constexpr float kObstacleReach = 0.3f;
+constexpr float kObstacleReach = 0.3f;  // m
 // How firmly a touching particle holds (RopeChain::grip), and while the rope
 // takes up its slack.
 constexpr float kGrip = 1.0f;
@@ -19,13 +20,13 @@ constexpr float kTakingUpGrip = 3.0f;
 // While it takes up its slack, a rope is first drawn in for kDrawInSeconds,
 // made this share shorter than it lies at each step, then settles for the
 // rest of kTakeUpSeconds, each step worth kSettleRepeats.
-constexpr float kTakeUpPull = 0.1f;
+constexpr float kTakeUpPull = 0.1f;  // a share of the length
 constexpr float kDrawInSeconds = 0.2f;
 constexpr int kSettleRepeats = 5;
 // How far round what is in its way the dragged end may go: over a tall crate.
-constexpr float kSlideReach = 1.5f;
+constexpr float kSlideReach = 1.5f;  // m
 // A rope lying taut wakes when one of its ends moves farther than this.
-constexpr float kEndStill = 1e-4f;
+constexpr float kEndStill = 1e-4f;  // m
 
 struct RigidFrame {
     Vec3 origin;
@@ -95,6 +96,10 @@ Transform* Rope::frame() const {
 }
 
 void Rope::lay() {
+    // A file's values are kept within these when it is read (registerPhysicsComponents).
+    assert(segmentCount >= 1 && "a rope has at least one segment");
+    assert(radius > 0 && std::isfinite(radius) && "a rope's radius is a finite, positive length");
+    assert(length >= 0 && std::isfinite(length) && "a rope's length is finite and never negative");
     const RigidFrame f(frame());
     const Vec3 start = anchor ? anchor->position() : transform()->position();
     const Vec3 end = freeEnd ? freeEnd->position() : start;
@@ -118,6 +123,7 @@ void Rope::restoreShape(const std::vector<Vec3>& shape) {
 }
 
 void Rope::simulate(float dt, const Vec3& gravity, int iterations) {
+    assert(iterations >= 1 && "a rope solver makes at least one iteration");
     if (chain_.empty()) lay();
     const RigidFrame f(frame());
     if (lyingTaut_) {

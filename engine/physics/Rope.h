@@ -22,13 +22,13 @@ public:
     Handle<Transform> anchor;
     Handle<Transform> freeEnd;
     int segmentCount = 20;
-    float radius = 0.025f;
-    float length = 0;  // rest length; 0 takes the distance between the ends when the rope is laid
+    float radius = 0.025f;  // m
+    float length = 0;       // m, at rest; 0 takes the distance between the ends when the rope is laid
 
     const std::vector<Vec3>& points() const { return points_; }
     // Where frame() was when points() were computed.
     const Pose& pointsFrame() const { return pointsFrame_; }
-    // The length the rope has: `length`, or the distance it was laid over.
+    // The length the rope has, in m: `length`, or the distance it was laid over.
     float restLength() const;
     // Lays the rope straight from the anchor to the free end again.
     void lay();
@@ -67,7 +67,7 @@ public:
     // The space the particles live in: the solver's transform, else the rope's own.
     Transform* frame() const;
 
-    // One step of the simulation (the solver calls it).
+    // One step of `dt` seconds, gravity in m/s² (the solver calls it).
     void simulate(float dt, const Vec3& gravity, int iterations);
     // Recomputes points() from the particles and the frame's pose.
     void refreshPoints();
@@ -84,7 +84,7 @@ private:
     Handle<RopeSolver> solver_;
     RopeChain chain_;  // in frame() space
     Vec3 lastStart_{0}, lastEnd_{0};  // the pinned ends at the last step, in frame() space
-    float laidLength_ = 0;           // the full length, as laid
+    float laidLength_ = 0;           // m, the full length, as laid
     bool takingUp_ = false;
     float takenUpFor_ = 0;           // seconds of taking up so far
     bool lyingTaut_ = false;         // taken up, it lies still until an end moves

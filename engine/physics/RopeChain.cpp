@@ -1,6 +1,7 @@
 #include "engine/physics/RopeChain.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -258,9 +259,14 @@ constexpr int kMinSubsteps = 2;
 // A flick of 2 m in one frame still moves the end at most 3 cm per substep,
 // within the room the rope keeps from what it lies on.
 constexpr int kMaxSubsteps = 64;
-// Velocity kept per substep: a little air drag so a swinging belt settles.
+// The share of its velocity a free particle keeps per substep: a little air
+// drag so a swinging belt settles. Per substep, not per second: 0.990 per
+// 0.02 s step at rest (2 substeps), down to 0.726 in a flick (64), so a fast
+// drag damps more. The same drag per second, 0.990 a step at any substep
+// count, lets fast drags swing more and moves the outcomes of 7 of the 40
+// levels (CarOut03's solution win then leaves a piece off its place).
 constexpr float kDamping = 0.995f;
-// The farthest a free particle may move in one substep; bounds any blow-up.
+// The farthest a free particle may move in one substep, in m; bounds any blow-up.
 constexpr float kMaxMove = 0.25f;
 
 Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
@@ -308,7 +314,7 @@ float nearestObstacle(std::span<const RopeObstacle> obstacles, const Vec3& p, Ve
 // Whether the straight piece from a to b keeps `room` clear of every
 // obstacle. Samples 1 cm apart, on the obstacles whose bounds come that near.
 bool clearPiece(std::span<const RopeObstacle> obstacles, const Vec3& a, const Vec3& b, float room) {
-    constexpr float kSampleStep = 0.01f;
+    constexpr float kSampleStep = 0.01f;  // m
     const btVector3 reach(room, room, room);
     const btVector3 lo = toBt(glm::min(a, b)) - reach, hi = toBt(glm::max(a, b)) + reach;
     const int samples = std::max(1, int(std::ceil(glm::length(b - a) / kSampleStep)));
@@ -327,12 +333,12 @@ bool clearPiece(std::span<const RopeObstacle> obstacles, const Vec3& a, const Ve
 
 // How far apart the points of a slideWay are, and how far round what is in
 // its way it goes before it gives up (a finger deep inside a crate).
-constexpr float kSlideStep = 0.01f;
-constexpr float kSlideDetour = 2.0f;
+constexpr float kSlideStep = 0.01f;   // m
+constexpr float kSlideDetour = 2.0f;  // m
 // A way round that leads this much farther from the target than where the
 // obstacle was met goes nowhere; and a surface met this squarely (the share
 // of the way round that leads towards the target) is gone round over the top.
-constexpr float kSlideGiveUp = 1.0f;
+constexpr float kSlideGiveUp = 1.0f;  // m
 constexpr float kSquareOn = 0.3f;
 // Golden-section steps of the search for a link's nearest point: the
 // bracket shrinks to 0.618^14, under a millimetre of a 10 cm link.
@@ -340,7 +346,7 @@ constexpr int kLinkSearchSteps = 14;
 // How much farther than the clearance a link's least distance (in double
 // precision) must be for no point the search might try, in single
 // precision, to come within the clearance: far more than its rounding.
-constexpr double kSureClear = 1e-3;
+constexpr double kSureClear = 1e-3;  // m
 
 // Whether an obstacle keeps a point from `from` going on to `to`: it comes
 // nearer than the clearance, and nearer than it was (`normal`: its way out at `from`).
@@ -420,7 +426,7 @@ Vec3 alongWay(const std::vector<Vec3>& way, const std::vector<float>& lengths, f
 // Whether the piece from a to b lies along a surface of what carries the
 // rope, every sample 1 cm apart within `reach` of it.
 bool liesOnCarrier(std::span<const RopeObstacle> obstacles, const Vec3& a, const Vec3& b, float reach) {
-    constexpr float kSampleStep = 0.01f;
+    constexpr float kSampleStep = 0.01f;  // m
     const int samples = std::max(1, int(std::ceil(glm::length(b - a) / kSampleStep)));
     for (int i = 0; i <= samples; ++i) {
         const Vec3 p = lerp(a, b, float(i) / float(samples));
@@ -438,6 +444,7 @@ bool liesOnCarrier(std::span<const RopeObstacle> obstacles, const Vec3& a, const
 
 std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& from, const Vec3& to, float clearance,
                            const Vec3& planeNormal) {
+    assert(clearance >= 0 && std::isfinite(clearance) && "a clearance is a finite, non-negative distance");
     // A bug's way round an obstacle, in a plane: straight for the target while
     // it can; once something is in the way, along its surface (the wall kept
     // on one side) until the target is in the clear again and nearer than
@@ -539,11 +546,13 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
 }
 
 std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance) {
+    assert(tolerance >= 0 && "a tolerance is a non-negative distance");
     return mergePieces(points.size(), [&](size_t from, size_t to) { return withinTolerance(points, from, to, tolerance); });
 }
 
 std::vector<std::pair<Vec3, Vec3>> beltPieces(std::span<const Vec3> points, float radius, float skin,
                                               std::span<const RopeObstacle> obstacles) {
+    assert(radius >= 0 && skin >= 0 && std::isfinite(radius + skin) && "a belt's radius and skin are finite lengths");
     std::vector<std::pair<Vec3, Vec3>> pieces;
     if (points.size() < 2) return pieces;
     const float room = radius + kBeltPieceGap;
@@ -606,6 +615,9 @@ float RopeChain::lyingLength() const {
 }
 
 void RopeChain::lay(const Vec3& start, const Vec3& end, int segments, float length) {
+    assert(segments >= 1 && "a rope has at least one segment");
+    // 0 lays the shortest rope there is, 1 mm.
+    assert(length >= 0 && std::isfinite(length) && "a rope's length is finite and never negative");
     segments = std::max(segments, 1);
     positions_.resize(size_t(segments) + 1);
     for (int i = 0; i <= segments; ++i) positions_[size_t(i)] = lerp(start, end, float(i) / float(segments));
@@ -615,6 +627,12 @@ void RopeChain::lay(const Vec3& start, const Vec3& end, int segments, float leng
 
 void RopeChain::step(float dt, const Vec3& gravity, const Vec3& startFrom, const Vec3& startTo, const Vec3& endFrom,
                      const Vec3& endTo, std::span<const RopeObstacle> obstacles) {
+    assert(dt >= 0 && std::isfinite(dt) && "a step lasts a finite, non-negative time");
+    assert(isFinite(gravity) && "gravity is a finite acceleration");
+    assert(radius > 0 && std::isfinite(radius) && skin >= 0 && std::isfinite(skin) &&
+           "a rope's radius is positive and its skin never negative");
+    assert(iterations >= 0 && grip >= 0 && friction >= 0 && friction <= 1 &&
+           "a rope's iterations and grip are never negative, its friction a share from 0 to 1");
     if (positions_.size() < 2 || dt <= 0) return;
     // The end goes round what lies between, and lands where it was put.
     endWay_ = {endFrom};

@@ -33,7 +33,7 @@ struct RopeObstacle {
     bool carriesRope = false;
 };
 
-// Distance from a point to the surface of a convex piece (negative inside),
+// Distance in m from a point to the surface of a convex piece (negative inside),
 // with the outward normal there. False for shapes the rope does not collide with.
 bool distanceToObstacle(const RopeObstacle& obstacle, const Vec3& point, float& distance, Vec3& normal);
 
@@ -80,7 +80,7 @@ private:
     Type type_ = Type::None;
     btMatrix3x3 inverseBasis_;
     btVector3 half_{0, 0, 0};  // a box's half extents, a cylinder's, with the margin
-    float radius_ = 0, halfHeight_ = 0;
+    float radius_ = 0, halfHeight_ = 0;  // m
     int up_ = 1;
 };
 
@@ -103,11 +103,11 @@ std::vector<Vec3> slideWay(std::span<const RopeObstacle> obstacles, const Vec3& 
 std::vector<size_t> straightPieces(std::span<const Vec3> points, float tolerance);
 // How far a frozen belt's capsules may stray from its centre line: well within
 // the skin the rope keeps clear of what it lies on, so they never start inside it.
-constexpr float kBeltPieceTolerance = 0.005f;
+constexpr float kBeltPieceTolerance = 0.005f;  // m
 // How much room a belt's capsules leave, at the least, beyond the rope's radius.
-constexpr float kBeltPieceGap = 0.003f;
+constexpr float kBeltPieceGap = 0.003f;  // m
 // A belt's piece lies on a surface while no farther from it than this beyond the rope's radius.
-constexpr float kBeltLyingGap = 0.05f;
+constexpr float kBeltLyingGap = 0.05f;  // m
 
 // The straight pieces a belt collides as, end to end, in the space of the
 // points: the centre line, where a chord between two particles would cut a
@@ -128,7 +128,7 @@ public:
     void lay(const Vec3& start, const Vec3& end, int segments, float length);
     bool empty() const { return positions_.empty(); }
 
-    // One step of `dt` seconds while the start moves linearly from its old to
+    // One step of `dt` seconds (gravity in m/s²) while the start moves linearly from its old to
     // its new place and the end along slideWay from its old place to its new
     // one, so the dragged end takes the rope round what lies between. Every
     // link, not only every particle, keeps clear of the obstacles.
@@ -138,21 +138,21 @@ public:
     std::vector<Vec3>& positions() { return positions_; }
     const std::vector<Vec3>& positions() const { return positions_; }
     std::vector<Vec3>& previous() { return previous_; }
-    float segmentLength() const { return segmentLength_; }
+    float segmentLength() const { return segmentLength_; }  // m, at rest
     void setSegmentLength(float length) { segmentLength_ = std::max(length, 1e-4f); }
-    // The length of the chain as it lies: the sum of its links.
+    // The length of the chain as it lies, in m: the sum of its links.
     float lyingLength() const;
 
-    float radius = 0.025f;
+    float radius = 0.025f;  // m
     // Particles keep this much clear of surfaces beyond their radius, so a
     // frozen belt's collider (at the radius) never starts inside what it holds.
-    float skin = 0.015f;
-    int iterations = 12;
+    float skin = 0.015f;  // m
+    int iterations = 12;  // of the distance limits and collisions, per substep
     // A touching particle holds still while its sliding in a substep is at
     // most `grip` times how far the surface pushed it out in that substep;
     // beyond that it loses the share `friction` of its sliding.
-    float grip = 1.0f;
-    float friction = 0.3f;
+    float grip = 1.0f;      // a ratio of two distances
+    float friction = 0.3f;  // a share, 0 to 1
 
 private:
     void solveCollisions();
@@ -167,13 +167,13 @@ private:
     // obstacles, link i's (from particle i to i + 1) from nearby_[nearbyStart_[i]] up to nearbyStart_[i + 1].
     std::vector<size_t> nearby_;
     std::vector<size_t> nearbyStart_;
-    // Per particle in this substep: how far collisions pushed it out, and the last surface normal.
+    // Per particle in this substep: how far collisions pushed it out (m), and the last surface normal.
     std::vector<float> pushed_;
     std::vector<Vec3> contactNormal_;
     // The end's way in this step and the length of it up to each of its points.
     std::vector<Vec3> endWay_;
     std::vector<float> wayLengths_;
-    float segmentLength_ = 0.1f;
+    float segmentLength_ = 0.1f;  // m
 };
 
 }  // namespace engine

@@ -13,11 +13,11 @@ class Rope;
 
 class RopeSolver final : public Component {
 public:
-    Vec3 gravity{0, -9.81f, 0};
-    int iterations = 12;
+    Vec3 gravity{0, -9.81f, 0};  // m/s², in the solver's space
+    int iterations = 12;         // per substep (RopeChain::iterations)
 
     const std::vector<Handle<Rope>>& ropes() const { return ropes_; }
-    void simulate(float dt);
+    void simulate(float dt);  // dt in s
 
     void onEnable() override;
     void onDisable() override;

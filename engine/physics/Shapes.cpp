@@ -1,5 +1,6 @@
 // The primitive colliders' shapes.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/physics/BoxCollider.h"
@@ -8,8 +9,14 @@
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
+namespace {
+// A collider's dimensions from code; a file's are refused beyond the same
+// bounds when it is read (registerPhysicsComponents).
+[[maybe_unused]] bool isSize(float size) { return std::isfinite(size) && size >= 0; }
+}  // namespace
 
 void BoxCollider::describeShape(std::vector<ColliderShape>& out) const {
+    assert(isSize(size.x) && isSize(size.y) && isSize(size.z) && "a box's size is finite and never negative");
     const Vec3 scale = worldScale();
     ColliderShape s;
     s.kind = ColliderShape::Kind::Box;
@@ -19,6 +26,7 @@ void BoxCollider::describeShape(std::vector<ColliderShape>& out) const {
 }
 
 void SphereCollider::describeShape(std::vector<ColliderShape>& out) const {
+    assert(isSize(radius) && "a sphere's radius is finite and never negative");
     const Vec3 scale = worldScale();
     ColliderShape s;
     s.kind = ColliderShape::Kind::Sphere;
@@ -28,6 +36,8 @@ void SphereCollider::describeShape(std::vector<ColliderShape>& out) const {
 }
 
 void CapsuleCollider::describeShape(std::vector<ColliderShape>& out) const {
+    assert(isSize(radius) && isSize(height) && "a capsule's radius and height are finite and never negative");
+    assert(direction >= 0 && direction <= 2 && "a capsule's direction is 0 (X), 1 (Y) or 2 (Z)");
     const Vec3 scale = worldScale();
     const int axis = std::clamp(direction, 0, 2);
     const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
@@ -41,6 +51,8 @@ void CapsuleCollider::describeShape(std::vector<ColliderShape>& out) const {
 }
 
 void CylinderCollider::describeShape(std::vector<ColliderShape>& out) const {
+    assert(isSize(radius) && isSize(height) && "a cylinder's radius and height are finite and never negative");
+    assert(direction >= 0 && direction <= 2 && "a cylinder's direction is 0 (X), 1 (Y) or 2 (Z)");
     const Vec3 scale = worldScale();
     const int axis = std::clamp(direction, 0, 2);
     ColliderShape s;

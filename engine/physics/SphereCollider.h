@@ -5,7 +5,7 @@ namespace engine {
 
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5f;
+    float radius = 0.5f;  // m (scaled with the object's largest scale)
 
     void describeShape(std::vector<ColliderShape>& out) const override;
 };

@@ -24,7 +24,7 @@ struct DeviceState {
     DeviceInfo reported;  // only the graphics fields and the refresh rate are used
 };
 
-DeviceState& state() { return context().part<DeviceState>(); }
+DeviceState& deviceState() { return context().part<DeviceState>(); }
 
 std::string trimmed(const std::string& text) {
     const char* space = " \t\r\n";
@@ -84,7 +84,7 @@ std::string keptRandomIdentity() {
 }
 
 std::string machineIdentity() {
-    for (const std::string& path : state().machineIdFiles) {
+    for (const std::string& path : deviceState().machineIdFiles) {
         if (std::string id = firstLine(path); !id.empty()) return id;
     }
     return keptRandomIdentity();
@@ -133,25 +133,25 @@ std::string Device::uniqueIdentifier() {
     return sha256Hex("cinch\n" + machineIdentity() + "\n" + userName());
 }
 
-void Device::setMachineIdFiles(std::vector<std::string> paths) { state().machineIdFiles = std::move(paths); }
+void Device::setMachineIdFiles(std::vector<std::string> paths) { deviceState().machineIdFiles = std::move(paths); }
 
 DeviceInfo Device::info() {
     utsname system{};
     ::uname(&system);
 
-    DeviceInfo info = state().reported;
+    DeviceInfo info = deviceState().reported;
     info.model = model(system);
     info.processorType = processorType(system.machine);
     info.processorCount = int(::sysconf(_SC_NPROCESSORS_ONLN));
     long long bytes = static_cast<long long>(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
-    info.systemMemoryMB = int(bytes / (1024 * 1024));
+    info.systemMemoryMB = int(bytes / (1024LL * 1024));
     info.deviceName = hostName();
     return info;
 }
 
 void Device::setGraphicsInfo(std::string deviceName, std::string deviceId, std::string vendor,
                              int memoryMB, int shaderLevel) {
-    DeviceInfo& reported = state().reported;
+    DeviceInfo& reported = deviceState().reported;
     reported.graphicsDeviceName = std::move(deviceName);
     reported.graphicsDeviceId = std::move(deviceId);
     reported.graphicsVendor = std::move(vendor);
@@ -159,10 +159,10 @@ void Device::setGraphicsInfo(std::string deviceName, std::string deviceId, std::
     reported.shaderLevel = shaderLevel;
 }
 
-void Device::setRefreshRate(int hertz) { state().reported.refreshRate = hertz; }
+void Device::setRefreshRate(int hertz) { deviceState().reported.refreshRate = hertz; }
 
-PlatformKind Device::platform() { return state().platform; }
+PlatformKind Device::platform() { return deviceState().platform; }
 
-void Device::setPlatform(PlatformKind kind) { state().platform = kind; }
+void Device::setPlatform(PlatformKind kind) { deviceState().platform = kind; }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ struct FolderState {
     std::string resolved;
 };
 
-FolderState& state() { return context().part<FolderState>(); }
+FolderState& folderState() { return context().part<FolderState>(); }
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -48,7 +48,7 @@ std::string Paths::defaultDataFolder() {
 }
 
 const std::string& Paths::dataFolder() {
-    FolderState& s = state();
+    FolderState& s = folderState();
     if (s.resolved.empty()) {
         std::string folder = s.chosen.empty() ? defaultDataFolder() : s.chosen;
         std::error_code error;
@@ -62,8 +62,8 @@ const std::string& Paths::dataFolder() {
 }
 
 void Paths::setDataFolder(std::string folder) {
-    state().chosen = withoutTrailingSlash(std::move(folder));
-    state().resolved.clear();
+    folderState().chosen = withoutTrailingSlash(std::move(folder));
+    folderState().resolved.clear();
 }
 
 }  // namespace engine

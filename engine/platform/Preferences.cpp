@@ -14,7 +14,7 @@ struct PreferenceState {
     TextMapFile::Entries entries;
 };
 
-PreferenceState& state() { return context().part<PreferenceState>(); }
+PreferenceState& preferenceState() { return context().part<PreferenceState>(); }
 
 std::string preferencePath() { return Paths::dataFolder() + "/" + Preferences::FileName; }
 
@@ -33,7 +33,7 @@ void save(const PreferenceState& s) { TextMapFile::save(s.loadedPath, s.entries,
 }  // namespace
 
 std::string Preferences::getString(const std::string& key, const std::string& fallback) {
-    PreferenceState& s = state();
+    PreferenceState& s = preferenceState();
     std::lock_guard lock(s.mutex);
     const auto& all = entries(s);
     auto found = all.find(key);
@@ -41,7 +41,7 @@ std::string Preferences::getString(const std::string& key, const std::string& fa
 }
 
 void Preferences::setString(const std::string& key, const std::string& value) {
-    PreferenceState& s = state();
+    PreferenceState& s = preferenceState();
     std::lock_guard lock(s.mutex);
     auto& all = entries(s);
     auto [position, added] = all.try_emplace(key, value);
@@ -53,19 +53,19 @@ void Preferences::setString(const std::string& key, const std::string& value) {
 }
 
 bool Preferences::hasKey(const std::string& key) {
-    PreferenceState& s = state();
+    PreferenceState& s = preferenceState();
     std::lock_guard lock(s.mutex);
     return entries(s).contains(key);
 }
 
 void Preferences::deleteKey(const std::string& key) {
-    PreferenceState& s = state();
+    PreferenceState& s = preferenceState();
     std::lock_guard lock(s.mutex);
     if (entries(s).erase(key) > 0) save(s);
 }
 
 void Preferences::reload() {
-    PreferenceState& s = state();
+    PreferenceState& s = preferenceState();
     std::lock_guard lock(s.mutex);
     s.loadedPath.clear();
     s.entries.clear();

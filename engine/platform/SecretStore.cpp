@@ -25,7 +25,7 @@ struct SecretState {
     TextMapFile::Entries entries;
 };
 
-SecretState& state() { return context().part<SecretState>(); }
+SecretState& secretState() { return context().part<SecretState>(); }
 
 std::string secretFolder() { return Paths::dataFolder() + "/" + SecretStore::FolderName; }
 std::string secretPath() { return secretFolder() + "/" + SecretStore::FileName; }
@@ -80,7 +80,7 @@ bool saveFile(SecretState& s) {
 }  // namespace
 
 std::optional<std::string> SecretStore::get(const std::string& key) {
-    SecretState& s = state();
+    SecretState& s = secretState();
     std::lock_guard lock(s.mutex);
     if (serviceInUse(s)) {
         SecretService::Answer answer = SecretService::lookup(key);
@@ -94,7 +94,7 @@ std::optional<std::string> SecretStore::get(const std::string& key) {
 }
 
 bool SecretStore::set(const std::string& key, const std::string& value) {
-    SecretState& s = state();
+    SecretState& s = secretState();
     std::lock_guard lock(s.mutex);
     if (serviceInUse(s)) {
         SecretService::Answer answer = SecretService::store(key, value);
@@ -106,7 +106,7 @@ bool SecretStore::set(const std::string& key, const std::string& value) {
 }
 
 void SecretStore::remove(const std::string& key) {
-    SecretState& s = state();
+    SecretState& s = secretState();
     std::lock_guard lock(s.mutex);
     if (serviceInUse(s)) {
         SecretService::Answer answer = SecretService::clear(key);
@@ -117,13 +117,13 @@ void SecretStore::remove(const std::string& key) {
 }
 
 bool SecretStore::usesSecretService() {
-    SecretState& s = state();
+    SecretState& s = secretState();
     std::lock_guard lock(s.mutex);
     return serviceInUse(s);
 }
 
 void SecretStore::reload() {
-    SecretState& s = state();
+    SecretState& s = secretState();
     std::lock_guard lock(s.mutex);
     s.backend = Backend::Undecided;
     s.loadedPath.clear();

@@ -35,7 +35,7 @@ bool TextTexture::set(std::string_view utf8, int pixelSize) {
         std::string packed(static_cast<size_t>(rgba->w) * rgba->h * 4, '\0');
         for (int y = 0; y < rgba->h; ++y) {
             SDL_memcpy(&packed[static_cast<size_t>(y) * rgba->w * 4],
-                       static_cast<const char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4);
+                       static_cast<const char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
         }
         texture_ = Texture({rgba->w, rgba->h}, packed.data());
     }

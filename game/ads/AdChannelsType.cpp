@@ -5,11 +5,11 @@
 #include "game/framework/EnumText.h"
 
 namespace {
-constexpr std::array<std::string_view, 5> kNames = {"", "VIVO", "OPPO", "DOUYIN", "XIAOMI"};
+constexpr std::array<std::string_view, 5> kChannelNames = {"", "VIVO", "OPPO", "DOUYIN", "XIAOMI"};
 }
 
-std::string ToString(AdChannelsType channel) { return EnumText::name(kNames, int32_t(channel)); }
+std::string ToString(AdChannelsType channel) { return EnumText::name(kChannelNames, int32_t(channel)); }
 
 AdChannelsType ParseAdChannelsType(std::string_view text) {
-    return AdChannelsType(EnumText::parse(kNames, text, "AdChannelsType"));
+    return AdChannelsType(EnumText::parse(kChannelNames, text, "AdChannelsType"));
 }

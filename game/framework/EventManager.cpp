@@ -13,13 +13,13 @@ struct Listeners {
 std::unordered_map<std::string, std::vector<Events>>& EventManager::funcDict() { return gameState<Listeners>().dict; }
 
 void EventManager::Add(const std::string& key, void* target, Events::Method metod, int paramNum) {
-    funcDict()[key].push_back(Events{std::move(metod), target, paramNum});
+    funcDict()[key].push_back(Events{metod, target, paramNum});
 }
 
 void EventManager::Remove(const std::string& key, void* target, Events::Method method, int paramNum) {
     auto found = funcDict().find(key);
     if (found == funcDict().end()) return;
-    std::erase(found->second, Events{std::move(method), target, paramNum});
+    std::erase(found->second, Events{method, target, paramNum});
 }
 
 void EventManager::Clear() { funcDict().clear(); }

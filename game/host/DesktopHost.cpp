@@ -131,7 +131,7 @@ void DesktopHost::uninstall() {
 DesktopHost* DesktopHost::current() { return installed().get(); }
 
 DesktopHost::DesktopHost(DesktopHostSettings settings)
-    : settings_(std::move(settings)),
+    : settings_(settings),
       activity_(std::make_shared<DesktopActivity>(settings_.adsEnabled.value_or(true),
                                                   [](const std::string& text) { noticeOnCurrentHost(text, kNoticeSeconds); })),
       ads_(std::make_shared<DesktopAdService>(settings_.adSeconds.value_or(DesktopAdService::DefaultAdSeconds))) {}

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -171,10 +171,22 @@ TEST_F(LevelCheckerTest, GoldenTableHoldsTheOutcomesWithoutTimesAndCatchesAChang
     EXPECT_NE(diff.find("\n+checked 3 levels"), std::string::npos) << diff;
 }
 
-// The table without the seconds each level took, which vary from run to run.
+// The table without the seconds each level took and the whole check's time,
+// which vary from run to run. (No std::regex: GCC's sanitizer build warns
+// inside it.)
 std::string withoutSeconds(const std::string& table) {
-    static const std::regex seconds(R"( +[0-9]+\.[0-9]\n|; [0-9.]+ s on [0-9]+ cores)");
-    return std::regex_replace(table, seconds, "\n");
+    std::istringstream lines(table);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        if (const size_t total = line.find(" s on "); total != std::string::npos && line.rfind("; ", total) != std::string::npos) {
+            line.erase(line.rfind("; ", total));
+        } else if (const size_t last = line.find_last_not_of("0123456789."); last != std::string::npos &&
+                                                                             last + 1 < line.size() && line[last] == ' ') {
+            line.erase(line.find_last_not_of(' ', last) + 1);
+        }
+        out += line + "\n";
+    }
+    return out;
 }
 
 // Plays that begin alike (the solution, the plays that leave out its later

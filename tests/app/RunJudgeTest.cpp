@@ -33,7 +33,7 @@ protected:
         return s;
     }
     // Go at t = 0 with the crate at `atGo`, then the crate at `then` for a second.
-    RunFindings run(const engine::Vec3& atGo, const engine::Vec3& then, std::vector<engine::Vec3> rope = {}) {
+    RunFindings run(const engine::Vec3& atGo, const engine::Vec3& then, const std::vector<engine::Vec3>& rope = {}) {
         cinch::RunJudge judge(trace);
         judge.see(step("home", 0, atGo, rope));
         for (int i = 1; i <= 50; ++i) judge.see(step("run", i * 0.02, i <= 10 ? then : atGo, rope));

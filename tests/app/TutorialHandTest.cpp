@@ -71,7 +71,7 @@ TEST_P(TutorialHandTest, TheHandPressesTheHookLiftsItOverTheCrateAndLaysItOnTheR
         const char at = image->color.a < 0.5f                       ? '-'
                         : glm::length(fingertip() - hook) < 4    ? 'H'
                         : glm::length(fingertip() - ratchet) < 4 ? 'R'
-                                                                 : 0;
+                                                                 : '\0';
         if (at && (visits.empty() || visits.back() != at)) visits += at;
     }
     EXPECT_NE(visits.find("HR-HR-"), std::string::npos) << visits;

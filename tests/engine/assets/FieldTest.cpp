@@ -158,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "(Everything).count: number out of range"},
         MalformedCase{"float", R"({"components": [{"type": "Everything", "fields": {"ratio": "fast"}}]})",
                       "(Everything).ratio: expected a number, got \"fast\""},
+        MalformedCase{"float range", R"({"components": [{"type": "Everything", "fields": {"ratio": 1e39}}]})",
+                      "(Everything).ratio: number out of range: 1e+39"},
         MalformedCase{"text", R"({"components": [{"type": "Everything", "fields": {"label": 5}}]})",
                       "(Everything).label: expected a text"},
         MalformedCase{"vector", R"({"components": [{"type": "Everything", "fields": {"v3": [1, 2]}}]})",

@@ -8,15 +8,10 @@
 #include "TempDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/FileSizeLimit.h"
 
 namespace {
-
-mode_t modeOf(const std::string& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
 
 size_t entryCount(const std::string& folder) {
     return size_t(std::distance(std::filesystem::directory_iterator(folder),

@@ -108,8 +108,6 @@ TEST_F(DataFolderLockTest, AnImmutableFolderIsUnusableAlsoForRoot) {
     EXPECT_EQ(problem, "Operation not permitted");
 }
 
-}  // namespace
-
 // A writable folder whose lock cannot be opened keeps nobody out: it is not
 // held, and the leftovers of the game's writes stay (another copy may be
 // writing them).
@@ -130,3 +128,5 @@ TEST_F(DataFolderLockTest, TheHeldFolderLosesTheLeftoversOfTheFilesNamedOnly) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("PlayerData.tmp-aB3dE5")));
     EXPECT_TRUE(std::filesystem::exists(folder.file("thesis.tex.tmp-202401")));
 }
+
+}  // namespace

@@ -11,16 +11,11 @@
 #include "TempDataFolder.h"
 #include "engine/platform/SecretService.h"
 #include "engine/platform/Storage.h"
+#include "tests/support/FileMode.h"
 
 namespace {
 
 using engine::SecretStore;
-
-mode_t modeOf(const std::string& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
 
 struct BusCase {
     const char* name;
@@ -110,8 +105,10 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         path.copy(address.sun_path, sizeof address.sun_path - 1);
-        ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        ::listen(socket_, 8);
+        // A bus that is not there would pass the test without a hang to prove.
+        const bool listening = ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                               ::listen(socket_, 8) == 0;
+        EXPECT_TRUE(listening) << "the silent bus at " << path << " could not listen";
     }
     ~SilentBus() { ::close(socket_); }
     SilentBus(const SilentBus&) = delete;

@@ -23,7 +23,7 @@ TEST(ImageTest, AnythingButAPngIsRefusedByItsSignature) {
     } cases[] = {
         {"pnm", std::string("P5\n3 1\n65535\n\x00\x01", 15)},
         {"jpeg", std::string("\xFF\xD8\xFF\xDB\x00\x43\x00", 7)},
-        {"gif", "GIF89a\x01\x00\x01\x00"},
+        {"gif", std::string("GIF89a\x01\x00\x01\x00", 10)},
         {"bmp", "BM"},
         {"png cut in its signature", "\x89PNG\r\n"},
     };

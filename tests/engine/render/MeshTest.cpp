@@ -83,7 +83,7 @@ TEST(TubeMeshTest, RingsSurroundEachPointAtTheRadius) {
     const float radius = 0.05f;
     tube.update(points, radius);
     const MeshData& data = tube.data();
-    ASSERT_EQ(data.vertices.size(), points.size() * 8 + 2 * 9);
+    ASSERT_EQ(data.vertices.size(), points.size() * 8 + size_t{2} * 9);
     for (size_t i = 0; i < points.size(); ++i) {
         glm::vec3 center(0.0f);
         for (int s = 0; s < 8; ++s) {

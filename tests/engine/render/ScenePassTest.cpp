@@ -17,7 +17,7 @@ namespace {
 
 using test::OffscreenGl;
 
-constexpr glm::ivec2 frameSize{270, 480};
+constexpr glm::ivec2 sceneFrameSize{270, 480};
 
 // A red box standing on a green ground under the default afternoon sun,
 // seen from the front and above, the box in the middle of the frame.
@@ -32,13 +32,13 @@ struct BoxOnGround {
         CameraMatrices c;
         c.position = {0, 3, 9};
         c.view = glm::lookAt(c.position, glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
-        c.projection = glm::perspective(glm::radians(50.0f), float(frameSize.x) / frameSize.y, 0.1f, 200.0f);
+        c.projection = glm::perspective(glm::radians(50.0f), float(sceneFrameSize.x) / sceneFrameSize.y, 0.1f, 200.0f);
         return c;
     }
 };
 
 Image renderFrame(const BoxOnGround& scene, const SceneLighting& lighting) {
-    RenderTarget target(frameSize);
+    RenderTarget target(sceneFrameSize);
     ScenePass pass;
     target.bind();
     pass.draw(scene.camera(), scene.draws, lighting);
@@ -50,19 +50,19 @@ class ScenePassTest : public OffscreenGl {};
 TEST_F(ScenePassTest, SkyAtTopRedBoxInTheMiddleGroundBelow) {
     BoxOnGround scene;
     const Image frame = renderFrame(scene, SceneLighting{});
-    ASSERT_EQ(frame.width(), frameSize.x);
-    ASSERT_EQ(frame.height(), frameSize.y);
+    ASSERT_EQ(frame.width(), sceneFrameSize.x);
+    ASSERT_EQ(frame.height(), sceneFrameSize.y);
 
-    const glm::u8vec4 sky = frame.pixel(frameSize.x / 2, 10);
+    const glm::u8vec4 sky = frame.pixel(sceneFrameSize.x / 2, 10);
     EXPECT_GT(sky.b, 200);
     EXPECT_GT(sky.b, sky.r + 40);
 
-    const glm::u8vec4 box = frame.pixel(frameSize.x / 2, frameSize.y / 2);
+    const glm::u8vec4 box = frame.pixel(sceneFrameSize.x / 2, sceneFrameSize.y / 2);
     EXPECT_GT(box.r, 150);
     EXPECT_LT(box.g, 80);
     EXPECT_LT(box.b, 80);
 
-    const glm::u8vec4 ground = frame.pixel(frameSize.x / 2, frameSize.y - 10);
+    const glm::u8vec4 ground = frame.pixel(sceneFrameSize.x / 2, sceneFrameSize.y - 10);
     EXPECT_GT(ground.g, ground.r);
     EXPECT_GT(ground.g, ground.b);
     for (const glm::u8vec4 p : {sky, box, ground}) EXPECT_EQ(p.a, 255);
@@ -81,7 +81,7 @@ TEST_F(ScenePassTest, BoxCastsItsShadowOnTheGroundOnlyWhenShadowsAreOn) {
     const auto pixelOf = [&](glm::vec3 world) {
         const glm::vec4 clip = camera.projection * camera.view * glm::vec4(world, 1.0f);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        return glm::ivec2((ndc.x * 0.5f + 0.5f) * frameSize.x, (0.5f - ndc.y * 0.5f) * frameSize.y);
+        return glm::ivec2((ndc.x * 0.5f + 0.5f) * sceneFrameSize.x, (0.5f - ndc.y * 0.5f) * sceneFrameSize.y);
     };
     const auto brightness = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b; };
     const glm::ivec2 shaded = pixelOf({-1.8f, 0.0f, 0.5f});
@@ -96,7 +96,7 @@ TEST_F(ScenePassTest, SeeThroughMeshBlendsWithWhatIsBehindIt) {
     Mesh pane(Primitives::box({3, 3, 0.1f}));
     scene.draws.push_back({&pane, glm::translate(glm::mat4(1.0f), {0, 1, 2.5f}), {0.1f, 0.2f, 1.0f, 0.5f}, true});
     const Image frame = renderFrame(scene, SceneLighting{});
-    const glm::u8vec4 center = frame.pixel(frameSize.x / 2, frameSize.y / 2);
+    const glm::u8vec4 center = frame.pixel(sceneFrameSize.x / 2, sceneFrameSize.y / 2);
     // Red from the box behind and blue from the pane both show.
     EXPECT_GT(center.r, 90);
     EXPECT_GT(center.b, 90);
@@ -109,9 +109,9 @@ TEST_F(ScenePassTest, ScreenshotIsAPngOfTheFrameSize) {
     std::string error;
     ASSERT_TRUE(frame.writePng(path.string(), error)) << error;
     const Image loaded = Image::readFile(path.string());
-    ASSERT_EQ(loaded.width(), frameSize.x);
-    ASSERT_EQ(loaded.height(), frameSize.y);
-    for (const glm::ivec2 p : {glm::ivec2(5, 5), frameSize / 2, frameSize - 5}) {
+    ASSERT_EQ(loaded.width(), sceneFrameSize.x);
+    ASSERT_EQ(loaded.height(), sceneFrameSize.y);
+    for (const glm::ivec2 p : {glm::ivec2(5, 5), sceneFrameSize / 2, sceneFrameSize - 5}) {
         EXPECT_EQ(loaded.pixel(p.x, p.y), frame.pixel(p.x, p.y));
     }
     std::filesystem::remove(path);

@@ -132,7 +132,7 @@ TEST_F(PaintTest, AfterALostContextComesBackTheFrameIsDrawnAsBefore) {
     renderer->contextRestored();
     EXPECT_EQ(ui.painter()->rasterisations(), rasterised + 1);
     ASSERT_EQ(after.width(), before.width());
-    EXPECT_TRUE(std::equal(before.data(), before.data() + before.width() * before.height() * 4, after.data()));
+    EXPECT_TRUE(std::equal(before.data(), before.data() + size_t(before.width()) * before.height() * 4, after.data()));
     EXPECT_GT(count(after, 120, 655, 420, 805, white), 50) << "the label is drawn on the card";
 }
 
