@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/BenchMain.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -19,8 +20,8 @@ struct Counter : engine::Component {
 // 10,000 components on 2,000 objects (five each), then frames that run only
 // their per-frame calls: no physics system, no routines.
 void BM_FrameDispatch10k(benchmark::State& state) {
+    engine::EngineContext context;
     engine::Runtime& runtime = engine::Runtime::get();
-    runtime.reset();
     for (int i = 0; i < 2000; ++i) {
         auto* o = engine::GameObject::create("o");
         for (int c = 0; c < 5; ++c) o->addComponent<Counter>();
@@ -32,12 +33,11 @@ void BM_FrameDispatch10k(benchmark::State& state) {
     }
     state.counters["ns_per_component"] = benchmark::Counter(double(state.iterations()) * 10000,
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    runtime.reset();
 }
 BENCHMARK(BM_FrameDispatch10k);
 
 void BM_HandleCheck(benchmark::State& state) {
-    engine::Runtime::get().reset();
+    engine::EngineContext context;
     std::vector<engine::Handle<engine::GameObject>> handles;
     for (int i = 0; i < 1000; ++i) handles.emplace_back(engine::GameObject::create("h"));
     for (int i = 0; i < 1000; i += 2) engine::destroyImmediate(handles[i].get());
@@ -47,7 +47,6 @@ void BM_HandleCheck(benchmark::State& state) {
         benchmark::DoNotOptimize(alive);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(handles.size()));
-    engine::Runtime::get().reset();
 }
 BENCHMARK(BM_HandleCheck);
 

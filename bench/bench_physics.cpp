@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench/BenchMain.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -134,10 +136,14 @@ public:
 
 void BM_LevelRunEngine(benchmark::State& state) {
     const Scene layout = levelScene();
-    engine::PhysicsWorld::get();
+    // Each run starts as a fresh process would; the last one's context goes
+    // and the next one's world is built while the clock is paused.
+    std::optional<engine::EngineContext> run;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Runtime::get().reset();
+        run.reset();
+        run.emplace();
+        engine::PhysicsWorld::get();
         engine::GameObject* ground = engine::GameObject::create("Ground");
         ground->transform()->setPosition({0, -0.5f, 0});
         ground->addComponent<engine::BoxCollider>()->size = {400, 1, 400};

@@ -18,8 +18,8 @@
 
 #include "bench/BenchMain.h"
 #include "engine/core/Camera.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/FontLibrary.h"
@@ -149,7 +149,7 @@ CameraMatrices camera() {
 
 void BM_FrameLevelScene(benchmark::State& state) {
     Window& window = benchWindow();
-    Runtime::get().reset();
+    EngineContext context;
     Renderer renderer(window, frameOf(state));
     renderer.setCanvasSize(phoneFrame);
     GameObject* cameraObject = GameObject::create("Main Camera");
@@ -184,7 +184,6 @@ void BM_FrameLevelScene(benchmark::State& state) {
         ++frame;
     }
     renderer.removeOverlayDrawer(&panel);
-    Runtime::get().reset();
 }
 
 // The same picture's work without the engine: one program, raw buffers,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ScriptPlayer.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -111,11 +112,6 @@ TEST(ScriptPlayerTest, OnlyARegularFileIsAScript) {
 // The player on the fixed 0.02 s clock, as a headless run drives it.
 class ScriptPlayerFrameTest : public EngineTest {
 protected:
-    void TearDown() override {
-        engine::Screen::setSize(engine::Screen::phoneWidth, engine::Screen::phoneHeight);
-        EngineTest::TearDown();
-    }
-
     // Frames until the player asks the game to quit (at most 1000).
     int framesUntilQuit(const std::string& script) {
         ScriptPlayer player(parsed(script), nullptr, "");
@@ -141,7 +137,7 @@ TEST_F(ScriptPlayerFrameTest, TheGameQuitsOnceTheLastStepAndALastWaitAreOver) {
         {"wait 1\nquit\nwait 5\n", 51},
     };
     for (const auto& c : cases) {
-        engine::Runtime::get().reset();
+        engine::EngineContext run;
         EXPECT_EQ(framesUntilQuit(c.script), c.frames) << c.script;
     }
 }
@@ -166,7 +162,7 @@ TEST_F(ScriptPlayerFrameTest, PixelsOfThePhoneFrameAreScaledToTheScreen) {
         {1080, 960, {120, 880}},    // a wider window: each axis by its own scale
     };
     for (const auto& c : cases) {
-        engine::Runtime::get().reset();
+        engine::EngineContext run;
         PressRecorder recorder;
         engine::Runtime::get().addSystem(&recorder);
         engine::Screen::setSize(c.width, c.height);

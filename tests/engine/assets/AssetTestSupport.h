@@ -125,24 +125,16 @@ inline void registerTestTypes() {
         .field("notes", &Everything::notes);
 }
 
-// Tests write their asset files here; the real assets folder is restored after.
+// Tests write their asset files here: the assets folder of the test's own context.
 class AssetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot_ = Resources::root();
         Resources::setRoot(folder_);
-        Resources::unloadAll();
-        Runtime::get().reset();
         registerTestTypes();
         write("ProjectSettings",
               R"({"buildOrder": ["Scenes/Start", "Scenes/Game"], "tags": ["CarPos", "Belt"],
                   "layers": ["Default", "", "", "", "", "UI", "", "", "DummyBody"]})");
         ASSERT_TRUE(AssetSystem::initialise());
-    }
-    void TearDown() override {
-        Runtime::get().reset();
-        Resources::unloadAll();
-        Resources::setRoot(previousRoot_);
     }
 
     // assets/<path>.json
@@ -171,7 +163,6 @@ protected:
 private:
     TempFolder temp_;
     std::string folder_ = temp_.string();
-    std::string previousRoot_;
 };
 
 }  // namespace assets_test

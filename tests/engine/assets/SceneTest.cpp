@@ -78,7 +78,6 @@ TEST_F(SceneTest, MalformedProjectSettingsAreRefused) {
 
 // The shipped settings: the names the game's scenes and templates rely on.
 TEST(ProjectSettingsTest, ShippedSettingsHoldTheGamesTagsLayersAndScenes) {
-    Runtime::get().reset();
     LogCapture log;
     ASSERT_TRUE(AssetSystem::initialise()) << ::testing::PrintToString(log.texts());
     for (const char* tag : {"CarPos", "CarInsidePos", "Belt", "Objects", "Untagged", "MainCamera"}) {

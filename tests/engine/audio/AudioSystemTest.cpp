@@ -31,7 +31,6 @@ protected:
 
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Runtime::get().reset();
         audio = std::make_unique<AudioSystem>();
         ASSERT_TRUE(audio->deviceOpen());
         audio->addCategory("Music", 1);
@@ -41,10 +40,6 @@ protected:
         audio->addItem("Chime", "Sound", wav);
         audio->addItem("Tune", "Music", wav);
         audio->addItem("Anthem", "Music", wav);
-    }
-    void TearDown() override {
-        audio.reset();
-        Runtime::get().reset();
     }
 
     static inline std::unique_ptr<TempFolder> temp;

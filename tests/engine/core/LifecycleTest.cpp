@@ -39,11 +39,7 @@ struct Quiet : Component {};
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Runtime::get().reset();
-        calls.clear();
-    }
-    void TearDown() override { Runtime::get().reset(); }
+    void SetUp() override { calls.clear(); }
     void frame() { Runtime::get().runFrame(Time::fixedDeltaTime); }
 };
 

@@ -24,13 +24,7 @@ struct Sleeper : Component {
     Routine sleep(double seconds) { co_await WaitForSeconds(seconds); }
 };
 
-class PreconditionTest : public ::testing::Test {
-protected:
-    void SetUp() override { Runtime::get().reset(); }
-    void TearDown() override { Runtime::get().reset(); }
-};
-
-TEST_F(PreconditionTest, BrokenPreconditionsStopAtTheCall) {
+TEST(PreconditionTest, BrokenPreconditionsStopAtTheCall) {
 #ifdef NDEBUG
     GTEST_SKIP() << "assertions are off in this build";
 #endif
@@ -65,7 +59,7 @@ TEST_F(PreconditionTest, BrokenPreconditionsStopAtTheCall) {
     }
 }
 
-TEST_F(PreconditionTest, TheLimitsThemselvesAreAllowed) {
+TEST(PreconditionTest, TheLimitsThemselvesAreAllowed) {
     GameObject* owner = GameObject::create();
     Runtime::get().runFrame(0);
     RepeatingTimer::start(owner, 1e-3, [] {});

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RepeatingTimer.h"
@@ -41,11 +42,6 @@ struct Waiter : Component {
 
 class RoutineTest : public ::testing::Test {
 protected:
-    void SetUp() override { Runtime::get().reset(); }
-    void TearDown() override {
-        Time::setTimeScale(1);
-        Runtime::get().reset();
-    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) Runtime::get().runFrame(Time::fixedDeltaTime);
     }
@@ -148,7 +144,7 @@ TEST_F(RoutineTest, AThrowingTickIsLoggedWithItsOwnerAndTheTimerGoesOn) {
         {[] { throw 42; }, "repeating timer tick on 'clock' failed: unknown error"},
     };
     for (const Case& c : cases) {
-        Runtime::get().reset();
+        EngineContext run;
         LogCapture log;
         auto* owner = GameObject::create("clock");
         int ticks = 0;

@@ -25,7 +25,6 @@ struct Marker : Component {
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::get().reset();
         events.clear();
         auto& scenes = Runtime::get().scenes();
         scenes.setBuildOrder({"Start", "Game"});
@@ -35,7 +34,6 @@ protected:
             return scene.name() == path;
         });
     }
-    void TearDown() override { Runtime::get().reset(); }
     void frame() { Runtime::get().runFrame(Time::fixedDeltaTime); }
 };
 

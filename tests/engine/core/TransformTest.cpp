@@ -5,18 +5,11 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 
 using namespace engine;
 
 namespace {
-
-class TransformTest : public ::testing::Test {
-protected:
-    void SetUp() override { Runtime::get().reset(); }
-    void TearDown() override { Runtime::get().reset(); }
-};
 
 void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
@@ -24,7 +17,7 @@ void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-TEST_F(TransformTest, EulerRoundTrip) {
+TEST(TransformTest, EulerRoundTrip) {
     const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 0, 190}, {350, 45, 0}, {30, 270, 120}};
     for (const Vec3& e : cases) {
         Quat q = quatFromEuler(e);
@@ -35,7 +28,7 @@ TEST_F(TransformTest, EulerRoundTrip) {
     expectNear(eulerFromQuat(quatFromEuler({0, 0, -170})), {0, 0, 190});
 }
 
-TEST_F(TransformTest, ReparentKeepsWorldPoseUnlessToldOtherwise) {
+TEST(TransformTest, ReparentKeepsWorldPoseUnlessToldOtherwise) {
     auto* parent = GameObject::create("parent");
     parent->transform()->setPosition({10, 0, 0});
     parent->transform()->setEulerAngles({0, 90, 0});
@@ -53,7 +46,7 @@ TEST_F(TransformTest, ReparentKeepsWorldPoseUnlessToldOtherwise) {
     expectNear(child->transform()->localPosition(), {1, 2, 3});
 }
 
-TEST_F(TransformTest, TranslateInOwnAxesTurnsTheOffsetByTheRotation) {
+TEST(TransformTest, TranslateInOwnAxesTurnsTheOffsetByTheRotation) {
     auto* car = GameObject::create("car");
     car->transform()->setEulerAngles({0, 90, 0});
     // The forward vector, taken in the car's own axes, is turned once more.
@@ -64,7 +57,7 @@ TEST_F(TransformTest, TranslateInOwnAxesTurnsTheOffsetByTheRotation) {
     expectNear(car->transform()->position(), {0, 0, 1});
 }
 
-TEST_F(TransformTest, CameraScreenRoundTripWithBottomLeftOrigin) {
+TEST(TransformTest, CameraScreenRoundTripWithBottomLeftOrigin) {
     Screen::setSize(1080, 1920);
     auto* o = GameObject::create("cam");
     auto* cam = o->addComponent<Camera>();
@@ -80,7 +73,7 @@ TEST_F(TransformTest, CameraScreenRoundTripWithBottomLeftOrigin) {
     EXPECT_EQ(Camera::main(), cam);
 }
 
-TEST_F(TransformTest, HorizontalFieldOfViewSpansTheSameWidthOnEveryScreenShape) {
+TEST(TransformTest, HorizontalFieldOfViewSpansTheSameWidthOnEveryScreenShape) {
     auto* cam = GameObject::create("cam")->addComponent<Camera>();
     cam->fieldOfViewAxis = FieldOfViewAxis::Horizontal;
     cam->fieldOfView = 40;
@@ -96,7 +89,7 @@ TEST_F(TransformTest, HorizontalFieldOfViewSpansTheSameWidthOnEveryScreenShape) 
     Screen::setSize(1080, 1920);
 }
 
-TEST_F(TransformTest, LensShiftMovesThePictureAndKeepsTheScreenRoundTrip) {
+TEST(TransformTest, LensShiftMovesThePictureAndKeepsTheScreenRoundTrip) {
     Screen::setSize(1080, 1920);
     auto* cam = GameObject::create("cam")->addComponent<Camera>();
     const Vec3 ahead(0, 0, 10), off(1.5f, -2, 7);

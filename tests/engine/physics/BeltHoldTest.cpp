@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "BeltScenes.h"
+#include "engine/core/EngineContext.h"
 
 namespace physics_test {
 namespace {
@@ -51,7 +52,7 @@ TEST_P(StrapHoldTest, StrapHoldsItsPieceInPlaceAndThePieceAloneIsThrown) {
     const StrapRun strapped = runStrapOnTruck(c.cargo, c.stop, true);
     EXPECT_FALSE(strapped.thrown);
     EXPECT_LT(strapped.shifted, 0.25f);
-    engine::Runtime::get().reset();
+    engine::EngineContext unstrapped;
     EXPECT_TRUE(runStrapOnTruck(c.cargo, c.stop, false).thrown);
 }
 
@@ -83,6 +84,7 @@ using DeterminismTest = PhysicsFixture;
 
 TEST_F(DeterminismTest, TwoRunsOfTheSameSceneAreBitIdentical) {
     const RunResult first = runDummyInCar(true);
+    // The second run in a reset world, as a process playing many level runs has it.
     engine::Runtime::get().reset();
     const RunResult second = runDummyInCar(true);
     EXPECT_EQ(hex(first.state), hex(second.state));

@@ -15,11 +15,7 @@ using engine::Vec3;
 
 class PhysicsFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::PhysicsWorld::get();
-        engine::Runtime::get().reset();
-    }
-    void TearDown() override { engine::Runtime::get().reset(); }
+    void SetUp() override { engine::PhysicsWorld::get(); }
 
     static void steps(int count) {
         for (int i = 0; i < count; ++i) engine::Runtime::get().runFrame(0.02);

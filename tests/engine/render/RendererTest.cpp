@@ -32,7 +32,6 @@ bool isSky(glm::u8vec4 p) { return p.b > 200 && p.g > 140 && p.b >= p.r; }
 class RendererTest : public test::OffscreenGl {
 protected:
     void SetUp() override {
-        Runtime::get().reset();
         renderer = std::make_unique<Renderer>(window(), frameSize);
         GameObject* cameraObject = GameObject::create("Main Camera");
         cameraObject->setTag("MainCamera");
@@ -40,10 +39,6 @@ protected:
         // The camera looks along its +Z: from (0, 2, 10) towards the origin.
         cameraObject->transform()->setPosition({0, 2, 10});
         cameraObject->transform()->setRotation(glm::quatLookAt(-glm::normalize(Vec3(0, -2, -10)), Vec3(0, 1, 0)));
-    }
-    void TearDown() override {
-        Runtime::get().reset();
-        renderer.reset();
     }
 
     MeshRenderer* addBox(const char* name, Vec3 position, Color color) {
@@ -180,7 +175,6 @@ TEST_F(RendererTest, WithoutACameraTheFrameIsTheSkyColour) {
 }
 
 TEST(MeshRendererTest, MeshDataFollowsTheShapeWithoutAGlContext) {
-    Runtime::get().reset();
     auto* renderer = GameObject::create("Capsule")->addComponent<MeshRenderer>();
     renderer->mesh = MeshKind::Capsule;
     renderer->size = {0.5f, 2.0f, 0.5f};
@@ -191,7 +185,6 @@ TEST(MeshRendererTest, MeshDataFollowsTheShapeWithoutAGlContext) {
     top = -1;
     for (const Vertex& v : renderer->meshData().vertices) top = std::max(top, v.position.y);
     EXPECT_NEAR(top, 1.5f, 1e-5f);
-    Runtime::get().reset();
 }
 
 struct NoReferences : ReadContext {
@@ -202,7 +195,6 @@ struct NoReferences : ReadContext {
 };
 
 TEST(RenderComponentsTest, SceneFilesSetMeshRendererFields) {
-    Runtime::get().reset();
     registerRenderComponents();
     const ComponentType* type = ComponentRegistry::find("MeshRenderer");
     ASSERT_NE(type, nullptr);
@@ -218,7 +210,6 @@ TEST(RenderComponentsTest, SceneFilesSetMeshRendererFields) {
     EXPECT_EQ(renderer->color, (Color{1, 0.8f, 0.2f, 1}));
     EXPECT_FALSE(renderer->castShadows);
     EXPECT_NE(ComponentRegistry::find("RopeRenderer"), nullptr);
-    Runtime::get().reset();
 }
 
 }  // namespace

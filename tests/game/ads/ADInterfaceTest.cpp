@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "game/gameplay/GameProcessState.h"
 #include "tests/game/ads/AdTestFixture.h"
 
 namespace {
@@ -196,7 +197,7 @@ TEST_F(ADInterfaceTest, HostMessageResetsTheLargeNativeTimer) {
 }
 
 TEST_F(ADInterfaceTest, NoPerFrameWorkBeforeInit) {
-    engine::Runtime::get().reset();
+    forgetGameProcessState();
     ADInterface* fresh = ADInterface::Instance();
     fresh->canLoopBanner = true;
     runQuarterSeconds(200);

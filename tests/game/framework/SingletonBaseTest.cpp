@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Runtime.h"
 #include "game/framework/MonoSingletonBase.h"
 #include "game/framework/SingletonBase.h"
@@ -18,13 +19,7 @@ struct PlainService : SingletonBase<PlainService> {
     void Init() override { initialised = true; }
 };
 
-class SingletonTest : public ::testing::Test {
-protected:
-    void SetUp() override { engine::Runtime::get().reset(); }
-    void TearDown() override { engine::Runtime::get().reset(); }
-};
-
-TEST_F(SingletonTest, PlainSingletonIsConstructedOnceAndNotInitialised) {
+TEST(SingletonTest, PlainSingletonIsConstructedOnceAndNotInitialised) {
     PlainService::ResetInstance();
     PlainService::constructed = 0;
     PlainService* a = PlainService::Instance();
@@ -33,12 +28,13 @@ TEST_F(SingletonTest, PlainSingletonIsConstructedOnceAndNotInitialised) {
     EXPECT_FALSE(a->initialised);
 }
 
-TEST_F(SingletonTest, ComponentSingletonPrefersTheSceneAndCreatesOneObjectOtherwise) {
+TEST(SingletonTest, ComponentSingletonPrefersTheSceneAndCreatesOneObjectOtherwise) {
     auto* first = engine::GameObject::create("first")->addComponent<SceneService>();
     engine::GameObject::create("second")->addComponent<SceneService>();
     EXPECT_EQ(SceneService::Instance(), first);
 
-    engine::Runtime::get().reset();
+    // Where the scene has none, the first call makes an object of its own.
+    engine::EngineContext withoutOne;
     SceneService* made = SceneService::Instance();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject()->name(), "(Singleton)SceneService");
@@ -46,7 +42,7 @@ TEST_F(SingletonTest, ComponentSingletonPrefersTheSceneAndCreatesOneObjectOtherw
     EXPECT_EQ(engine::Runtime::get().scenes().activeScene().rootCount(), 1u);
 }
 
-TEST_F(SingletonTest, DestroyedComponentSingletonIsFoundOrMadeAgain) {
+TEST(SingletonTest, DestroyedComponentSingletonIsFoundOrMadeAgain) {
     SceneService* made = SceneService::Instance();
     engine::destroyImmediate(made->gameObject());
     SceneService* again = SceneService::Instance();

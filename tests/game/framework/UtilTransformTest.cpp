@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TagsAndLayers.h"
 #include "game/framework/Util.h"
@@ -26,9 +25,8 @@ constexpr int MassLayer = 9;
 class UtilTransformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Runtime::get().reset();
-        for (int i = 0; i < 32; ++i) savedLayers.push_back(engine::TagsAndLayers::layerToName(i));
-        std::vector<std::string> layers = savedLayers;
+        std::vector<std::string> layers;
+        for (int i = 0; i < 32; ++i) layers.push_back(engine::TagsAndLayers::layerToName(i));
         layers[MassLayer] = "Mass";
         engine::TagsAndLayers::setLayers(layers);
 
@@ -39,12 +37,6 @@ protected:
         hull = GameObject::create("Hull", root->transform());
         massUnderHull = GameObject::create("Mass", hull->transform());
     }
-    void TearDown() override {
-        engine::TagsAndLayers::setLayers(savedLayers);
-        engine::Runtime::get().reset();
-    }
-
-    std::vector<std::string> savedLayers;
     GameObject* root = nullptr;
     GameObject* a = nullptr;
     GameObject* a1 = nullptr;
