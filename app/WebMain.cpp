@@ -74,15 +74,18 @@ EM_JS(void, cinch_page_script_ended, (const char* reason), {
 // A software rasteriser (Chromium's SwiftShader where the GPU is blocklisted,
 // Mesa's llvmpipe) pays for every multisample on the CPU: 4x MSAA costs it
 // about a third of the level frame, so there the picture is drawn without.
+// The body is JavaScript, where a regular expression's spaces count.
+// clang-format off
 EM_JS(int, cinch_page_software_renderer, (), {
     const gl = GLctx;
     if (!gl) return 0;
     const info = gl.getExtension('WEBGL_debug_renderer_info');
     const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-    if (! / SwiftShader | llvmpipe | softpipe | software / i.test(name)) return 0;
+    if (!/SwiftShader|llvmpipe|softpipe|software/i.test(name)) return 0;
     console.info('cinch: the WebGL renderer is a software rasteriser (' + name + '): drawing without multisampling');
     return 1;
 });
+// clang-format on
 
 // The context's extensions are not enabled again by themselves once it is back.
 EM_JS(void, cinch_page_enable_extensions, (), {
