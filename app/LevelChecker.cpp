@@ -170,15 +170,15 @@ struct LevelReport {
         }
         return false;
     }
-    int ropeInsidePlays() const {
+    int countPlays(bool (*counts)(const RunResult&)) const {
         const auto all = plays();
-        return int(
-            std::count_if(all.begin(), all.end(), [](const RunResult* r) { return r->findings.ropeInside > 0; }));
+        return int(std::count_if(all.begin(), all.end(), [&](const RunResult* r) { return counts(*r); }));
+    }
+    int ropeInsidePlays() const {
+        return countPlays([](const RunResult& r) { return r.findings.ropeInside > 0; });
     }
     int launchPlays() const {
-        const auto all = plays();
-        return int(
-            std::count_if(all.begin(), all.end(), [](const RunResult* r) { return !r->findings.launched.empty(); }));
+        return countPlays([](const RunResult& r) { return !r.findings.launched.empty(); });
     }
     bool wonInOtherBuckles() const { return otherPlaced && other.won; }
     // The rules a level must keep: won with its solution, every piece in its
@@ -1144,8 +1144,9 @@ int runLevelChecker(const std::vector<ModeLevel>& levels, const GoldenTable& gol
         moved += r->movedBeforeGo();
         bool failing = false;
         for (size_t style = 0; style < std::size(kStyles); ++style) {
-            failingStyle[style] += r->failsStyle(style);
-            failing = failing || r->failsStyle(style);
+            const bool fails = r->failsStyle(style);
+            failingStyle[style] += fails;
+            failing = failing || fails;
         }
         styleFailing += failing;
         ropeInside += r->ropeInsidePlays() > 0;

@@ -67,16 +67,21 @@ void BeltDrag::onPointerDown() {
     if (_riloRopeCollider) engine::destroy(_riloRopeCollider.get());
 }
 
+// Once the end has been over another buckle (or none), dropping it again is a move.
+void BeltDrag::NoteIfLeftTakenFrom() {
+    if (_curBucklesTrigger.get() != _takenFrom.get()) _leftTakenFrom = true;
+}
+
 void BeltDrag::onPointerDrag() {
     if (LevelService::Instance()->_isStartMove) return;
     Move();
-    if (_curBucklesTrigger.get() != _takenFrom.get()) _leftTakenFrom = true;
+    NoteIfLeftTakenFrom();
 }
 
 void BeltDrag::onPointerUp() {
     if (LevelService::Instance()->_isStartMove) return;
     SeeBucklesWhereLetGo();
-    if (_curBucklesTrigger.get() != _takenFrom.get()) _leftTakenFrom = true;
+    NoteIfLeftTakenFrom();
     if (!IsInBuckles()) {
         _returnTween = engine::Tweens::moveTo(transform(), _originalPos, 0.25f)->onComplete([this] {
             if (engine::Rope* rope = RiloRope()) rope->restoreShape(_restShape);

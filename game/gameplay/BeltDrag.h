@@ -51,6 +51,7 @@ public:
     // The buckles see the end where it is let go: one it has left forgets
     // it, one it lies in records it.
     void SeeBucklesWhereLetGo();
+    void NoteIfLeftTakenFrom();
 
     engine::Handle<engine::GameObject> _riloRope;
     std::vector<bool> _isInBucklesList;
