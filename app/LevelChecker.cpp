@@ -30,6 +30,7 @@
 #include "app/StopSignals.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/platform/Storage.h"
 #include "game/host/DesktopHostSettings.h"
 
@@ -261,17 +262,6 @@ struct LevelReport {
 
 // ---- one level -------------------------------------------------------------
 
-bool writeAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += size_t(n);
-    }
-    return true;
-}
-
 // Runs `steps` in a copy of this process (a forked child) and takes back the
 // report as the copy left it; this process stays where it was, ready to play
 // on from here. The game steps deterministically, so a copy goes on exactly
@@ -293,7 +283,7 @@ bool inCopy(LevelReport& report, const std::function<void()>& steps) {
         StopSignals::dieWithParent(parent);  // a level's process killed for hanging takes its plays along
         try {
             steps();
-            writeAll(fds[1], report.toJson().dump());
+            engine::RegularFile::writeAll(fds[1], report.toJson().dump());
         } catch (...) {
         }
         ::_exit(0);
@@ -875,7 +865,7 @@ std::string traceFileIn(const std::string& dataFolder) { return dataFolder + "/t
     bool traceWritten = !tracing || file.open(traceFileIn(dataFolder), trace, error);
     const std::string text = checkLevel(level, trace, tracing).toJson().dump();
     traceWritten = file.close() && traceWritten;  // _exit() below flushes nothing
-    writeAll(fd, text);
+    engine::RegularFile::writeAll(fd, text);
     ::close(fd);
     // No teardown: nothing of this process is kept, and the parent waits.
     ::_exit(traceWritten ? 0 : kTraceNotWritten);

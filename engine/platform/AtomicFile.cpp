@@ -16,18 +16,6 @@
 namespace engine {
 namespace {
 
-bool writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.remove_prefix(size_t(written));
-    }
-    return true;
-}
-
 // The rename is only durable once the folder's entry is on the disk too.
 void syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -65,7 +53,7 @@ bool AtomicFile::write(const std::string& path, std::string_view content, mode_t
         Log::error(format("Could not write {0}: {1}", path, std::strerror(errno)));
         return false;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && RegularFile::writeAll(fd, content) && ::fsync(fd) == 0;
     int reason = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -124,7 +112,7 @@ bool AtomicFile::append(const std::string& path, std::string_view record, off_t 
         if (fd < 0) return false;
         if (::fstat(fd, &info) != 0) return fail(fd);
     }
-    if (!writeAll(fd, record)) {
+    if (!RegularFile::writeAll(fd, record)) {
         reason = std::strerror(errno);
         // What went in of the record goes again, so the last line is never torn.
         if (::ftruncate(fd, info.st_size) != 0) reason += "; the file may end in a partial record";

@@ -52,4 +52,14 @@ std::optional<std::string> RegularFile::read(const std::string& path, std::strin
     return content;
 }
 
+bool RegularFile::writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        content.remove_prefix(size_t(written));
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 // included), and a device would feed the game endless input.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace engine {
@@ -19,6 +20,10 @@ public:
     // The whole content, or nothing with `reason` (and `missing` true when
     // there is no file at `path`, which callers often treat as empty).
     static std::optional<std::string> read(const std::string& path, std::string& reason, bool& missing);
+
+    // Writes all of `content` to `fd`, going on after signals; false (errno
+    // set) when a write fails.
+    static bool writeAll(int fd, std::string_view content);
 };
 
 }  // namespace engine
